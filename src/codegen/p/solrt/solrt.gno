@@ -1,0 +1,255 @@
+// Package solrt provides runtime primitives in pure Gno (strictly Go 1.17)
+// to preserve Solidity semantics in converted contracts: checked arithmetic
+// for every integer width, require/revert/assert, an unsigned 256-bit
+// integer, an ordered map standing in for mappings, collision-free composite
+// keys and a registry of ERC-20 tokens reached by address.
+//
+// Every failure is a panic with a string; the package's own messages start
+// with "solrt: ". A user message given to Require or Revert is raised as is.
+package solrt
+
+import "strconv"
+
+// Require panics with msg (or a default message when msg is empty) unless
+// cond holds.
+func Require(cond bool, msg string) {
+	if cond {
+		return
+	}
+	if msg == "" {
+		panic("solrt: require failed")
+	}
+	panic(msg)
+}
+
+// Assert panics unless cond holds.
+func Assert(cond bool) {
+	if !cond {
+		panic("solrt: assert failed")
+	}
+}
+
+// Revert always panics, with msg or a default message when msg is empty.
+func Revert(msg string) {
+	if msg == "" {
+		panic("solrt: revert")
+	}
+	panic(msg)
+}
+
+// SafeAddU8 returns a+b, panicking when the sum does not fit in uint8.
+func SafeAddU8(a, b uint8) uint8 {
+	c := a + b
+	if c < a {
+		panic("solrt: uint8 addition overflow")
+	}
+	return c
+}
+
+// SafeSubU8 returns a-b, panicking when b is larger than a.
+func SafeSubU8(a, b uint8) uint8 {
+	if b > a {
+		panic("solrt: uint8 subtraction underflow")
+	}
+	return a - b
+}
+
+// SafeMulU8 returns a*b, panicking when the product does not fit in uint8.
+func SafeMulU8(a, b uint8) uint8 {
+	p := uint16(a) * uint16(b)
+	if p > 0xff {
+		panic("solrt: uint8 multiplication overflow")
+	}
+	return uint8(p)
+}
+
+// SafeDivU8 returns a/b, panicking when b is zero.
+func SafeDivU8(a, b uint8) uint8 {
+	if b == 0 {
+		panic("solrt: division by zero")
+	}
+	return a / b
+}
+
+// SafeModU8 returns a%b, panicking when b is zero.
+func SafeModU8(a, b uint8) uint8 {
+	if b == 0 {
+		panic("solrt: modulo by zero")
+	}
+	return a % b
+}
+
+// SafeAddU16 returns a+b, panicking when the sum does not fit in uint16.
+func SafeAddU16(a, b uint16) uint16 {
+	c := a + b
+	if c < a {
+		panic("solrt: uint16 addition overflow")
+	}
+	return c
+}
+
+// SafeSubU16 returns a-b, panicking when b is larger than a.
+func SafeSubU16(a, b uint16) uint16 {
+	if b > a {
+		panic("solrt: uint16 subtraction underflow")
+	}
+	return a - b
+}
+
+// SafeMulU16 returns a*b, panicking when the product does not fit in uint16.
+func SafeMulU16(a, b uint16) uint16 {
+	p := uint32(a) * uint32(b)
+	if p > 0xffff {
+		panic("solrt: uint16 multiplication overflow")
+	}
+	return uint16(p)
+}
+
+// SafeDivU16 returns a/b, panicking when b is zero.
+func SafeDivU16(a, b uint16) uint16 {
+	if b == 0 {
+		panic("solrt: division by zero")
+	}
+	return a / b
+}
+
+// SafeModU16 returns a%b, panicking when b is zero.
+func SafeModU16(a, b uint16) uint16 {
+	if b == 0 {
+		panic("solrt: modulo by zero")
+	}
+	return a % b
+}
+
+// SafeAddU32 returns a+b, panicking when the sum does not fit in uint32.
+func SafeAddU32(a, b uint32) uint32 {
+	c := a + b
+	if c < a {
+		panic("solrt: uint32 addition overflow")
+	}
+	return c
+}
+
+// SafeSubU32 returns a-b, panicking when b is larger than a.
+func SafeSubU32(a, b uint32) uint32 {
+	if b > a {
+		panic("solrt: uint32 subtraction underflow")
+	}
+	return a - b
+}
+
+// SafeMulU32 returns a*b, panicking when the product does not fit in uint32.
+func SafeMulU32(a, b uint32) uint32 {
+	p := uint64(a) * uint64(b)
+	if p > 0xffffffff {
+		panic("solrt: uint32 multiplication overflow")
+	}
+	return uint32(p)
+}
+
+// SafeDivU32 returns a/b, panicking when b is zero.
+func SafeDivU32(a, b uint32) uint32 {
+	if b == 0 {
+		panic("solrt: division by zero")
+	}
+	return a / b
+}
+
+// SafeModU32 returns a%b, panicking when b is zero.
+func SafeModU32(a, b uint32) uint32 {
+	if b == 0 {
+		panic("solrt: modulo by zero")
+	}
+	return a % b
+}
+
+// SafeAddU64 returns a+b, panicking when the sum does not fit in uint64.
+func SafeAddU64(a, b uint64) uint64 {
+	c := a + b
+	if c < a {
+		panic("solrt: uint64 addition overflow")
+	}
+	return c
+}
+
+// SafeSubU64 returns a-b, panicking when b is larger than a.
+func SafeSubU64(a, b uint64) uint64 {
+	if b > a {
+		panic("solrt: uint64 subtraction underflow")
+	}
+	return a - b
+}
+
+// SafeMulU64 returns a*b, panicking when the product does not fit in uint64.
+// There is no wider native type, so the wrapped product is divided back.
+func SafeMulU64(a, b uint64) uint64 {
+	if a == 0 || b == 0 {
+		return 0
+	}
+	c := a * b
+	if c/a != b {
+		panic("solrt: uint64 multiplication overflow")
+	}
+	return c
+}
+
+// SafeDivU64 returns a/b, panicking when b is zero.
+func SafeDivU64(a, b uint64) uint64 {
+	if b == 0 {
+		panic("solrt: division by zero")
+	}
+	return a / b
+}
+
+// SafeModU64 returns a%b, panicking when b is zero.
+func SafeModU64(a, b uint64) uint64 {
+	if b == 0 {
+		panic("solrt: modulo by zero")
+	}
+	return a % b
+}
+
+// CheckUnsignedBitsU64 checks that v fits in an unsigned integer of the given
+// width, for widths without a Gno type of their own (uint24, uint40, ...).
+// Widths of 0 or of 64 and more accept every value.
+func CheckUnsignedBitsU64(v uint64, bits uint) uint64 {
+	if bits >= 1 && bits <= 63 && v >= uint64(1)<<bits {
+		panic("solrt: uintN overflow")
+	}
+	return v
+}
+
+// FormatU64 returns the decimal text of v.
+func FormatU64(v uint64) string {
+	return strconv.FormatUint(v, 10)
+}
+
+// FormatI64 returns the decimal text of v, with a leading "-" when negative.
+func FormatI64(v int64) string {
+	return strconv.FormatInt(v, 10)
+}
+
+// FormatBool returns "true" or "false".
+func FormatBool(v bool) string {
+	return strconv.FormatBool(v)
+}
+
+// KeyJoin builds one map key out of several components, as nested mappings
+// need. Each part is written as its byte length, ":" and the part itself,
+// and parts are separated by "|". The length prefix makes the encoding
+// injective: two different lists of parts never give the same key.
+func KeyJoin(parts ...string) string {
+	if len(parts) == 0 {
+		return ""
+	}
+	buf := make([]byte, 0, 16*len(parts))
+	for i, p := range parts {
+		if i > 0 {
+			buf = append(buf, '|')
+		}
+		buf = append(buf, strconv.Itoa(len(p))...)
+		buf = append(buf, ':')
+		buf = append(buf, p...)
+	}
+	return string(buf)
+}

@@ -1,0 +1,742 @@
+#include "frontend/ast.h"
+
+#include <charconv>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "support/gotext.h"
+
+namespace quarn::frontend {
+namespace {
+
+enum class Shape : uint8_t { Str, Bool, Int, Node, List, Strs, NoS };
+
+struct FieldInfo {
+  std::string_view json_key;
+  FieldKey key;
+  Shape shape;
+  std::string_view go_type;  // for error messages, as Go's decoder names types
+};
+
+constexpr FieldInfo kFields[] = {
+#define QUARN_AST_INFO(name, jkey, shape) {jkey, FieldKey::name, Shape::shape, #shape},
+    QUARN_AST_FIELDS(QUARN_AST_INFO)
+#undef QUARN_AST_INFO
+};
+
+const FieldInfo* lookupField(std::string_view key) {
+  for (const FieldInfo& f : kFields) {
+    if (f.json_key == key) return &f;
+  }
+  return nullptr;
+}
+
+std::string_view goTypeName(Shape s) {
+  switch (s) {
+    case Shape::Str: return "string";
+    case Shape::Bool: return "bool";
+    case Shape::Int: return "int64";
+    case Shape::Node: return "solc.Node";
+    case Shape::List: return "[]*solc.Node";
+    case Shape::Strs: return "[]string";
+    case Shape::NoS: return "solc.NodeOrSlice";
+  }
+  return "";
+}
+
+// What the value that follows a key (or an array element) is decoded as.
+enum class Expect : uint8_t {
+  Skip,          // not read: the whole value is passed over
+  OutputRoot,    // the standard-JSON answer
+  ErrorsList,    // "errors"
+  Diagnostic,    // one entry of "errors"
+  DiagString,    // a string field of a diagnostic
+  SourcesMap,    // "sources"
+  SourceEntry,   // one entry of "sources"
+  SourceId,      // "id" of a source entry
+  NodeValue,     // a node object (or null)
+  Field,         // a node field described by `field`
+  TypeDesc,      // "typeDescriptions"
+  TypeDescStr,   // a string inside it
+  NodeId,        // "id" of a node
+  NodeInlineStr  // "nodeType", "src", "name" of a node
+};
+
+struct Frame {
+  Expect kind;               // what this open object/array is
+  bool is_array = false;
+  // For objects: what the value after the current key is.
+  Expect pending = Expect::Skip;
+  const FieldInfo* field = nullptr;  // the node field whose value comes next
+  const FieldInfo* owner = nullptr;  // the parent's field this node or list fills
+  bool is_value_node = false;        // this node is the parent's "value"
+  std::string pending_key;           // for diagnostics and type-descriptions strings
+  int skip_depth = 0;                // nesting inside a skipped value
+  // Node under construction.
+  Node* node = nullptr;
+  std::vector<FieldSlot> slots;
+  // Lists under construction.
+  std::vector<const Node*> nodes;
+  std::vector<std::string_view> strings;
+  // Diagnostic / source entry / type descriptions under construction.
+  Diagnostic diag;
+  OutputSource source;
+  TypeDescriptions* td = nullptr;
+  bool is_nos_array = false;  // a NodeOrSlice given as an array
+};
+
+class Builder : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  Builder(Ast& ast, Expect root) : ast_(ast), root_(root) {}
+
+  std::optional<Error> error;
+  StandardJSONOutput output;
+  const Node* root_node = nullptr;
+
+  bool null() override { return scalar(Scalar::Null, {}, 0); }
+  bool boolean(bool v) override { return scalar(Scalar::Bool, {}, v ? 1 : 0); }
+  bool number_integer(number_integer_t v) override { return scalar(Scalar::Int, {}, v); }
+  bool number_unsigned(number_unsigned_t v) override {
+    if (v > static_cast<number_unsigned_t>(INT64_MAX)) return scalar(Scalar::BigInt, {}, 0);
+    return scalar(Scalar::Int, {}, static_cast<int64_t>(v));
+  }
+  bool number_float(number_float_t, const string_t&) override {
+    return scalar(Scalar::Float, {}, 0);
+  }
+  bool string(string_t& v) override { return scalar(Scalar::String, v, 0); }
+  bool binary(binary_t&) override { return fail("binary values are not JSON"); }
+
+  bool start_object(std::size_t) override { return open(false); }
+  bool start_array(std::size_t) override { return open(true); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t& k) override {
+    Frame& f = stack_.back();
+    if (f.skip_depth > 0) return true;
+    f.field = nullptr;
+    f.pending = Expect::Skip;
+    f.pending_key.clear();
+    switch (f.kind) {
+      case Expect::OutputRoot:
+        if (k == "errors") f.pending = Expect::ErrorsList;
+        if (k == "sources") f.pending = Expect::SourcesMap;
+        break;
+      case Expect::Diagnostic:
+        if (k == "severity" || k == "type" || k == "errorCode" || k == "message" ||
+            k == "formattedMessage") {
+          f.pending = Expect::DiagString;
+          f.pending_key = k;
+        }
+        break;
+      case Expect::SourcesMap:
+        f.pending = Expect::SourceEntry;
+        f.pending_key = k;
+        break;
+      case Expect::SourceEntry:
+        if (k == "id") f.pending = Expect::SourceId;
+        if (k == "ast") f.pending = Expect::NodeValue;
+        break;
+      case Expect::TypeDesc:
+        if (k == "typeIdentifier" || k == "typeString") {
+          f.pending = Expect::TypeDescStr;
+          f.pending_key = k;
+        }
+        break;
+      case Expect::NodeValue:
+        if (k == "id") {
+          f.pending = Expect::NodeId;
+        } else if (k == "nodeType" || k == "src" || k == "name") {
+          f.pending = Expect::NodeInlineStr;
+          f.pending_key = k;
+        } else if (k == "typeDescriptions") {
+          f.pending = Expect::TypeDesc;
+        } else if (k == "value") {
+          f.pending = Expect::Field;  // field stays null: "value" is special
+          f.pending_key = "value";
+        } else if (const FieldInfo* info = lookupField(k)) {
+          f.pending = Expect::Field;
+          f.field = info;
+        }
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string& last_token,
+                   const nlohmann::detail::exception& ex) override {
+    std::string what = ex.what();
+    // Drop the library's "[json.exception.parse_error.101] " tag.
+    if (auto pos = what.find("] "); pos != std::string::npos && what[0] == '[') {
+      what = what.substr(pos + 2);
+    }
+    if (!error) error = Error(what);
+    return false;
+  }
+
+ private:
+  enum class Scalar { Null, Bool, Int, BigInt, Float, String };
+
+  std::string_view store(std::string_view s) {
+    if (s.empty()) return {};
+    auto* mem = static_cast<char*>(ast_.resource()->allocate(s.size(), 1));
+    std::memcpy(mem, s.data(), s.size());
+    return {mem, s.size()};
+  }
+
+  template <typename T>
+  std::span<const T> storeList(const std::vector<T>& v) {
+    if (v.empty()) return {};
+    auto* mem = static_cast<T*>(ast_.resource()->allocate(sizeof(T) * v.size(), alignof(T)));
+    std::memcpy(static_cast<void*>(mem), v.data(), sizeof(T) * v.size());
+    return {mem, v.size()};
+  }
+
+  template <typename T>
+  T* make() {
+    void* mem = ast_.resource()->allocate(sizeof(T), alignof(T));
+    return new (mem) T();
+  }
+
+  bool fail(std::string msg) {
+    if (!error) error = Error(std::move(msg));
+    return false;
+  }
+
+  static std::string_view jsonKind(Scalar s) {
+    switch (s) {
+      case Scalar::Null: return "null";
+      case Scalar::Bool: return "bool";
+      case Scalar::Int: case Scalar::BigInt: case Scalar::Float: return "number";
+      case Scalar::String: return "string";
+    }
+    return "";
+  }
+
+  bool typeError(std::string_view json_kind, std::string_view field, std::string_view go_type) {
+    return fail("json: cannot unmarshal " + std::string(json_kind) + " into Go struct field " +
+                std::string(field) + " of type " + std::string(go_type));
+  }
+
+  // The expectation for the value arriving now, and the field it belongs to.
+  std::pair<Expect, const FieldInfo*> expectation() {
+    if (stack_.empty()) return {root_, nullptr};
+    Frame& f = stack_.back();
+    if (f.is_array) {
+      switch (f.kind) {
+        case Expect::ErrorsList: return {Expect::Diagnostic, nullptr};
+        case Expect::Field: return {Expect::Field, f.owner};  // list element
+        default: return {Expect::Skip, nullptr};
+      }
+    }
+    return {f.pending, f.field};
+  }
+
+  void addSlot(FieldKey key, uint32_t n, const void* p) {
+    FieldSlot s;
+    s.key = key;
+    s.n = n;
+    s.p = p;
+    stack_.back().slots.push_back(s);
+  }
+
+  void addIntSlot(FieldKey key, int64_t v) {
+    FieldSlot s;
+    s.key = key;
+    s.i = v;
+    stack_.back().slots.push_back(s);
+  }
+
+  bool scalar(Scalar kind, std::string_view text, int64_t num) {
+    if (!stack_.empty() && stack_.back().skip_depth > 0) return true;
+    auto [expect, field] = expectation();
+    if (stack_.empty()) {
+      // A bare scalar where an object was expected.
+      if (kind == Scalar::Null && root_ == Expect::NodeValue) return true;
+      return fail("json: cannot unmarshal " + std::string(jsonKind(kind)) + " into Go value of type " +
+                  (root_ == Expect::NodeValue ? "solc.Node" : "solc.standardJSONOutput"));
+    }
+    Frame& f = stack_.back();
+    switch (expect) {
+      case Expect::Skip:
+        return true;
+      case Expect::DiagString:
+        if (kind == Scalar::Null) return true;
+        if (kind != Scalar::String) return typeError(jsonKind(kind), "diagnostic." + f.pending_key, "string");
+        if (f.pending_key == "severity") f.diag.Severity = text;
+        if (f.pending_key == "type") f.diag.Type = text;
+        if (f.pending_key == "errorCode") f.diag.ErrorCode = text;
+        if (f.pending_key == "message") f.diag.Message = text;
+        if (f.pending_key == "formattedMessage") f.diag.FormattedMessage = text;
+        return true;
+      case Expect::SourceId:
+        if (kind == Scalar::Null) return true;
+        if (kind != Scalar::Int) return typeError(jsonKind(kind), "sources.id", "int");
+        f.source.ID = num;
+        return true;
+      case Expect::TypeDescStr:
+        if (kind == Scalar::Null) return true;
+        if (kind != Scalar::String) return typeError(jsonKind(kind), "TypeDescriptions." + f.pending_key, "string");
+        (f.pending_key == "typeIdentifier" ? f.td->TypeIdentifier : f.td->TypeString) = store(text);
+        return true;
+      case Expect::NodeId:
+        if (kind == Scalar::Null) return true;
+        if (kind != Scalar::Int) return typeError(jsonKind(kind), "Node.id", "int64");
+        f.node->id_ = num;
+        return true;
+      case Expect::NodeInlineStr: {
+        if (kind == Scalar::Null) return true;
+        if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + f.pending_key, "string");
+        std::string_view s = store(text);
+        if (f.pending_key == "nodeType") f.node->node_type_ = s;
+        if (f.pending_key == "src") f.node->src_ = s;
+        if (f.pending_key == "name") f.node->name_ = s;
+        return true;
+      }
+      case Expect::Field:
+        return fieldScalar(f, field, kind, text, num);
+      case Expect::NodeValue:
+      case Expect::TypeDesc:
+      case Expect::ErrorsList:
+      case Expect::SourcesMap:
+      case Expect::SourceEntry:
+      case Expect::Diagnostic:
+        if (kind == Scalar::Null) return true;
+        return fail("json: cannot unmarshal " + std::string(jsonKind(kind)) + " into a JSON object");
+      default:
+        return true;
+    }
+  }
+
+  bool fieldScalar(Frame& f, const FieldInfo* field, Scalar kind, std::string_view text, int64_t num) {
+    if (f.is_array) {
+      // An element of a node list or string list.
+      if (field->shape == Shape::Strs) {
+        if (kind == Scalar::Null) {
+          f.strings.emplace_back();
+          return true;
+        }
+        if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "string");
+        f.strings.push_back(store(text));
+        return true;
+      }
+      if (kind == Scalar::Null) {
+        f.nodes.push_back(nullptr);
+        return true;
+      }
+      return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "solc.Node");
+    }
+    if (field == nullptr) {
+      // "value": a string is the literal's text; numbers, booleans and null
+      // are ignored.
+      if (kind == Scalar::String) {
+        std::string_view s = store(text);
+        addSlot(FieldKey::ValueString, static_cast<uint32_t>(s.size()), s.data());
+      }
+      return true;
+    }
+    if (kind == Scalar::Null) return true;
+    switch (field->shape) {
+      case Shape::Str: {
+        if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "string");
+        std::string_view s = store(text);
+        addSlot(field->key, static_cast<uint32_t>(s.size()), s.data());
+        return true;
+      }
+      case Shape::Bool:
+        if (kind != Scalar::Bool) return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "bool");
+        addIntSlot(field->key, num);
+        return true;
+      case Shape::Int:
+        if (kind != Scalar::Int) return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "int64");
+        addIntSlot(field->key, num);
+        return true;
+      default:
+        return typeError(jsonKind(kind), "Node." + std::string(field->json_key), goTypeName(field->shape));
+    }
+  }
+
+  bool open(bool is_array) {
+    if (!stack_.empty() && stack_.back().skip_depth > 0) {
+      stack_.back().skip_depth++;
+      return true;
+    }
+    auto [expect, field] = expectation();
+    Frame nf;
+    nf.is_array = is_array;
+    auto mismatch = [&](std::string_view want) {
+      return fail(std::string("json: cannot unmarshal ") + (is_array ? "array" : "object") +
+                  " into Go value of type " + std::string(want));
+    };
+    switch (expect) {
+      case Expect::Skip:
+      case Expect::DiagString:
+      case Expect::SourceId:
+      case Expect::TypeDescStr:
+      case Expect::NodeId:
+      case Expect::NodeInlineStr:
+        if (expect != Expect::Skip) return mismatch("string");
+        if (stack_.empty()) {
+          nf.kind = Expect::Skip;
+          nf.skip_depth = 1;
+          stack_.push_back(std::move(nf));
+          return true;
+        }
+        stack_.back().skip_depth = 1;
+        return true;
+      case Expect::OutputRoot:
+      case Expect::Diagnostic:
+      case Expect::SourcesMap:
+      case Expect::SourceEntry:
+      case Expect::TypeDesc:
+        if (is_array) return mismatch("object");
+        nf.kind = expect;
+        if (expect == Expect::TypeDesc) nf.td = make<TypeDescriptions>();
+        break;
+      case Expect::ErrorsList:
+        if (!is_array) return mismatch("[]solc.Diagnostic");
+        nf.kind = expect;
+        break;
+      case Expect::NodeValue:
+        if (is_array) return mismatch("solc.Node");
+        nf.kind = Expect::NodeValue;
+        nf.node = make<Node>();
+        break;
+      case Expect::Field: {
+        bool in_list = !stack_.empty() && stack_.back().is_array;
+        if (field == nullptr) {
+          // "value": an object is the initial value node; arrays are ignored.
+          if (is_array) {
+            stack_.back().skip_depth = 1;
+            return true;
+          }
+          nf.kind = Expect::NodeValue;
+          nf.node = make<Node>();
+          nf.is_value_node = true;
+          break;
+        }
+        if (in_list) {
+          // An element of a node list: must be an object.
+          if (is_array || field->shape == Shape::Strs) {
+            return typeError(is_array ? "array" : "object", "Node." + std::string(field->json_key),
+                             field->shape == Shape::Strs ? "string" : "solc.Node");
+          }
+          nf.kind = Expect::NodeValue;
+          nf.node = make<Node>();
+          break;
+        }
+        switch (field->shape) {
+          case Shape::Node:
+            if (is_array) return typeError("array", "Node." + std::string(field->json_key), "solc.Node");
+            nf.kind = Expect::NodeValue;
+            nf.node = make<Node>();
+            nf.owner = field;
+            break;
+          case Shape::List:
+          case Shape::Strs:
+            if (!is_array) return typeError("object", "Node." + std::string(field->json_key), goTypeName(field->shape));
+            nf.kind = Expect::Field;
+            nf.owner = field;
+            break;
+          case Shape::NoS:
+            nf.owner = field;
+            if (is_array) {
+              nf.kind = Expect::Field;
+              nf.is_nos_array = true;
+            } else {
+              nf.kind = Expect::NodeValue;
+              nf.node = make<Node>();
+            }
+            break;
+          default:
+            return typeError(is_array ? "array" : "object", "Node." + std::string(field->json_key),
+                             goTypeName(field->shape));
+        }
+        break;
+      }
+    }
+    stack_.push_back(std::move(nf));
+    return true;
+  }
+
+  bool close() {
+    Frame& top = stack_.back();
+    if (top.skip_depth > 0) {
+      top.skip_depth--;
+      if (top.kind == Expect::Skip && top.skip_depth == 0) stack_.pop_back();
+      return true;
+    }
+    Frame done = std::move(stack_.back());
+    stack_.pop_back();
+    Frame* parent = stack_.empty() ? nullptr : &stack_.back();
+    switch (done.kind) {
+      case Expect::OutputRoot:
+        return true;
+      case Expect::Diagnostic:
+        output.Errors.push_back(std::move(done.diag));
+        return true;
+      case Expect::SourceEntry:
+        output.Sources.push_back(std::move(done.source));
+        if (parent) output.Sources.back().Name = parent->pending_key;
+        return true;
+      case Expect::TypeDesc:
+        parent->node->type_desc_ = done.td;
+        return true;
+      case Expect::NodeValue: {
+        done.node->slots_ = storeList(done.slots).data();
+        done.node->nslots_ = static_cast<uint32_t>(done.slots.size());
+        const Node* n = done.node;
+        if (!parent) {
+          root_node = n;
+          return true;
+        }
+        if (parent->kind == Expect::SourceEntry) {
+          parent->source.AST = n;
+        } else if (parent->is_array) {
+          parent->nodes.push_back(n);
+        } else if (done.is_value_node) {
+          addSlot(FieldKey::ValueNode, 0, n);
+        } else if (done.owner && done.owner->shape == Shape::NoS) {
+          auto* nos = make<NodeOrSlice>();
+          nos->Node = n;
+          addSlot(done.owner->key, 0, nos);
+        } else if (done.owner) {
+          addSlot(done.owner->key, 0, n);
+        }
+        return true;
+      }
+      case Expect::Field: {
+        if (done.is_nos_array) {
+          auto* nos = make<NodeOrSlice>();
+          nos->Slice = storeList(done.nodes);
+          addSlot(done.owner->key, 0, nos);
+        } else if (done.owner->shape == Shape::Strs) {
+          auto list = storeList(done.strings);
+          addSlot(done.owner->key, static_cast<uint32_t>(list.size()), list.data());
+        } else {
+          auto list = storeList(done.nodes);
+          addSlot(done.owner->key, static_cast<uint32_t>(list.size()), list.data());
+        }
+        return true;
+      }
+      default:
+        return true;
+    }
+  }
+
+  Ast& ast_;
+  Expect root_;
+  std::vector<Frame> stack_;
+};
+
+void walkList(NodeList list, const std::function<bool(const Node*)>& fn) {
+  for (const Node* c : list) Walk(c, fn);
+}
+
+void walkNodeOrSlice(const NodeOrSlice* nos, const std::function<bool(const Node*)>& fn) {
+  if (nos == nullptr) return;
+  Walk(nos->Node, fn);
+  walkList(nos->Slice, fn);
+}
+
+bool parseInt(std::string_view s, int64_t& out) {
+  if (s.empty()) return false;
+  size_t i = 0;
+  bool neg = false;
+  if (s[0] == '+' || s[0] == '-') {
+    neg = s[0] == '-';
+    i = 1;
+  }
+  if (i == s.size()) return false;
+  uint64_t v = 0;
+  auto res = std::from_chars(s.data() + i, s.data() + s.size(), v);
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
+  if (!neg && v > static_cast<uint64_t>(INT64_MAX)) return false;
+  if (neg && v > static_cast<uint64_t>(INT64_MAX) + 1) return false;
+  out = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+  return true;
+}
+
+Result<Builder*> runBuilder(std::string_view text, Builder& b) {
+  if (support::TrimSpace(text).empty()) return Error("unexpected end of JSON input");
+  bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &b,
+                                      nlohmann::json::input_format_t::json, true);
+  if (!ok || b.error) {
+    if (b.error) return *b.error;
+    return Error("invalid JSON");
+  }
+  return &b;
+}
+
+}  // namespace
+
+Ast::Ast() : arena_(64 * 1024) {}
+
+const FieldSlot* Node::Find(FieldKey key) const {
+  for (uint32_t i = 0; i < nslots_; ++i) {
+    if (slots_[i].key == key) return &slots_[i];
+  }
+  return nullptr;
+}
+
+StringOrNode Node::Value() const {
+  StringOrNode v;
+  if (const FieldSlot* s = Find(FieldKey::ValueString)) {
+    v.String = std::string_view(static_cast<const char*>(s->p), s->n);
+  }
+  if (const FieldSlot* s = Find(FieldKey::ValueNode)) v.Node = static_cast<const Node*>(s->p);
+  return v;
+}
+
+#define QUARN_AST_IMPL_Str(name)                                                 \
+  std::string_view Node::name() const {                                          \
+    const FieldSlot* s = Find(FieldKey::name);                                   \
+    return s ? std::string_view(static_cast<const char*>(s->p), s->n) : std::string_view(); \
+  }
+#define QUARN_AST_IMPL_Bool(name)            \
+  bool Node::name() const {                  \
+    const FieldSlot* s = Find(FieldKey::name); \
+    return s && s->i != 0;                   \
+  }
+#define QUARN_AST_IMPL_Int(name)             \
+  int64_t Node::name() const {               \
+    const FieldSlot* s = Find(FieldKey::name); \
+    return s ? s->i : 0;                     \
+  }
+#define QUARN_AST_IMPL_Node(name)                                   \
+  const Node* Node::name() const {                                  \
+    const FieldSlot* s = Find(FieldKey::name);                      \
+    return s ? static_cast<const Node*>(s->p) : nullptr;            \
+  }
+#define QUARN_AST_IMPL_List(name)                                                    \
+  NodeList Node::name() const {                                                      \
+    const FieldSlot* s = Find(FieldKey::name);                                       \
+    return s ? NodeList(static_cast<const Node* const*>(s->p), s->n) : NodeList();   \
+  }
+#define QUARN_AST_IMPL_Strs(name)                                                          \
+  StringList Node::name() const {                                                          \
+    const FieldSlot* s = Find(FieldKey::name);                                             \
+    return s ? StringList(static_cast<const std::string_view*>(s->p), s->n) : StringList(); \
+  }
+#define QUARN_AST_IMPL_NoS(name)                                      \
+  const NodeOrSlice* Node::name() const {                             \
+    const FieldSlot* s = Find(FieldKey::name);                        \
+    return s ? static_cast<const NodeOrSlice*>(s->p) : nullptr;       \
+  }
+#define QUARN_AST_IMPL(name, key, shape) QUARN_AST_IMPL_##shape(name)
+QUARN_AST_FIELDS(QUARN_AST_IMPL)
+#undef QUARN_AST_IMPL
+
+Result<StandardJSONOutput> DecodeStandardJSONOutput(std::string_view text, Ast& ast) {
+  Builder b(ast, Expect::OutputRoot);
+  auto r = runBuilder(text, b);
+  if (!r.ok()) return r.error();
+  return std::move(b.output);
+}
+
+Result<const Node*> DecodeNode(std::string_view text, Ast& ast) {
+  Builder b(ast, Expect::NodeValue);
+  auto r = runBuilder(text, b);
+  if (!r.ok()) return r.error();
+  return b.root_node;
+}
+
+NodeList ParamNodes(const NodeOrSlice* p) {
+  if (p == nullptr) return {};
+  if (!p->Slice.empty()) return p->Slice;
+  if (p->Node != nullptr && p->Node->Parameters() != nullptr) return p->Node->Parameters()->Slice;
+  return {};
+}
+
+// Children are visited in one fixed order, whatever order the compiler wrote
+// the keys in: nodes, baseContracts, baseName, typeName, keyType, valueType,
+// baseType, length, parameters, returnParameters, modifiers, modifierName,
+// overrides, members, initialValue, the node in value, body, statements,
+// initializationExpression, condition, loopExpression, trueBody, falseBody,
+// trueExpression, falseExpression, expression, leftExpression,
+// rightExpression, subExpression, leftHandSide, rightHandSide,
+// baseExpression, indexExpression, arguments, components, declarations,
+// eventCall, errorCall, externalCall, clauses.
+void Walk(const Node* n, const std::function<bool(const Node*)>& fn) {
+  if (n == nullptr) return;
+  if (!fn(n)) return;
+  walkList(n->Nodes(), fn);
+  walkList(n->BaseContracts(), fn);
+  Walk(n->BaseName(), fn);
+  Walk(n->TypeName(), fn);
+  Walk(n->KeyType(), fn);
+  Walk(n->ValueType(), fn);
+  Walk(n->BaseType(), fn);
+  Walk(n->Length(), fn);
+  walkNodeOrSlice(n->Parameters(), fn);
+  walkNodeOrSlice(n->ReturnParameters(), fn);
+  walkList(n->Modifiers(), fn);
+  Walk(n->ModifierName(), fn);
+  walkNodeOrSlice(n->Overrides(), fn);
+  walkList(n->Members(), fn);
+  Walk(n->InitialValue(), fn);
+  Walk(n->Value().Node, fn);
+  Walk(n->Body(), fn);
+  walkList(n->Statements(), fn);
+  Walk(n->InitializationExpression(), fn);
+  Walk(n->Condition(), fn);
+  Walk(n->LoopExpression(), fn);
+  Walk(n->TrueBody(), fn);
+  Walk(n->FalseBody(), fn);
+  Walk(n->TrueExpression(), fn);
+  Walk(n->FalseExpression(), fn);
+  Walk(n->Expression(), fn);
+  Walk(n->LeftExpression(), fn);
+  Walk(n->RightExpression(), fn);
+  Walk(n->SubExpression(), fn);
+  Walk(n->LeftHandSide(), fn);
+  Walk(n->RightHandSide(), fn);
+  Walk(n->BaseExpression(), fn);
+  Walk(n->IndexExpression(), fn);
+  walkList(n->Arguments(), fn);
+  walkList(n->Components(), fn);
+  walkList(n->Declarations(), fn);
+  Walk(n->EventCall(), fn);
+  Walk(n->ErrorCall(), fn);
+  Walk(n->ExternalCall(), fn);
+  walkList(n->Clauses(), fn);
+}
+
+SrcSpan ParseSrcSpan(std::string_view src) {
+  auto parts = support::Split(src, ":");
+  if (parts.size() < 3) return {};
+  SrcSpan s;
+  if (!parseInt(parts[0], s.start) || !parseInt(parts[1], s.length) || !parseInt(parts[2], s.index)) {
+    return {};
+  }
+  s.ok = true;
+  return s;
+}
+
+std::pair<int, int> OffsetToLineCol(std::string_view content, int64_t offset) {
+  int line = 1, col = 1;
+  for (int64_t i = 0; i < offset && i < static_cast<int64_t>(content.size()); ++i) {
+    if (content[static_cast<size_t>(i)] == '\n') {
+      line++;
+      col = 1;
+    } else {
+      col++;
+    }
+  }
+  return {line, col};
+}
+
+std::string SrcLocation(std::string_view path, std::string_view content, std::string_view src) {
+  SrcSpan s = ParseSrcSpan(src);
+  if (!s.ok || content.empty()) return std::string(path);
+  int64_t off = s.start;
+  if (off < 0) off = 0;
+  if (off > static_cast<int64_t>(content.size())) off = static_cast<int64_t>(content.size());
+  auto [line, col] = OffsetToLineCol(content, off);
+  return std::string(path) + ":" + std::to_string(line) + ":" + std::to_string(col);
+}
+
+}  // namespace quarn::frontend

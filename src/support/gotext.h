@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarn::support {
+
+/// Go's strconv.Quote: a double-quoted literal with Go escapes. Printable
+/// characters (ASCII and most of Unicode) stay as they are; control
+/// characters become \a \b \f \n \r \t \v or \xHH, other non-printable runes
+/// \uHHHH / \UHHHHHHHH, and invalid UTF-8 bytes \xHH.
+std::string Quote(std::string_view s);
+
+/// Decodes one UTF-8 rune at s[i]. Returns the rune and its byte length;
+/// an invalid sequence yields U+FFFD with length 1 (Go's rule).
+std::pair<char32_t, int> DecodeRune(std::string_view s, size_t i);
+
+/// Appends the UTF-8 encoding of r.
+void AppendRune(std::string& out, char32_t r);
+
+/// Go's unicode.IsPrint for the code points quarn meets in practice.
+bool IsPrint(char32_t r);
+
+/// strings.TrimSpace: trims ASCII and Unicode white space from both ends.
+std::string_view TrimSpace(std::string_view s);
+
+/// strings.Split semantics: every separator splits (empty pieces kept);
+/// an empty input yields one empty piece.
+std::vector<std::string> Split(std::string_view s, std::string_view sep);
+
+/// strings.Join.
+std::string Join(const std::vector<std::string>& parts, std::string_view sep);
+
+/// strings.HasPrefix / HasSuffix.
+inline bool HasPrefix(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+inline bool HasSuffix(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
+
+}  // namespace quarn::support

@@ -1,0 +1,238 @@
+#include "support/subprocess.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "support/gotext.h"
+
+extern char** environ;
+
+namespace quarn::support {
+namespace {
+
+bool isExecutableFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) return false;
+  return (st.st_mode & 0111) != 0;
+}
+
+// Closes a descriptor once; -1 means already closed.
+void closeFd(int& fd) {
+  if (fd >= 0) {
+    close(fd);
+    fd = -1;
+  }
+}
+
+struct Pipe {
+  int r = -1;
+  int w = -1;
+  bool open() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    r = fds[0];
+    w = fds[1];
+    return true;
+  }
+  ~Pipe() {
+    closeFd(r);
+    closeFd(w);
+  }
+};
+
+std::string errnoText(int err) {
+  std::string s = strerror(err);
+  // Go prints syscall errors in lower case ("no such file or directory").
+  if (!s.empty()) s[0] = static_cast<char>(tolower(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
+std::vector<std::string> mergedEnv(const std::vector<std::string>& extra) {
+  std::vector<std::string> out;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const auto& x : extra) {
+      if (x.substr(0, x.find('=')) == name) replaced = true;
+    }
+    if (!replaced) out.push_back(entry);
+  }
+  for (const auto& x : extra) out.push_back(x);
+  return out;
+}
+
+}  // namespace
+
+std::string ProcessResult::StatusText() const {
+  if (signal != 0) {
+    const char* d = strsignal(signal);
+    std::string s = d ? d : ("signal " + std::to_string(signal));
+    if (!s.empty()) s[0] = static_cast<char>(tolower(static_cast<unsigned char>(s[0])));
+    return "signal: " + s;
+  }
+  return "exit status " + std::to_string(exit_code);
+}
+
+Result<std::string> LookPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) {
+    if (isExecutableFile(name)) return name;
+    struct stat st;
+    int err = stat(name.c_str(), &st) != 0 ? errno : EACCES;
+    if (err == 0) err = EACCES;
+    return Error("exec: " + Quote(name) + ": " + errnoText(err));
+  }
+  const char* path = getenv("PATH");
+  std::stringstream ss(path ? path : "");
+  std::string dir;
+  while (std::getline(ss, dir, ':')) {
+    if (dir.empty()) dir = ".";
+    std::string cand = dir + "/" + name;
+    if (isExecutableFile(cand)) return cand;
+  }
+  return Error("exec: " + Quote(name) + ": executable file not found in $PATH");
+}
+
+Result<ProcessResult> Run(const Command& cmd) {
+  QUARN_CHECK(!cmd.argv.empty(), "Run without a program");
+  auto found = LookPath(cmd.argv[0]);
+  if (!found.ok()) {
+    // Go reports a missing explicit path as a fork/exec failure.
+    if (cmd.argv[0].find('/') != std::string::npos) {
+      struct stat st;
+      int err = stat(cmd.argv[0].c_str(), &st) != 0 ? errno : EACCES;
+      return Error("fork/exec " + cmd.argv[0] + ": " + errnoText(err));
+    }
+    return found.error();
+  }
+  const std::string program = found.value();
+
+  Pipe in, out, err, status;
+  if (!status.open()) return Error("pipe: " + errnoText(errno));
+  if (!cmd.inherit_stdio) {
+    if (!in.open() || !out.open() || !err.open()) return Error("pipe: " + errnoText(errno));
+  }
+  int out_file = -1;
+  if (cmd.stdout_path && !cmd.inherit_stdio) {
+    out_file = ::open(cmd.stdout_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out_file < 0) return Error("open " + *cmd.stdout_path + ": " + errnoText(errno));
+  }
+
+  std::vector<std::string> env_strings = mergedEnv(cmd.env);
+  std::vector<char*> envp;
+  for (auto& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = cmd.argv;
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    closeFd(out_file);
+    return Error("fork/exec " + program + ": " + errnoText(errno));
+  }
+  if (pid == 0) {
+    if (!cmd.inherit_stdio) {
+      dup2(in.r, 0);
+      dup2(out_file >= 0 ? out_file : out.w, 1);
+      dup2(err.w, 2);
+    }
+    if (!cmd.dir.empty() && chdir(cmd.dir.c_str()) != 0) {
+      int e = errno;
+      (void)!write(status.w, &e, sizeof e);
+      _exit(127);
+    }
+    signal(SIGPIPE, SIG_DFL);
+    execve(program.c_str(), argv.data(), envp.data());
+    int e = errno;
+    (void)!write(status.w, &e, sizeof e);
+    _exit(127);
+  }
+  closeFd(status.w);
+  closeFd(out_file);
+  int child_errno = 0;
+  ssize_t got = read(status.r, &child_errno, sizeof child_errno);
+  if (got == sizeof child_errno) {
+    int st;
+    waitpid(pid, &st, 0);
+    if (!cmd.dir.empty()) return Error("chdir " + cmd.dir + ": " + errnoText(child_errno));
+    return Error("fork/exec " + program + ": " + errnoText(child_errno));
+  }
+
+  ProcessResult res;
+  if (!cmd.inherit_stdio) {
+    closeFd(in.r);
+    closeFd(out.w);
+    closeFd(err.w);
+    // A child that stops reading must not kill us with SIGPIPE.
+    struct sigaction ign {}, old {};
+    ign.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ign, &old);
+    size_t written = 0;
+    if (cmd.stdin_data.empty()) closeFd(in.w);
+    char buf[65536];
+    while (in.w >= 0 || out.r >= 0 || err.r >= 0) {
+      std::vector<pollfd> fds;
+      if (in.w >= 0) fds.push_back({in.w, POLLOUT, 0});
+      if (out.r >= 0) fds.push_back({out.r, POLLIN, 0});
+      if (err.r >= 0) fds.push_back({err.r, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      for (const pollfd& p : fds) {
+        if (p.revents == 0) continue;
+        if (p.fd == in.w) {
+          ssize_t n = write(in.w, cmd.stdin_data.data() + written, cmd.stdin_data.size() - written);
+          if (n < 0 && errno != EINTR && errno != EAGAIN) {
+            closeFd(in.w);
+          } else if (n > 0) {
+            written += static_cast<size_t>(n);
+            if (written == cmd.stdin_data.size()) closeFd(in.w);
+          }
+        } else {
+          int& fd = p.fd == out.r ? out.r : err.r;
+          std::string& dst = p.fd == out.r ? res.out : res.err;
+          ssize_t n = read(fd, buf, sizeof buf);
+          if (n > 0) {
+            dst.append(buf, static_cast<size_t>(n));
+          } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            closeFd(fd);
+          }
+        }
+      }
+    }
+    sigaction(SIGPIPE, &old, nullptr);
+  }
+  int st = 0;
+  while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(st)) {
+    res.signal = WTERMSIG(st);
+    res.exit_code = -1;
+  } else {
+    res.exit_code = WEXITSTATUS(st);
+  }
+  return res;
+}
+
+Status RunChecked(const Command& cmd, ProcessResult* out_result) {
+  auto r = Run(cmd);
+  if (!r.ok()) return r.error();
+  if (out_result) *out_result = r.value();
+  if (!r->Success()) return Error(r->StatusText());
+  return Ok();
+}
+
+}  // namespace quarn::support
