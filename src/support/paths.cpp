@@ -236,6 +236,12 @@ Status WriteFile(const std::string& path, std::string_view content) {
   return Ok();
 }
 
+Result<WalkEntry> Stat(const std::string& path) {
+  struct stat sb;
+  if (stat(path.c_str(), &sb) != 0) return Error("stat " + path + ": " + errnoText(errno));
+  return WalkEntry{S_ISDIR(sb.st_mode), false};
+}
+
 bool FileExists(const std::string& path) {
   struct stat sb;
   return stat(path.c_str(), &sb) == 0 && !S_ISDIR(sb.st_mode);

@@ -67,6 +67,10 @@ Result<std::string> ReadFile(const std::string& path);
 /// Writes a whole file with mode 0644, truncating it.
 Status WriteFile(const std::string& path, std::string_view content);
 
+/// Go's os.Stat: what the path is (symbolic links followed), or an error such
+/// as "stat x: no such file or directory".
+Result<WalkEntry> Stat(const std::string& path);
+
 /// True when path exists and is not a directory (symbolic links followed).
 bool FileExists(const std::string& path);
 
