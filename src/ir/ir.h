@@ -1,0 +1,448 @@
+#pragma once
+
+// The IR: quarn's own model of one compilation. Lowering (lower.h) builds it
+// from the compiler AST, the passes rewrite it in place, the generator reads
+// it. Plain records with public fields; the only behaviour is ExprType and the
+// TypeRef predicates.
+//
+// Ownership. The Module owns every declaration, statement and expression in an
+// arena (one std::deque per record kind, so addresses never move); everything
+// else holds non-owning pointers. Nodes may be shared: the passes put one
+// statement into several bodies and one declaration into several contracts.
+// A pass that changes a statement or expression builds a new node with
+// Module::New instead of editing the shared one, which is why bodies and
+// expression trees hold const pointers. Declarations are mutable: the passes
+// fill in names and flags that are the same for every holder.
+//
+// Dispatch. Stmt and Expr are std::variants of the kind records; std::visit
+// over them fails to compile when a visitor forgets a kind.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace quarn::ir {
+
+/// The compiler's contract kind: "contract", "interface" or "library".
+using ContractKind = std::string;
+/// The compiler's visibility word: "public", "external", "internal" or "private".
+using Visibility = std::string;
+
+/// A type. Held by value; sub-types are shared immutable records, so copying
+/// a TypeRef is cheap and never aliases anything that can change.
+///
+/// Kind is one of "bool", "string", "address", "bytes", "uint", "int",
+/// "int_const", "mapping", "array", "struct", "enum", "contract", "unknown",
+/// or "" for the zero type (the omitted slot of a tuple declaration).
+struct TypeRef {
+  std::string Kind;
+  /// Bits of "uint"/"int"; byte count of a fixed "bytes" (0 for dynamic bytes).
+  int64_t BitSize = 0;
+  /// Name of a "struct", "enum" or "contract"; the raw type text of "unknown".
+  std::string Name;
+  std::shared_ptr<const TypeRef> KeyType;    ///< "mapping" only
+  std::shared_ptr<const TypeRef> ValueType;  ///< "mapping" only
+  std::shared_ptr<const TypeRef> ElemType;   ///< "array" only
+  /// Never set by lowering: fixed-size arrays are represented like dynamic ones.
+  int64_t ArrayLen = 0;
+
+  /// "uint" wider than 64 bits (uint72 to uint256).
+  bool IsU256() const { return Kind == "uint" && BitSize > 64; }
+  /// "uint" of 1 to 64 bits.
+  bool IsU64OrSmaller() const { return Kind == "uint" && BitSize >= 1 && BitSize <= 64; }
+  /// "int" wider than 64 bits.
+  bool IsWideSigned() const { return Kind == "int" && BitSize > 64; }
+  /// "int" of 1 to 64 bits.
+  bool IsSigned64OrSmaller() const { return Kind == "int" && BitSize >= 1 && BitSize <= 64; }
+  /// IsWideSigned here or in any key, value or element type, recursively.
+  bool ContainsWideSigned() const;
+
+  /// Deep comparison of every field (sub-types by value, not by pointer).
+  friend bool operator==(const TypeRef& a, const TypeRef& b);
+};
+
+/// A type of the given kind and width (Name and sub-types empty).
+TypeRef MakeType(std::string kind, int64_t bit_size = 0);
+/// A type of kind "struct", "enum", "contract" or "unknown" with a name.
+TypeRef NamedType(std::string kind, std::string name);
+/// A "mapping" from key to value.
+TypeRef MappingType(TypeRef key, TypeRef value);
+/// An "array" of elem.
+TypeRef ArrayType(TypeRef elem);
+
+/// One construct that is not translated deterministically.
+struct Hole {
+  /// 12 lowercase hex digits of SHA-256(Reason "\n" ScopeSummary "\n" snippet),
+  /// computed once when the hole is made; "ctor_<Base>" for holes made by
+  /// inheritance flattening.
+  std::string ID;
+  std::string Reason;
+  /// The Solidity text of the construct (a message for unresolved base
+  /// constructors). May be widened after the ID was computed.
+  std::string OriginalSolidity;
+  /// Enclosing function name or kind, "contract", a state variable's name.
+  std::string ScopeSummary;
+  /// Room for replacement Gno text; nothing in quarn fills it.
+  std::string ResolvedGno;
+  /// Room for the verification outcome of ResolvedGno; never set.
+  bool Verified = false;
+};
+
+struct Stmt;
+struct Expr;
+using StmtList = std::vector<const Stmt*>;
+/// Entries may be null only where a field says so (omitted tuple components).
+using ExprList = std::vector<const Expr*>;
+
+/// A parameter, return value, struct field, event/error parameter or local.
+struct Param {
+  /// Empty for an unnamed parameter; "_" for an omitted tuple-declaration slot.
+  std::string Name;
+  std::string GoName;
+  /// The zero TypeRef for the "_" slot.
+  TypeRef Type;
+};
+
+// ---- Statements -----------------------------------------------------------
+
+struct BlockStmt {
+  StmtList Stmts;
+};
+struct UncheckedStmt {
+  StmtList Body;
+};
+struct HoleStmt {
+  quarn::ir::Hole* Hole = nullptr;
+};
+struct ExprStmt {
+  const quarn::ir::Expr* Expr = nullptr;
+};
+struct ReturnStmt {
+  /// Null for a bare return; a TupleExpr for several values.
+  const Expr* Value = nullptr;
+};
+struct WhileStmt {
+  const Expr* Cond = nullptr;
+  StmtList Body;
+};
+struct EmitStmt {
+  std::string EventName;
+  ExprList Args;
+};
+struct RevertStmt {
+  std::string ErrorName;
+  ExprList Args;
+};
+struct VarDeclStmt {
+  std::vector<Param> Vars;
+  /// Some declared variable has data location "storage".
+  bool IsStorage = false;
+  /// Null when there is no initializer.
+  const Expr* Init = nullptr;
+};
+struct AssignStmt {
+  /// "=" or a compound operator such as "+=".
+  std::string Op;
+  const Expr* LHS = nullptr;
+  const Expr* RHS = nullptr;
+};
+struct IfStmt {
+  const Expr* Cond = nullptr;
+  StmtList Then;
+  /// Empty when there is no else branch; an else-if is one IfStmt here.
+  StmtList Else;
+};
+struct ForStmt {
+  const Stmt* Init = nullptr;  ///< may be null
+  const Expr* Cond = nullptr;  ///< may be null
+  const Stmt* Post = nullptr;  ///< may be null
+  StmtList Body;
+};
+/// The `_;` of a modifier body.
+struct PlaceholderStmt {};
+struct BreakStmt {};
+struct ContinueStmt {};
+
+using StmtVariant =
+    std::variant<BlockStmt, UncheckedStmt, HoleStmt, ExprStmt, ReturnStmt, WhileStmt, EmitStmt,
+                 RevertStmt, VarDeclStmt, AssignStmt, IfStmt, ForStmt, PlaceholderStmt,
+                 BreakStmt, ContinueStmt>;
+
+/// A statement: exactly one of the kinds above. Use std::visit, std::get_if
+/// or As<Kind>().
+struct Stmt : StmtVariant {
+  using StmtVariant::StmtVariant;
+  template <class K>
+  const K* As() const {
+    return std::get_if<K>(static_cast<const StmtVariant*>(this));
+  }
+};
+
+// ---- Expressions ----------------------------------------------------------
+// Every kind carries its Type first, so designated initializers read
+// {.Type = t, ...}.
+
+struct LiteralExpr {
+  TypeRef Type;
+  /// The compiler's literal kind ("number", "string", "bool", "hexString",
+  /// "unicodeString"), or "address" when the literal's type is an address.
+  std::string Kind;
+  /// The literal's value text as the compiler gives it (a number literal with
+  /// a unit such as ether or days holds the scaled decimal value).
+  std::string Value;
+};
+struct IdentExpr {
+  TypeRef Type;
+  /// A declared name, "this", "super", "msg", "block", "tx", or the Kind of an
+  /// elementary type used as a conversion ("uint", "address", ...).
+  std::string Name;
+};
+struct MemberExpr {
+  TypeRef Type;
+  const Expr* Object = nullptr;
+  std::string Member;
+};
+struct IndexExpr {
+  TypeRef Type;
+  const Expr* Base = nullptr;
+  const Expr* Index = nullptr;
+};
+struct BinaryExpr {
+  TypeRef Type;
+  std::string Op;
+  const Expr* Left = nullptr;
+  const Expr* Right = nullptr;
+};
+struct UnaryExpr {
+  TypeRef Type;
+  /// "!", "-", "~", "++", "--" or "delete".
+  std::string Op;
+  /// Lowering sets it for postfix operators too.
+  bool Prefix = true;
+  const Expr* Operand = nullptr;
+};
+struct TernaryExpr {
+  TypeRef Type;
+  const Expr* Cond = nullptr;
+  const Expr* TrueExpr = nullptr;
+  const Expr* FalseExpr = nullptr;
+};
+struct TupleExpr {
+  TypeRef Type;
+  /// An omitted component is a null entry.
+  ExprList Components;
+};
+struct CallExpr {
+  TypeRef Type;
+  const Expr* Callee = nullptr;
+  ExprList Args;
+  bool IsTypeCast = false;
+  bool IsStructCtor = false;
+  /// Equals Type for a type conversion; the zero type otherwise.
+  TypeRef CastTarget;
+};
+struct HoleExpr {
+  /// The type of the construct the hole replaces.
+  TypeRef Type;
+  quarn::ir::Hole* Hole = nullptr;
+};
+
+using ExprVariant = std::variant<LiteralExpr, IdentExpr, MemberExpr, IndexExpr, BinaryExpr,
+                                 UnaryExpr, TernaryExpr, TupleExpr, CallExpr, HoleExpr>;
+
+/// An expression: exactly one of the kinds above.
+struct Expr : ExprVariant {
+  using ExprVariant::ExprVariant;
+  /// A copy of the node's Type.
+  TypeRef ExprType() const;
+  template <class K>
+  const K* As() const {
+    return std::get_if<K>(static_cast<const ExprVariant*>(this));
+  }
+};
+
+/// Helper for std::visit with one lambda per kind.
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+// ---- Declarations ---------------------------------------------------------
+
+/// A modifier invocation, or a base constructor call written in a constructor
+/// header (then Name is the base contract's name).
+struct ModifierCall {
+  std::string Name;
+  ExprList Args;
+};
+
+struct Function {
+  /// Empty for constructors, fallback and receive functions.
+  std::string Name;
+  std::string GoName;
+  /// "function", "constructor", "fallback" or "receive".
+  std::string Kind;
+  bool IsInit = false;
+  bool IsCrossing = false;
+  bool IsGetter = false;
+  bool Virtual = false;
+  bool IsOverride = false;
+  bool Payable = false;
+  bool ViewOrPure = false;
+  quarn::ir::Visibility Visibility;
+  std::vector<Param> Params;
+  std::vector<Param> Returns;
+  std::vector<ModifierCall> Modifiers;
+  /// Empty when the function has no body.
+  StmtList Body;
+  /// Holes made while lowering this function.
+  std::vector<quarn::ir::Hole*> Holes;
+};
+
+struct StateVar {
+  std::string Name;
+  std::string GoName;
+  std::string GetterGoName;
+  TypeRef Type;
+  quarn::ir::Visibility Visibility;
+  bool Constant = false;
+  bool Immutable = false;
+  /// Null when there is no initializer.
+  const Expr* InitialValue = nullptr;
+};
+
+struct ModifierDef {
+  std::string Name;
+  std::vector<Param> Params;
+  /// A PlaceholderStmt marks the `_;`.
+  StmtList Body;
+};
+
+struct EventDef {
+  std::string Name;
+  std::vector<Param> Params;
+};
+
+struct ErrorDef {
+  std::string Name;
+  std::vector<Param> Params;
+};
+
+struct StructDef {
+  std::string Name;
+  std::string GoName;
+  std::vector<Param> Fields;
+};
+
+struct EnumDef {
+  std::string Name;
+  std::string GoName;
+  std::vector<std::string> Members;
+};
+
+struct Contract {
+  std::string Name;
+  std::string GoPkgName;
+  ContractKind Kind;
+  bool Abstract = false;
+  /// Direct bases in the order written after `is`.
+  std::vector<std::string> BaseNames;
+  /// Arguments written with a base in the inheritance list, by base name;
+  /// only bases given at least one argument have an entry.
+  std::map<std::string, ExprList> BaseCtorArgs;
+  std::vector<EnumDef*> Enums;
+  std::vector<StructDef*> Structs;
+  /// File-level events that precede the contract, then its own.
+  std::vector<EventDef*> Events;
+  /// File-level errors that precede the contract, then its own.
+  std::vector<ErrorDef*> Errors;
+  std::vector<StateVar*> StateVars;
+  std::vector<ModifierDef*> Modifiers;
+  std::vector<Function*> Functions;
+  /// Every hole made while lowering this contract (plus those of inheritance
+  /// flattening), in order of creation.
+  std::vector<quarn::ir::Hole*> Holes;
+  std::string SourcePath;
+  bool UsesReentrancyGuard = false;
+  bool UsesRuntime = false;
+  bool UsesRuntimeUnsafe = false;
+  bool UsesChainEmit = false;
+  bool UsesBanker = false;
+  bool UsesSolrt = false;
+  bool HasInitArgs = false;
+  bool IdiomaticGRC20 = false;
+  bool IdiomaticOwnable = false;
+  bool HasMint = false;
+  bool HasBurn = false;
+  int64_t DecimalsDefault = 0;
+};
+
+namespace detail {
+template <class T, class V>
+struct IsAlternative;
+template <class T, class... Ts>
+struct IsAlternative<T, std::variant<Ts...>> : std::disjunction<std::is_same<T, Ts>...> {};
+}  // namespace detail
+
+/// A statement kind record (BlockStmt, IfStmt, ...).
+template <class T>
+concept StmtKind = detail::IsAlternative<T, StmtVariant>::value;
+/// An expression kind record (LiteralExpr, CallExpr, ...).
+template <class T>
+concept ExprKind = detail::IsAlternative<T, ExprVariant>::value;
+/// A declaration record that the Module allocates.
+template <class T>
+concept DeclKind =
+    std::is_same_v<T, Contract> || std::is_same_v<T, Function> || std::is_same_v<T, StateVar> ||
+    std::is_same_v<T, ModifierDef> || std::is_same_v<T, EventDef> ||
+    std::is_same_v<T, ErrorDef> || std::is_same_v<T, StructDef> || std::is_same_v<T, EnumDef> ||
+    std::is_same_v<T, Hole>;
+
+/// The result of lowering one compilation, and the arena of all its nodes.
+/// Move-only: moving keeps every node at its address.
+class Module {
+ public:
+  /// Lowering sets "quarn".
+  std::string Name;
+  /// Contracts of all target files, file by file, in source order.
+  std::vector<Contract*> Contracts;
+
+  Module() = default;
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+  Module(Module&&) = default;
+  Module& operator=(Module&&) = default;
+
+  /// Allocates a declaration; the pointer stays valid as long as the Module.
+  template <DeclKind T>
+  T* New(T value = T{}) {
+    return &std::get<std::deque<T>>(arena_).emplace_back(std::move(value));
+  }
+  /// Allocates a statement node.
+  template <StmtKind K>
+  const Stmt* New(K kind) {
+    return &std::get<std::deque<Stmt>>(arena_).emplace_back(std::move(kind));
+  }
+  /// Allocates an expression node.
+  template <ExprKind K>
+  const Expr* New(K kind) {
+    return &std::get<std::deque<Expr>>(arena_).emplace_back(std::move(kind));
+  }
+
+ private:
+  std::tuple<std::deque<Contract>, std::deque<Function>, std::deque<StateVar>,
+             std::deque<ModifierDef>, std::deque<EventDef>, std::deque<ErrorDef>,
+             std::deque<StructDef>, std::deque<EnumDef>, std::deque<Hole>, std::deque<Stmt>,
+             std::deque<Expr>>
+      arena_;
+};
+
+}  // namespace quarn::ir

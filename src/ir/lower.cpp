@@ -1,0 +1,254 @@
+#include "ir/lower.h"
+
+#include "ir/types.h"
+#include "support/gotext.h"
+#include "support/sha256.h"
+
+namespace quarn::ir {
+namespace {
+
+using frontend::Node;
+
+constexpr std::string_view kWideSigned = "UNSUPPORTED_WIDE_SIGNED_INT";
+constexpr std::string_view kFallback = "UNSUPPORTED_FALLBACK";
+
+StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
+  StateVar* v = ctx.Mod->New<StateVar>();
+  v->Name = std::string(n->Name());
+  v->Type = lowerTypeName(n->TypeName(), n->TypeDescriptions());
+  v->Visibility = std::string(n->Visibility());
+  v->Constant = n->Constant();
+  v->Immutable = n->Immutable();
+  if (v->Type.ContainsWideSigned()) {
+    // The variable stays (its type is still needed to type expressions); the
+    // hole tells the reader that its declaration needs a hand translation.
+    // It stands in no body, so it is listed on the contract only.
+    Hole* h = ctx.Mod->New(
+        newHole(kWideSigned, extractSnippet(ctx.Source->Content, n->Src()), v->Name));
+    recordHole(ctx.Contract, nullptr, h);
+  }
+  const Node* init = n->InitialValue();
+  if (init == nullptr) init = n->Value().Node;
+  if (init != nullptr) v->InitialValue = lowerExpr(ctx, init);
+  return v;
+}
+
+EnumDef* lowerEnum(Module& mod, const Node* n) {
+  EnumDef* e = mod.New<EnumDef>();
+  e->Name = std::string(n->Name());
+  for (const Node* m : n->Members()) {
+    if (m != nullptr) e->Members.emplace_back(m->Name());
+  }
+  return e;
+}
+
+StructDef* lowerStruct(Module& mod, const Node* n) {
+  StructDef* s = mod.New<StructDef>();
+  s->Name = std::string(n->Name());
+  for (const Node* m : n->Members()) {
+    if (m == nullptr) continue;
+    s->Fields.push_back(Param{.Name = std::string(m->Name()),
+                              .GoName = {},
+                              .Type = lowerTypeName(m->TypeName(), m->TypeDescriptions())});
+  }
+  return s;
+}
+
+ModifierDef* lowerModifier(const LowerCtx& ctx, const Node* n) {
+  ModifierDef* m = ctx.Mod->New<ModifierDef>();
+  m->Name = std::string(n->Name());
+  m->Params = lowerParams(n->Parameters());
+  if (n->Body() != nullptr) m->Body = lowerBlockStmts(ctx, n->Body());
+  return m;
+}
+
+/// Replaces fn's body by one HoleStmt for the whole function node.
+void holeForWholeFunction(const LowerCtx& ctx, Function* fn, const Node* n,
+                          std::string_view reason, std::string_view scope) {
+  Hole* h = ctx.Mod->New(newHole(reason, extractSnippet(ctx.Source->Content, n->Src()), scope));
+  recordHole(ctx.Contract, fn, h);
+  fn->Body = {ctx.Mod->New(HoleStmt{.Hole = h})};
+}
+
+}  // namespace
+
+Module Lower(const frontend::CompileResult& result) {
+  Module mod;
+  mod.Name = "quarn";
+  for (const auto& path : result.TargetFiles) {
+    auto it = result.Sources.find(path);
+    if (it == result.Sources.end() || it->second == nullptr) continue;
+    const frontend::SourceOutput& src = *it->second;
+    if (src.AST == nullptr || src.IsShim) continue;
+    lowerSourceUnit(src, mod);
+  }
+  return mod;
+}
+
+void lowerSourceUnit(const frontend::SourceOutput& src, Module& mod) {
+  std::vector<EventDef*> events;
+  std::vector<ErrorDef*> errors;
+  for (const Node* n : src.AST->Nodes()) {
+    if (n == nullptr) continue;
+    std::string_view kind = n->NodeType();
+    if (kind == "ErrorDefinition") {
+      errors.push_back(lowerError(mod, n));
+    } else if (kind == "EventDefinition") {
+      events.push_back(lowerEvent(mod, n));
+    } else if (kind == "ContractDefinition") {
+      mod.Contracts.push_back(lowerContract(src, mod, n, events, errors));
+    }
+    // Pragmas, imports, free functions, file-level types, constants and
+    // using-for directives have no place in a contract's IR.
+  }
+}
+
+Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const Node* n,
+                        const std::vector<EventDef*>& file_events,
+                        const std::vector<ErrorDef*>& file_errors) {
+  Contract* c = mod.New<Contract>();
+  c->Name = std::string(n->Name());
+  c->Kind = std::string(n->ContractKind());
+  c->Abstract = n->Abstract();
+  c->SourcePath = src.Path;
+  c->Events = file_events;
+  c->Errors = file_errors;
+  const LowerCtx ctx{.Source = &src, .Mod = &mod, .Contract = c, .Fn = nullptr};
+
+  for (const Node* spec : n->BaseContracts()) {
+    if (spec == nullptr || spec->BaseName() == nullptr) continue;
+    std::string name(spec->BaseName()->Name());
+    if (name.empty()) continue;
+    c->BaseNames.push_back(name);
+    if (name == "ReentrancyGuard") c->UsesReentrancyGuard = true;
+    if (!spec->Arguments().empty()) {
+      ExprList args;
+      for (const Node* a : spec->Arguments()) args.push_back(lowerExpr(ctx, a));
+      c->BaseCtorArgs[name] = std::move(args);
+    }
+  }
+
+  for (const Node* m : n->Nodes()) {
+    if (m == nullptr) continue;
+    std::string_view kind = m->NodeType();
+    if (kind == "EnumDefinition") {
+      c->Enums.push_back(lowerEnum(mod, m));
+    } else if (kind == "ErrorDefinition") {
+      c->Errors.push_back(lowerError(mod, m));
+    } else if (kind == "EventDefinition") {
+      c->Events.push_back(lowerEvent(mod, m));
+    } else if (kind == "StructDefinition") {
+      c->Structs.push_back(lowerStruct(mod, m));
+    } else if (kind == "FunctionDefinition") {
+      c->Functions.push_back(lowerFunction(src, mod, c, m));
+    } else if (kind == "ModifierDefinition") {
+      c->Modifiers.push_back(lowerModifier(ctx, m));
+    } else if (kind == "VariableDeclaration") {
+      c->StateVars.push_back(lowerStateVar(ctx, m));
+    }
+  }
+  return c;
+}
+
+Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract* c,
+                        const Node* n) {
+  Function* fn = mod.New<Function>();
+  fn->Params = lowerParams(n->Parameters());
+  fn->Returns = lowerParams(n->ReturnParameters());
+  fn->Name = std::string(n->Name());
+  fn->Kind = std::string(n->Kind());
+  fn->Visibility = std::string(n->Visibility());
+  fn->IsInit = fn->Kind == "constructor";
+  fn->Virtual = n->Virtual();
+  fn->IsOverride = n->Overrides() != nullptr;
+  fn->Payable = n->StateMutability() == "payable";
+  fn->ViewOrPure = n->StateMutability() == "view" || n->StateMutability() == "pure";
+  const LowerCtx ctx{.Source = &src, .Mod = &mod, .Contract = c, .Fn = fn};
+
+  for (const Node* inv : n->Modifiers()) {
+    if (inv == nullptr) continue;
+    ModifierCall call;
+    if (inv->ModifierName() != nullptr) call.Name = std::string(inv->ModifierName()->Name());
+    for (const Node* a : inv->Arguments()) call.Args.push_back(lowerExpr(ctx, a));
+    fn->Modifiers.push_back(std::move(call));
+  }
+
+  if (fn->Kind == "fallback" || fn->Kind == "receive") {
+    holeForWholeFunction(ctx, fn, n, kFallback, fn->Kind);
+    return fn;
+  }
+  for (const auto* list : {&fn->Params, &fn->Returns}) {
+    for (const Param& p : *list) {
+      if (p.Type.ContainsWideSigned()) {
+        holeForWholeFunction(ctx, fn, n, kWideSigned, fnScopeName(fn));
+        return fn;
+      }
+    }
+  }
+  if (n->Body() != nullptr) fn->Body = lowerBlockStmts(ctx, n->Body());
+  return fn;
+}
+
+std::vector<Param> lowerParams(const frontend::NodeOrSlice* list) {
+  std::vector<Param> out;
+  for (const Node* p : frontend::ParamNodes(list)) {
+    if (p == nullptr) continue;
+    out.push_back(Param{.Name = std::string(p->Name()),
+                        .GoName = {},
+                        .Type = lowerTypeName(p->TypeName(), p->TypeDescriptions())});
+  }
+  return out;
+}
+
+EventDef* lowerEvent(Module& mod, const Node* n) {
+  EventDef* e = mod.New<EventDef>();
+  e->Name = std::string(n->Name());
+  e->Params = lowerParams(n->Parameters());
+  return e;
+}
+
+ErrorDef* lowerError(Module& mod, const Node* n) {
+  ErrorDef* e = mod.New<ErrorDef>();
+  e->Name = std::string(n->Name());
+  e->Params = lowerParams(n->Parameters());
+  return e;
+}
+
+std::string extractSnippet(std::string_view content, std::string_view src) {
+  frontend::SrcSpan span = frontend::ParseSrcSpan(src);
+  const auto size = static_cast<int64_t>(content.size());
+  if (!span.ok || span.start < 0 || span.start >= size || span.length < 0) return "";
+  const int64_t end = span.length > size - span.start ? size : span.start + span.length;
+  return std::string(support::TrimSpace(content.substr(span.start, end - span.start)));
+}
+
+Hole newHole(std::string_view reason, std::string_view snippet, std::string_view scope) {
+  std::string preimage;
+  preimage.reserve(reason.size() + scope.size() + snippet.size() + 2);
+  preimage.append(reason).append("\n").append(scope).append("\n").append(snippet);
+  Hole h;
+  h.ID = support::HexPrefix(support::Sha256(preimage), 6);
+  h.Reason = std::string(reason);
+  h.OriginalSolidity = std::string(snippet);
+  h.ScopeSummary = std::string(scope);
+  return h;
+}
+
+std::string fnScopeName(const Function* fn) {
+  if (fn == nullptr) return "contract";
+  return fn->Name.empty() ? fn->Kind : fn->Name;
+}
+
+void recordHole(Contract* c, Function* fn, Hole* h) {
+  if (c != nullptr) c->Holes.push_back(h);
+  if (fn != nullptr) fn->Holes.push_back(h);
+}
+
+Hole* makeHole(const LowerCtx& ctx, std::string_view reason, const Node* n) {
+  std::string_view content = ctx.Source != nullptr ? std::string_view(ctx.Source->Content) : "";
+  Hole* h = ctx.Mod->New(newHole(reason, extractSnippet(content, n->Src()), fnScopeName(ctx.Fn)));
+  recordHole(ctx.Contract, ctx.Fn, h);
+  return h;
+}
+
+}  // namespace quarn::ir

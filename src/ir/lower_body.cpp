@@ -1,0 +1,317 @@
+#include <optional>
+#include <string>
+
+#include "ir/lower.h"
+#include "ir/types.h"
+
+namespace quarn::ir {
+namespace {
+
+using frontend::Node;
+
+/// A HoleExpr of type t for AST node n.
+const Expr* holeExpr(const LowerCtx& ctx, std::string_view reason, const Node* n, TypeRef t) {
+  return ctx.Mod->New(HoleExpr{.Type = std::move(t), .Hole = makeHole(ctx, reason, n)});
+}
+
+const Stmt* holeStmt(const LowerCtx& ctx, std::string_view reason, const Node* n) {
+  return ctx.Mod->New(HoleStmt{.Hole = makeHole(ctx, reason, n)});
+}
+
+ExprList lowerExprs(const LowerCtx& ctx, frontend::NodeList nodes) {
+  ExprList out;
+  out.reserve(nodes.size());
+  for (const Node* a : nodes) out.push_back(lowerExpr(ctx, a));
+  return out;
+}
+
+/// The name an emit or revert statement calls: an identifier's name, or the
+/// member of a qualified name (emit IERC20.Transfer(...), revert
+/// Errors.Unauthorized()).
+std::string calledName(const Node* call) {
+  const Node* callee = call->Expression();
+  if (callee == nullptr) return "";
+  if (callee->NodeType() == "MemberAccess") return std::string(callee->MemberName());
+  return std::string(callee->Name());
+}
+
+// ---- Number literals with a unit ------------------------------------------
+
+/// digits times m, for a string of decimal digits and a small factor.
+std::string mulSmall(const std::string& digits, uint64_t m) {
+  std::string out(digits.size(), '0');
+  unsigned __int128 carry = 0;
+  for (size_t i = digits.size(); i-- > 0;) {
+    unsigned __int128 v = static_cast<unsigned __int128>(digits[i] - '0') * m + carry;
+    out[i] = static_cast<char>('0' + static_cast<int>(v % 10));
+    carry = v / 10;
+  }
+  while (carry > 0) {
+    out.insert(out.begin(), static_cast<char>('0' + static_cast<int>(carry % 10)));
+    carry /= 10;
+  }
+  return out;
+}
+
+/// The decimal value of a number literal written with a unit (1 ether,
+/// 1.5 gwei, 2e3 days, 1_000 wei), or nothing when the text is not a decimal
+/// number, the unit is unknown or the value is not a whole number. The
+/// compiler reports the literal's "value" without its unit, so the unit has
+/// to be applied here or the program would lose it.
+std::optional<std::string> scaleByUnit(std::string_view text, std::string_view unit) {
+  struct Unit {
+    std::string_view name;
+    uint64_t factor;
+    int64_t pow10;
+  };
+  static constexpr Unit kUnits[] = {
+      {"wei", 1, 0},     {"gwei", 1, 9},        {"ether", 1, 18},    {"seconds", 1, 0},
+      {"minutes", 60, 0}, {"hours", 3600, 0},   {"days", 86400, 0}, {"weeks", 604800, 0},
+  };
+  const Unit* u = nullptr;
+  for (const auto& k : kUnits) {
+    if (k.name == unit) u = &k;
+  }
+  if (u == nullptr) return std::nullopt;
+
+  std::string s;
+  for (char ch : text) {
+    if (ch != '_') s.push_back(ch);
+  }
+  int64_t exp10 = 0;
+  if (size_t e = s.find_first_of("eE"); e != std::string::npos) {
+    std::string_view ex(s.data() + e + 1, s.size() - e - 1);
+    bool neg = !ex.empty() && ex[0] == '-';
+    if (!ex.empty() && (ex[0] == '-' || ex[0] == '+')) ex.remove_prefix(1);
+    if (ex.empty() || ex.size() > 4) return std::nullopt;
+    for (char ch : ex) {
+      if (ch < '0' || ch > '9') return std::nullopt;
+      exp10 = exp10 * 10 + (ch - '0');
+    }
+    if (neg) exp10 = -exp10;
+    s.resize(e);
+  }
+  std::string digits;
+  if (size_t dot = s.find('.'); dot != std::string::npos) {
+    digits = s.substr(0, dot) + s.substr(dot + 1);
+    exp10 -= static_cast<int64_t>(s.size() - dot - 1);
+  } else {
+    digits = s;
+  }
+  if (digits.empty()) return std::nullopt;
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+  }
+  exp10 += u->pow10;
+  // Solidity caps literal values far below this; the guard only keeps an
+  // absurd exponent from building a huge string.
+  if (exp10 > 4096) return std::nullopt;
+  std::string v = mulSmall(digits, u->factor);
+  if (exp10 >= 0) {
+    v.append(static_cast<size_t>(exp10), '0');
+  } else {
+    for (int64_t i = 0; i < -exp10; ++i) {
+      if (v.empty() || v.back() != '0') return std::nullopt;  // a fraction remains
+      v.pop_back();
+    }
+  }
+  size_t first = v.find_first_not_of('0');
+  return first == std::string::npos ? std::string("0") : v.substr(first);
+}
+
+const Expr* lowerLiteral(const LowerCtx& ctx, const Node* n, TypeRef t) {
+  std::string kind(n->Kind());
+  std::string value(n->Value().String);
+  if (!n->Subdenomination().empty()) {
+    auto scaled = scaleByUnit(value, n->Subdenomination());
+    if (!scaled) return holeExpr(ctx, "UNSUPPORTED_EXPR_Literal", n, std::move(t));
+    value = std::move(*scaled);
+  }
+  if (t.Kind == "address") kind = "address";
+  return ctx.Mod->New(LiteralExpr{.Type = std::move(t), .Kind = kind, .Value = value});
+}
+
+const Expr* lowerCall(const LowerCtx& ctx, const Node* n, TypeRef t) {
+  const Expr* callee = lowerExpr(ctx, n->Expression());
+  if (callee != nullptr) {
+    if (const auto* h = callee->As<HoleExpr>(); h != nullptr) {
+      // The whole call is what needs translating by hand; the ID stays the one
+      // made from the callee alone, so calls of one construct with different
+      // arguments share it.
+      std::string_view content = ctx.Source != nullptr ? std::string_view(ctx.Source->Content) : "";
+      h->Hole->OriginalSolidity = extractSnippet(content, n->Src());
+      return callee;
+    }
+  }
+  const bool cast = n->Kind() == "typeConversion";
+  CallExpr call{.Type = t,
+                .Callee = callee,
+                .Args = lowerExprs(ctx, n->Arguments()),
+                .IsTypeCast = cast,
+                .IsStructCtor = n->Kind() == "structConstructorCall",
+                .CastTarget = cast ? t : TypeRef{}};
+  return ctx.Mod->New(std::move(call));
+}
+
+const Expr* lowerMember(const LowerCtx& ctx, const Node* n, TypeRef t) {
+  std::string_view member = n->MemberName();
+  if (member == "delegatecall") return holeExpr(ctx, "UNSUPPORTED_DELEGATECALL", n, std::move(t));
+  if ((member == "call" || member == "staticcall" || member == "callcode") &&
+      n->Expression() != nullptr &&
+      typeFromDescriptions(n->Expression()->TypeDescriptions()).Kind == "address") {
+    return holeExpr(ctx, "UNSUPPORTED_LOW_LEVEL_CALL", n, std::move(t));
+  }
+  return ctx.Mod->New(MemberExpr{.Type = std::move(t),
+                                 .Object = lowerExpr(ctx, n->Expression()),
+                                 .Member = std::string(member)});
+}
+
+const Stmt* lowerVarDecl(const LowerCtx& ctx, const Node* n) {
+  VarDeclStmt decl;
+  for (const Node* d : n->Declarations()) {
+    if (d == nullptr) {
+      decl.Vars.push_back(Param{.Name = "_", .GoName = {}, .Type = {}});
+      continue;
+    }
+    if (d->StorageLocation() == "storage") decl.IsStorage = true;
+    TypeRef t = lowerTypeName(d->TypeName(), d->TypeDescriptions());
+    if (t.ContainsWideSigned()) return holeStmt(ctx, "UNSUPPORTED_WIDE_SIGNED_INT", n);
+    decl.Vars.push_back(Param{.Name = std::string(d->Name()), .GoName = {}, .Type = std::move(t)});
+  }
+  decl.Init = lowerExpr(ctx, n->InitialValue());
+  return ctx.Mod->New(std::move(decl));
+}
+
+}  // namespace
+
+StmtList lowerBlockStmts(const LowerCtx& ctx, const Node* n) {
+  StmtList out;
+  if (n == nullptr) return out;
+  if (n->NodeType() == "Block" || n->NodeType() == "UncheckedBlock") {
+    for (const Node* s : n->Statements()) {
+      if (const Stmt* st = lowerStmt(ctx, s); st != nullptr) out.push_back(st);
+    }
+  } else if (const Stmt* st = lowerStmt(ctx, n); st != nullptr) {
+    out.push_back(st);
+  }
+  return out;
+}
+
+const Stmt* lowerStmt(const LowerCtx& ctx, const Node* n) {
+  if (n == nullptr) return nullptr;
+  Module& m = *ctx.Mod;
+  std::string_view kind = n->NodeType();
+  if (kind == "Block") return m.New(BlockStmt{.Stmts = lowerBlockStmts(ctx, n)});
+  if (kind == "UncheckedBlock") return m.New(UncheckedStmt{.Body = lowerBlockStmts(ctx, n)});
+  if (kind == "Break") return m.New(BreakStmt{});
+  if (kind == "Continue") return m.New(ContinueStmt{});
+  if (kind == "PlaceholderStatement") return m.New(PlaceholderStmt{});
+  if (kind == "Return") return m.New(ReturnStmt{.Value = lowerExpr(ctx, n->Expression())});
+  if (kind == "IfStatement") {
+    return m.New(IfStmt{.Cond = lowerExpr(ctx, n->Condition()),
+                        .Then = lowerBlockStmts(ctx, n->TrueBody()),
+                        .Else = lowerBlockStmts(ctx, n->FalseBody())});
+  }
+  if (kind == "ForStatement") {
+    return m.New(ForStmt{.Init = lowerStmt(ctx, n->InitializationExpression()),
+                         .Cond = lowerExpr(ctx, n->Condition()),
+                         .Post = lowerStmt(ctx, n->LoopExpression()),
+                         .Body = lowerBlockStmts(ctx, n->Body())});
+  }
+  if (kind == "WhileStatement") {
+    return m.New(WhileStmt{.Cond = lowerExpr(ctx, n->Condition()),
+                           .Body = lowerBlockStmts(ctx, n->Body())});
+  }
+  if (kind == "EmitStatement") {
+    EmitStmt emit;
+    if (const Node* call = n->EventCall(); call != nullptr) {
+      emit.EventName = calledName(call);
+      emit.Args = lowerExprs(ctx, call->Arguments());
+    }
+    return m.New(std::move(emit));
+  }
+  if (kind == "RevertStatement") {
+    RevertStmt revert;
+    if (const Node* call = n->ErrorCall(); call != nullptr) {
+      revert.ErrorName = calledName(call);
+      revert.Args = lowerExprs(ctx, call->Arguments());
+    }
+    return m.New(std::move(revert));
+  }
+  if (kind == "ExpressionStatement") {
+    const Node* e = n->Expression();
+    if (e != nullptr && e->NodeType() == "Assignment") {
+      return m.New(AssignStmt{.Op = std::string(e->Operator()),
+                              .LHS = lowerExpr(ctx, e->LeftHandSide()),
+                              .RHS = lowerExpr(ctx, e->RightHandSide())});
+    }
+    return m.New(ExprStmt{.Expr = lowerExpr(ctx, e)});
+  }
+  if (kind == "VariableDeclarationStatement") return lowerVarDecl(ctx, n);
+  if (kind == "TryStatement") return holeStmt(ctx, "UNSUPPORTED_TRY_CATCH", n);
+  if (kind == "InlineAssembly") return holeStmt(ctx, "UNSUPPORTED_YUL", n);
+  return holeStmt(ctx, "UNSUPPORTED_STMT_" + std::string(kind), n);
+}
+
+const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
+  if (n == nullptr) return nullptr;
+  Module& m = *ctx.Mod;
+  TypeRef t = typeFromDescriptions(n->TypeDescriptions());
+  std::string_view kind = n->NodeType();
+
+  if (kind == "Literal") return lowerLiteral(ctx, n, std::move(t));
+  if (kind == "Identifier") {
+    if (n->Name() == "selfdestruct") {
+      return holeExpr(ctx, "UNSUPPORTED_SELFDESTRUCT", n, std::move(t));
+    }
+    return m.New(IdentExpr{.Type = std::move(t), .Name = std::string(n->Name())});
+  }
+  if (kind == "Conditional") {
+    return m.New(TernaryExpr{.Type = std::move(t),
+                             .Cond = lowerExpr(ctx, n->Condition()),
+                             .TrueExpr = lowerExpr(ctx, n->TrueExpression()),
+                             .FalseExpr = lowerExpr(ctx, n->FalseExpression())});
+  }
+  if (kind == "IndexAccess") {
+    // Without an index the node names an array type (abi.decode(d, (uint[])));
+    // it is not a value and has no IndexExpr form.
+    if (n->IndexExpression() == nullptr) {
+      return holeExpr(ctx, "UNSUPPORTED_EXPR_IndexAccess", n, std::move(t));
+    }
+    return m.New(IndexExpr{.Type = std::move(t),
+                           .Base = lowerExpr(ctx, n->BaseExpression()),
+                           .Index = lowerExpr(ctx, n->IndexExpression())});
+  }
+  if (kind == "FunctionCall") return lowerCall(ctx, n, std::move(t));
+  if (kind == "MemberAccess") return lowerMember(ctx, n, std::move(t));
+  if (kind == "NewExpression") return holeExpr(ctx, "UNSUPPORTED_CREATE", n, std::move(t));
+  if (kind == "UnaryOperation") {
+    return m.New(UnaryExpr{.Type = std::move(t),
+                           .Op = std::string(n->Operator()),
+                           .Prefix = true,
+                           .Operand = lowerExpr(ctx, n->SubExpression())});
+  }
+  if (kind == "BinaryOperation") {
+    return m.New(BinaryExpr{.Type = std::move(t),
+                            .Op = std::string(n->Operator()),
+                            .Left = lowerExpr(ctx, n->LeftExpression()),
+                            .Right = lowerExpr(ctx, n->RightExpression())});
+  }
+  if (kind == "TupleExpression") {
+    // An inline array ([a, b]) shares the node kind with tuples but is an
+    // array value; as a TupleExpr it would read as a list of values (and [x]
+    // as x alone).
+    if (n->IsInlineArray()) return holeExpr(ctx, "UNSUPPORTED_EXPR_TupleExpression", n, t);
+    frontend::NodeList comps = n->Components();
+    if (comps.size() == 1 && comps[0] != nullptr) return lowerExpr(ctx, comps[0]);
+    return m.New(TupleExpr{.Type = std::move(t), .Components = lowerExprs(ctx, comps)});
+  }
+  if (kind == "ElementaryTypeNameExpression") {
+    TypeRef u = lowerTypeName(n->TypeName(), n->TypeDescriptions());
+    std::string name = u.Kind;
+    return m.New(IdentExpr{.Type = std::move(u), .Name = std::move(name)});
+  }
+  return holeExpr(ctx, "UNSUPPORTED_EXPR_" + std::string(kind), n, std::move(t));
+}
+
+}  // namespace quarn::ir

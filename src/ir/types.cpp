@@ -1,0 +1,131 @@
+#include "ir/types.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "support/gotext.h"
+
+namespace quarn::ir {
+namespace {
+
+using support::HasPrefix;
+using support::TrimSpace;
+
+/// Go's strconv.Atoi: an optional sign and decimal digits fitting 64 bits;
+/// anything else reads as 0.
+int64_t atoiOrZero(std::string_view s) {
+  if (s.empty()) return 0;
+  bool neg = false;
+  if (s[0] == '+' || s[0] == '-') {
+    neg = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return 0;
+  uint64_t v = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || ptr != s.data() + s.size()) return 0;
+  if (!neg && v > static_cast<uint64_t>(INT64_MAX)) return 0;
+  if (neg && v > static_cast<uint64_t>(INT64_MAX) + 1) return 0;
+  return neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+}
+
+/// strings.Fields: the runs of non-white-space text.
+std::vector<std::string_view> fields(std::string_view s) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
+  while (i < s.size()) {
+    while (i < s.size() && space(s[i])) ++i;
+    size_t start = i;
+    while (i < s.size() && !space(s[i])) ++i;
+    if (i > start) out.push_back(s.substr(start, i - start));
+  }
+  return out;
+}
+
+/// The second white-space-separated field of s, or "".
+std::string secondField(std::string_view s) {
+  auto f = fields(s);
+  return f.size() >= 2 ? std::string(f[1]) : std::string();
+}
+
+}  // namespace
+
+TypeRef parseElementaryType(std::string_view name) {
+  if (name == "bool") return MakeType("bool");
+  if (name == "string") return MakeType("string");
+  if (name == "address" || name == "address payable") return MakeType("address");
+  if (name == "bytes") return MakeType("bytes", 0);
+  if (HasPrefix(name, "bytes")) return MakeType("bytes", atoiOrZero(name.substr(5)));
+  if (name == "uint") return MakeType("uint", 256);
+  if (HasPrefix(name, "uint")) return MakeType("uint", atoiOrZero(name.substr(4)));
+  if (name == "int") return MakeType("int", 256);
+  if (HasPrefix(name, "int")) return MakeType("int", atoiOrZero(name.substr(3)));
+  return NamedType("unknown", std::string(name));
+}
+
+TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
+  if (d == nullptr) return NamedType("unknown", "");
+  std::string_view s = TrimSpace(d->TypeString);
+  std::string_view id = TrimSpace(d->TypeIdentifier);
+  std::string_view w = s.substr(0, s.find(' '));
+
+  if (s == "bool" || id == "t_bool") return MakeType("bool");
+  if (HasPrefix(s, "string") || HasPrefix(id, "t_string")) return MakeType("string");
+  if (HasPrefix(s, "address") || HasPrefix(id, "t_address")) return MakeType("address");
+  if (HasPrefix(s, "uint") || HasPrefix(id, "t_uint")) {
+    return HasPrefix(w, "uint") ? parseElementaryType(w) : MakeType("uint", 256);
+  }
+  if (HasPrefix(s, "int_const")) return MakeType("int_const", 0);
+  if (HasPrefix(s, "int") || HasPrefix(id, "t_int")) {
+    return HasPrefix(w, "int") ? parseElementaryType(w) : MakeType("int", 256);
+  }
+  if (HasPrefix(s, "bytes") || HasPrefix(id, "t_bytes")) return parseElementaryType(w);
+  if (HasPrefix(s, "struct ") || HasPrefix(s, "enum ")) {
+    std::string name = secondField(s);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name = name.substr(dot + 1);
+    return NamedType(HasPrefix(s, "struct ") ? "struct" : "enum", std::move(name));
+  }
+  if (HasPrefix(s, "contract ")) return NamedType("contract", secondField(s));
+  if (size_t pos = s.find("[]"); pos != std::string_view::npos) {
+    frontend::TypeDescriptions elem{.TypeIdentifier = {}, .TypeString = s.substr(0, pos)};
+    return ArrayType(typeFromDescriptions(&elem));
+  }
+  return NamedType("unknown", std::string(s));
+}
+
+TypeRef lowerTypeName(const frontend::Node* n, const frontend::TypeDescriptions* desc) {
+  if (n == nullptr) return typeFromDescriptions(desc);
+  std::string_view kind = n->NodeType();
+  if (kind == "Mapping") {
+    const frontend::Node* key = n->KeyType();
+    const frontend::Node* value = n->ValueType();
+    // A missing key or value node (not produced by the compiler) lowers
+    // through the null-node rule to unknown.
+    return MappingType(lowerTypeName(key, key ? key->TypeDescriptions() : nullptr),
+                       lowerTypeName(value, value ? value->TypeDescriptions() : nullptr));
+  }
+  if (kind == "ArrayTypeName") {
+    const frontend::Node* base = n->BaseType();
+    return ArrayType(lowerTypeName(base, base ? base->TypeDescriptions() : nullptr));
+  }
+  if (kind == "ElementaryTypeName") return parseElementaryType(n->Name());
+  if (kind == "UserDefinedTypeName") {
+    TypeRef t = typeFromDescriptions(desc);
+    if (t.Name.empty()) {
+      // Compilers since 0.8 write the name in "pathNode" and leave "name" out.
+      std::string_view name = n->Name();
+      if (name.empty() && n->PathNode() != nullptr) name = n->PathNode()->Name();
+      t.Name = std::string(name);
+    }
+    if (t.Kind == "unknown") t.Kind = "struct";
+    return t;
+  }
+  return typeFromDescriptions(desc);
+}
+
+}  // namespace quarn::ir
