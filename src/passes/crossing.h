@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "ir/ir.h"
+#include "passes/pass.h"
+
+namespace quarn::passes {
+
+/// Decides for every function whether it is crossing (takes the realm value
+/// and learns its caller through it) and records what each contract's
+/// generated code needs: UsesSolrt, HasInitArgs, and for the record
+/// UsesChainEmit, UsesBanker, UsesRuntime, UsesRuntimeUnsafe. Flags are only
+/// set, never cleared. Never fails.
+///
+/// Crossing: a constructor with parameters or one that reads msg.sender; a
+/// public or external function that changes state or reads msg.sender.
+class CrossingPass : public Pass {
+ public:
+  std::string Name() const override { return "crossing"; }
+  Status Run(ir::Module& module) const override;
+};
+
+/// What a function body reads that decides crossing.
+struct BodyReads {
+  bool Caller = false;      ///< msg.sender
+  bool OwnAddress = false;  ///< address(this)
+};
+
+/// Scans statements for runtime needs, setting flags on the contract and
+/// filling reads.
+void scanStmts(ir::Contract& contract, const ir::StmtList& list, BodyReads& reads);
+/// Scans one expression (may be null) likewise.
+void scanExpr(ir::Contract& contract, const ir::Expr* e, BodyReads& reads);
+
+}  // namespace quarn::passes

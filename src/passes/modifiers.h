@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "ir/ir.h"
+#include "passes/pass.h"
+
+namespace quarn::passes {
+
+/// Replaces each modifier call on a function by the modifier's body, the
+/// function body standing where the modifier has its placeholder. Calls are
+/// expanded from the last to the first, so the first modifier written ends
+/// up outermost. A call named "nonReentrant" is not inlined: it marks the
+/// contract (UsesReentrancyGuard, UsesSolrt) and stays for the generator's
+/// guard. Calls of modifiers the contract does not define are ignored; the
+/// functions' Modifiers lists are left as they were. Never fails.
+///
+/// A modifier with parameters is inlined as one block that first declares
+/// each parameter the body uses, initialised from the call's argument (see
+/// bindParams: a parameter that could capture a name of the function is
+/// renamed to "<modifier>_<param>").
+class ModifiersPass : public Pass {
+ public:
+  std::string Name() const override { return "modifiers"; }
+  Status Run(ir::Module& module) const override;
+};
+
+/// The modifier body with every placeholder, at any depth, replaced by the
+/// function body. The body goes in as a block when it declares locals of its
+/// own, so that they neither meet the modifier's locals nor a second copy of
+/// themselves. With no placeholder at all the function body never runs, as in
+/// Solidity: the result is the modifier's statements alone.
+ir::StmtList expandModifier(ir::Module& module, const ir::StmtList& modifier_body,
+                            const ir::StmtList& body);
+
+}  // namespace quarn::passes

@@ -1,0 +1,74 @@
+#include "passes/standards.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace quarn::passes {
+namespace {
+
+// The value of a decimal integer text, as Go's strconv.Atoi reads it (an
+// optional sign, then ASCII digits), when it lies within 0 to 18.
+std::optional<int64_t> decimalsValue(const std::string& text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return std::nullopt;
+  int64_t v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+    if (v > 18) return std::nullopt;
+  }
+  if (negative && v != 0) return std::nullopt;
+  return v;
+}
+
+void detect(ir::Contract& c) {
+  std::set<std::string> names;
+  for (const ir::Function* f : c.Functions) {
+    if (!f->Name.empty()) names.insert(f->Name);
+  }
+  std::map<std::string, const ir::StateVar*> vars;
+  for (const ir::StateVar* v : c.StateVars) {
+    if (v->Visibility == "public") names.insert(v->Name);
+    vars[v->Name] = v;
+  }
+
+  bool erc20 = true;
+  for (const char* n : {"transfer", "approve", "transferFrom", "balanceOf", "totalSupply"}) {
+    erc20 = erc20 && names.count(n) > 0;
+  }
+  if (erc20 && c.Holes.empty()) {
+    c.IdiomaticGRC20 = true;
+    c.HasMint = names.count("mint") > 0;
+    c.HasBurn = names.count("burn") > 0;
+    c.DecimalsDefault = 6;
+    auto d = vars.find("decimals");
+    if (d != vars.end() && d->second->InitialValue != nullptr) {
+      if (const auto* lit = d->second->InitialValue->As<ir::LiteralExpr>()) {
+        if (auto v = decimalsValue(lit->Value)) c.DecimalsDefault = *v;
+      }
+    }
+  }
+
+  bool ownable = false;
+  for (const std::string& b : c.BaseNames) ownable = ownable || b == "Ownable";
+  if (!ownable && vars.count("owner") > 0) {
+    for (const ir::ModifierDef* m : c.Modifiers) {
+      ownable = ownable || m->Name == "onlyOwner" || m->Name == "require_owner";
+    }
+  }
+  if (ownable) c.IdiomaticOwnable = true;
+}
+
+}  // namespace
+
+Status StandardsPass::Run(ir::Module& module) const {
+  for (ir::Contract* c : module.Contracts) {
+    if (c->Kind == "contract" && !c->Abstract) detect(*c);
+  }
+  return Ok();
+}
+
+}  // namespace quarn::passes

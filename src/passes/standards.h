@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "ir/ir.h"
+#include "passes/pass.h"
+
+namespace quarn::passes {
+
+/// Recognises, by names alone, the concrete contracts that the idiomatic
+/// output writes as native tokens. Interfaces, libraries and abstract
+/// contracts are skipped. Never fails.
+///
+/// ERC-20 (IdiomaticGRC20): functions or public state variables named
+/// transfer, approve, transferFrom, balanceOf and totalSupply, and no hole
+/// listed on the contract; then HasMint/HasBurn from the names mint and burn,
+/// and DecimalsDefault 6, or the literal 0 to 18 a decimals state variable is
+/// initialised with. Ownable (IdiomaticOwnable): a direct base named Ownable,
+/// or a state variable owner with a modifier onlyOwner or require_owner.
+class StandardsPass : public Pass {
+ public:
+  std::string Name() const override { return "standards"; }
+  Status Run(ir::Module& module) const override;
+};
+
+}  // namespace quarn::passes
