@@ -1,0 +1,64 @@
+package solrt
+
+import "testing"
+
+// Each BenchXxx test repeats one operation benchIters times on fixed
+// operands; run.py subtracts BenchBaseline (the same loop around a plain
+// copy) and divides by benchIters to get the cost of one operation.
+const benchIters = 10
+
+var (
+	benchMax    = U256{w: [4]uint64{^uint64(0), ^uint64(0), ^uint64(0), ^uint64(0)}}
+	benchMaxM1  = U256{w: [4]uint64{^uint64(0) - 1, ^uint64(0), ^uint64(0), ^uint64(0)}}
+	bench256b   = U256{w: [4]uint64{0x0123456789abcdef, 0xfedcba9876543210, 0x0f1e2d3c4b5a6978, 0x8000000000000001}}
+	bench255a   = U256{w: [4]uint64{0x9e3779b97f4a7c15, 0xbf58476d1ce4e5b9, 0x94d049bb133111eb, 0xd6e8feb86659fd93}}
+	bench128    = U256{w: [4]uint64{0xd1b54a32d192ed03, 0xabc98388fb8fac03, 0, 0}}
+	bench128Max = U256{w: [4]uint64{^uint64(0), ^uint64(0), 0, 0}}
+	benchSink   U256
+	benchText   string
+)
+
+func TestBenchBaseline(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchSink = benchMax
+	}
+}
+
+func TestBenchStringMax(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchText = benchMax.String()
+	}
+	if benchText != "115792089237316195423570985008687907853269984665640564039457584007913129639935" {
+		t.Fatalf("String = %s", benchText)
+	}
+}
+
+// A full 256-bit dividend by a full 256-bit divisor.
+func TestBenchDiv256By256(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchSink = bench255a.Div(bench256b)
+	}
+}
+
+// A full 256-bit dividend by a 128-bit divisor: three quotient words.
+func TestBenchDiv256By128(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchSink = benchMax.Div(bench128)
+	}
+}
+
+func TestBenchMul128x128(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchSink = bench128Max.Mul(bench128Max)
+	}
+}
+
+// The 512-bit intermediate (2^256-1)*(2^256-2) divided by 2^256-1.
+func TestBenchMulDiv(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchSink = MulDiv(benchMax, benchMaxM1, benchMax)
+	}
+	if !benchSink.Eq(benchMaxM1) {
+		t.Fatalf("MulDiv = %s", benchSink.String())
+	}
+}
