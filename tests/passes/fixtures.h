@@ -1,0 +1,103 @@
+#pragma once
+
+// Compiler output for the pass tests. Every fixture under
+// tests/testdata/passes is compiled in one solcjs run, once per test binary;
+// each test lowers a fresh module from it, since the passes change the module
+// in place.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/solc.h"
+#include "ir/ir.h"
+#include "ir/lower.h"
+#include "ir/print.h"
+#include "passes/pass.h"
+#include "support/gotext.h"
+#include "test_support.h"
+
+namespace quarn::passes::testing {
+
+/// The compile result of all pass fixtures; fails the calling test when the
+/// compiler is missing or rejects a fixture.
+inline const frontend::CompileResult& AllFixtures() {
+  static const std::shared_ptr<frontend::CompileResult> result = [] {
+    std::vector<std::string> inputs;
+    for (const auto& e :
+         std::filesystem::directory_iterator(quarn::testing::TestdataPath("passes"))) {
+      if (e.path().extension() == ".sol") inputs.push_back(e.path().string());
+    }
+    std::sort(inputs.begin(), inputs.end());
+    frontend::Runner runner;
+    runner.SolcPath = quarn::testing::SolcjsPath();
+    auto compiled = runner.Compile(inputs);
+    if (!compiled.ok()) {
+      ADD_FAILURE() << "compiling the pass fixtures: " << compiled.error().Message();
+      return std::make_shared<frontend::CompileResult>();
+    }
+    return std::make_shared<frontend::CompileResult>(std::move(compiled).value());
+  }();
+  return *result;
+}
+
+/// A fresh module lowered from the given fixture files, in the given order.
+inline std::unique_ptr<ir::Module> Lowered(const std::vector<std::string>& files) {
+  frontend::CompileResult only = AllFixtures();
+  only.TargetFiles.clear();
+  for (const std::string& file : files) {
+    bool found = false;
+    for (const auto& name : AllFixtures().TargetFiles) {
+      if (support::HasSuffix(name, "/" + file) || name == file) {
+        only.TargetFiles.push_back(name);
+        found = true;
+      }
+    }
+    if (!found) ADD_FAILURE() << "fixture " << file << " was not compiled";
+  }
+  return std::make_unique<ir::Module>(ir::Lower(only));
+}
+
+inline std::unique_ptr<ir::Module> Lowered(const std::string& file) {
+  return Lowered(std::vector<std::string>{file});
+}
+
+/// Runs the passes in order over the module; fails the test on an error.
+inline void RunPasses(ir::Module& m, const std::vector<std::shared_ptr<const Pass>>& passes) {
+  Status st = NewPipeline(passes).Run(m);
+  ASSERT_TRUE(st.ok()) << st.error().Message();
+}
+
+/// The contract of that name (the last one when several share it).
+inline ir::Contract* ContractNamed(const ir::Module& m, const std::string& name) {
+  ir::Contract* found = nullptr;
+  for (ir::Contract* c : m.Contracts) {
+    if (c->Name == name) found = c;
+  }
+  if (found == nullptr) ADD_FAILURE() << "no contract " << name;
+  return found;
+}
+
+/// The first function of that Solidity name in the contract (the constructor
+/// for "constructor").
+inline ir::Function* FunctionNamed(const ir::Contract& c, const std::string& name) {
+  for (ir::Function* f : c.Functions) {
+    if (f->Name == name || (name == "constructor" && f->IsInit)) return f;
+  }
+  ADD_FAILURE() << "no function " << name << " in " << c.Name;
+  return nullptr;
+}
+
+/// The Solidity names of the contract's functions, in order ("constructor"
+/// for the constructor, the kind for fallback and receive).
+inline std::vector<std::string> FunctionNames(const ir::Contract& c) {
+  std::vector<std::string> out;
+  for (const ir::Function* f : c.Functions) out.push_back(f->Name.empty() ? f->Kind : f->Name);
+  return out;
+}
+
+}  // namespace quarn::passes::testing

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+pragma solidity ^0.8.20;
+
+import "@openzeppelin/contracts/access/Ownable.sol";
+
+contract Token18 {
+    uint8 public constant decimals = 18;
+    uint256 public totalSupply;
+    mapping(address => uint256) public balanceOf;
+    mapping(address => mapping(address => uint256)) public allowance;
+
+    function transfer(address to, uint256 v) public returns (bool) {
+        balanceOf[msg.sender] -= v;
+        balanceOf[to] += v;
+        return true;
+    }
+
+    function approve(address s, uint256 v) public returns (bool) {
+        allowance[msg.sender][s] = v;
+        return true;
+    }
+
+    function transferFrom(address f, address t, uint256 v) public returns (bool) {
+        allowance[f][msg.sender] -= v;
+        balanceOf[f] -= v;
+        balanceOf[t] += v;
+        return true;
+    }
+
+    function mint(address to, uint256 v) public {
+        totalSupply += v;
+        balanceOf[to] += v;
+    }
+
+    function burn(uint256 v) public {
+        totalSupply -= v;
+        balanceOf[msg.sender] -= v;
+    }
+}
+
+abstract contract TokenBase {
+    uint256 public totalSupply;
+    mapping(address => uint256) public balanceOf;
+
+    function transfer(address, uint256) public virtual returns (bool) {
+        return true;
+    }
+
+    function approve(address, uint256) public virtual returns (bool) {
+        return true;
+    }
+
+    function transferFrom(address, address, uint256) public virtual returns (bool) {
+        return true;
+    }
+}
+
+contract Token24 is TokenBase {
+    uint8 public decimals = 24;
+
+    function Mint() public {}
+
+    function _burn() internal {}
+}
+
+contract TokenHex is TokenBase {
+    uint8 public decimals = 0x12;
+}
+
+contract TokenExpr is TokenBase {
+    uint8 public decimals = 9 + 9;
+}
+
+contract TokenCtor is TokenBase {
+    uint8 public decimals;
+
+    constructor() {
+        decimals = 8;
+    }
+}
+
+contract TokenFn is TokenBase {
+    function decimals() public pure returns (uint8) {
+        return 8;
+    }
+}
+
+contract TokenWide is TokenBase {
+    int128 internal drift;
+}
+
+contract TokenAsm is TokenBase {
+    function id() public view returns (uint256 r) {
+        assembly {
+            r := chainid()
+        }
+    }
+}
+
+contract Capped {
+    uint256 internal cap;
+
+    constructor(uint256 c) {
+        cap = c;
+    }
+}
+
+contract CappedMid is Capped {
+    constructor() Capped(5) {}
+}
+
+// Capped's argument comes from CappedMid's constructor header, which the
+// flattening does not see: the contract carries an unresolved-base hole.
+contract TokenUnbound is TokenBase, CappedMid {}
+
+interface IToken {
+    function totalSupply() external view returns (uint256);
+
+    function balanceOf(address) external view returns (uint256);
+
+    function transfer(address, uint256) external returns (bool);
+
+    function approve(address, uint256) external returns (bool);
+
+    function transferFrom(address, address, uint256) external returns (bool);
+}
+
+contract OwnedByBase is Ownable {
+    constructor() Ownable(msg.sender) {}
+}
+
+contract OwnedByName {
+    address public owner;
+
+    modifier onlyOwner() {
+        require(msg.sender == owner);
+        _;
+    }
+}
+
+contract AdminOnly {
+    address public owner;
+
+    modifier onlyAdmin() {
+        require(msg.sender == owner);
+        _;
+    }
+}
