@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "ir/print.h"
+#include "passes/modifiers.h"
+
+namespace quarn::passes::testing {
+namespace {
+
+// The body of fn in contract Mods after the modifiers pass.
+std::string InlinedBody(const std::string& fn) {
+  auto m = Lowered("modifiers.sol");
+  RunPasses(*m, {std::make_shared<ModifiersPass>()});
+  ir::Contract* c = ContractNamed(*m, "Mods");
+  ir::Function* f = FunctionNamed(*c, fn);
+  return f == nullptr ? "" : ir::PrintStmts(f->Body);
+}
+
+struct InlineCase {
+  const char* fn;
+  const char* body;
+};
+
+class InlineTest : public ::testing::TestWithParam<InlineCase> {};
+
+TEST_P(InlineTest, BodyAfterInlining) {
+  EXPECT_EQ(InlinedBody(GetParam().fn), GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiers, InlineTest,
+    ::testing::Values(
+        // a then b: a's statements outermost, the body in the middle.
+        InlineCase{"ab", R"ir(AssignStmt Op="+="
+  LHS: IdentExpr Type=uint256 Name="count"
+  RHS: LiteralExpr Type=int_const Kind="number" Value="1"
+AssignStmt Op="+="
+  LHS: IdentExpr Type=uint256 Name="count"
+  RHS: LiteralExpr Type=int_const Kind="number" Value="3"
+AssignStmt Op="="
+  LHS: IdentExpr Type=uint256 Name="count"
+  RHS: LiteralExpr Type=int_const Kind="number" Value="5"
+AssignStmt Op="+="
+  LHS: IdentExpr Type=uint256 Name="count"
+  RHS: LiteralExpr Type=int_const Kind="number" Value="4"
+AssignStmt Op="+="
+  LHS: IdentExpr Type=uint256 Name="count"
+  RHS: LiteralExpr Type=int_const Kind="number" Value="2"
+)ir"},
+        InlineCase{"guarded", R"ir(ExprStmt
+  Expr: CallExpr Type=unknown("tuple()")
+    Callee: IdentExpr Type=unknown("function (bool,string memory) pure") Name="require"
+    Args: BinaryExpr Type=bool Op="=="
+      Left: MemberExpr Type=address Member="sender"
+        Object: IdentExpr Type=unknown("msg") Name="msg"
+      Right: IdentExpr Type=address Name="owner"
+    Args: LiteralExpr Type=string Kind="string" Value="not owner"
+AssignStmt Op="="
+  LHS: IdentExpr Type=uint256 Name="count"
+  RHS: LiteralExpr Type=int_const Kind="number" Value="6"
+)ir"},
+        // The placeholder inside the if is where the body goes: the body
+        // runs only when not paused.
+        InlineCase{"pausable", R"ir(IfStmt
+  Cond: UnaryExpr Type=bool Op="!" Prefix=true
+    Operand: IdentExpr Type=bool Name="paused"
+  Then: AssignStmt Op="="
+    LHS: IdentExpr Type=uint256 Name="count"
+    RHS: LiteralExpr Type=int_const Kind="number" Value="7"
+)ir"},
+        // Two placeholders: the body twice, each copy in its own block so
+        // that its local x is declared once per scope.
+        InlineCase{"doubled", R"ir(BlockStmt
+  Stmts: VarDeclStmt
+    Vars: Param Name="x" Type=uint256
+    Init: LiteralExpr Type=int_const Kind="number" Value="1"
+  Stmts: AssignStmt Op="+="
+    LHS: IdentExpr Type=uint256 Name="count"
+    RHS: IdentExpr Type=uint256 Name="x"
+BlockStmt
+  Stmts: VarDeclStmt
+    Vars: Param Name="x" Type=uint256
+    Init: LiteralExpr Type=int_const Kind="number" Value="1"
+  Stmts: AssignStmt Op="+="
+    LHS: IdentExpr Type=uint256 Name="count"
+    RHS: IdentExpr Type=uint256 Name="x"
+)ir"},
+        // The modifier's local x and the function's local x live in
+        // different scopes.
+        InlineCase{"shadowed", R"ir(VarDeclStmt
+  Vars: Param Name="x" Type=uint256
+  Init: LiteralExpr Type=int_const Kind="number" Value="10"
+AssignStmt Op="="
+  LHS: IdentExpr Type=uint256 Name="count"
+  RHS: IdentExpr Type=uint256 Name="x"
+BlockStmt
+  Stmts: VarDeclStmt
+    Vars: Param Name="x" Type=uint256
+    Init: LiteralExpr Type=int_const Kind="number" Value="2"
+  Stmts: AssignStmt Op="+="
+    LHS: IdentExpr Type=uint256 Name="count"
+    RHS: IdentExpr Type=uint256 Name="x"
+)ir"},
+        // nonReentrant is left for the generator's guard, even when the
+        // contract defines a modifier of that name.
+        InlineCase{"locked", R"ir(AssignStmt Op="="
+  LHS: IdentExpr Type=uint256 Name="count"
+  RHS: LiteralExpr Type=int_const Kind="number" Value="9"
+)ir"},
+        // The modifier parameter amount would capture the function's own
+        // amount in the body, so it is bound under another name.
+        InlineCase{"atLeastOne", R"ir(BlockStmt
+  Stmts: VarDeclStmt
+    Vars: Param Name="atLeast_amount" Type=uint256
+    Init: BinaryExpr Type=uint256 Op="+"
+      Left: IdentExpr Type=uint256 Name="amount"
+      Right: LiteralExpr Type=int_const Kind="number" Value="1"
+  Stmts: ExprStmt
+    Expr: CallExpr Type=unknown("tuple()")
+      Callee: IdentExpr Type=unknown("function (bool) pure") Name="require"
+      Args: BinaryExpr Type=bool Op=">="
+        Left: IdentExpr Type=uint256 Name="count"
+        Right: IdentExpr Type=uint256 Name="atLeast_amount"
+  Stmts: AssignStmt Op="="
+    LHS: IdentExpr Type=uint256 Name="count"
+    RHS: IdentExpr Type=uint256 Name="amount"
+)ir"},
+        // price keeps its name; the unused parameter declares nothing, but
+        // its argument, a call, is still evaluated.
+        InlineCase{"priced", R"ir(BlockStmt
+  Stmts: VarDeclStmt
+    Vars: Param Name="price" Type=uint256
+    Init: LiteralExpr Type=int_const Kind="number" Value="10"
+  Stmts: ExprStmt
+    Expr: CallExpr Type=uint256
+      Callee: IdentExpr Type=unknown("function () returns (uint256)") Name="tick"
+  Stmts: ExprStmt
+    Expr: CallExpr Type=unknown("tuple()")
+      Callee: IdentExpr Type=unknown("function (bool) pure") Name="require"
+      Args: BinaryExpr Type=bool Op=">="
+        Left: IdentExpr Type=uint256 Name="count"
+        Right: IdentExpr Type=uint256 Name="price"
+  Stmts: AssignStmt Op="="
+    LHS: IdentExpr Type=uint256 Name="count"
+    RHS: LiteralExpr Type=int_const Kind="number" Value="11"
+)ir"}),
+    [](const auto& info) { return std::string(info.param.fn); });
+
+TEST(ModifiersPass, NonReentrantFlagsContractAndStaysListed) {
+  auto m = Lowered("modifiers.sol");
+  ir::Contract* c = ContractNamed(*m, "Mods");
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->UsesReentrancyGuard);
+  EXPECT_FALSE(c->UsesSolrt);
+  RunPasses(*m, {std::make_shared<ModifiersPass>()});
+  EXPECT_TRUE(c->UsesReentrancyGuard);
+  EXPECT_TRUE(c->UsesSolrt);
+  ir::Function* f = FunctionNamed(*c, "locked");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->Modifiers.size(), 1u);
+  EXPECT_EQ(f->Modifiers[0].Name, "nonReentrant");
+  // Other calls stay listed too; the body no longer depends on them.
+  ir::Function* ab = FunctionNamed(*c, "ab");
+  ASSERT_NE(ab, nullptr);
+  EXPECT_EQ(ab->Modifiers.size(), 2u);
+}
+
+TEST(ModifiersPass, SharedModifierStatementsAreNotCopied) {
+  auto m = Lowered("modifiers.sol");
+  ir::Contract* c = ContractNamed(*m, "Mods");
+  ASSERT_NE(c, nullptr);
+  const ir::ModifierDef* a = nullptr;
+  for (const ir::ModifierDef* d : c->Modifiers) {
+    if (d->Name == "a") a = d;
+  }
+  ASSERT_NE(a, nullptr);
+  const ir::StmtList before = a->Body;
+  RunPasses(*m, {std::make_shared<ModifiersPass>()});
+  // The modifier keeps its placeholder, and its first statement is the very
+  // node that now opens ab's body.
+  EXPECT_EQ(a->Body, before);
+  ir::Function* ab = FunctionNamed(*c, "ab");
+  ASSERT_NE(ab, nullptr);
+  ASSERT_FALSE(ab->Body.empty());
+  EXPECT_EQ(ab->Body.front(), a->Body.front());
+}
+
+TEST(ModifiersPass, UndefinedModifierIsIgnored) {
+  // A modifier inherited from a base outside the module has no definition.
+  ir::Module m;
+  ir::Contract* c = m.New<ir::Contract>();
+  c->Name = "Vault";
+  c->Kind = "contract";
+  ir::Function* f = m.New<ir::Function>();
+  f->Name = "withdraw";
+  f->Kind = "function";
+  f->Visibility = "external";
+  f->Modifiers.push_back(ir::ModifierCall{.Name = "onlyOwner", .Args = {}});
+  const ir::Stmt* body = m.New(ir::BreakStmt{});
+  f->Body = {body};
+  c->Functions.push_back(f);
+  m.Contracts.push_back(c);
+  RunPasses(m, {std::make_shared<ModifiersPass>()});
+  EXPECT_EQ(f->Body, ir::StmtList{body});
+  EXPECT_FALSE(c->UsesSolrt);
+}
+
+TEST(ExpandModifier, WithoutPlaceholderAppendsBody) {
+  // The compiler rejects such a modifier; the expansion still keeps both.
+  ir::Module m;
+  const ir::Stmt* mod = m.New(ir::ContinueStmt{});
+  const ir::Stmt* body = m.New(ir::BreakStmt{});
+  EXPECT_EQ(expandModifier(m, {mod}, {body}), (ir::StmtList{mod, body}));
+}
+
+}  // namespace
+}  // namespace quarn::passes::testing
