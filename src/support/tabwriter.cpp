@@ -43,7 +43,9 @@ void TabWriter::reset() {
 
 void TabWriter::addLine() { lines_.emplace_back(); }
 
-void TabWriter::write0(std::string_view s) { output_.write(s.data(), static_cast<std::streamsize>(s.size())); }
+void TabWriter::write0(std::string_view s) {
+  output_.write(s.data(), static_cast<std::streamsize>(s.size()));
+}
 
 void TabWriter::writeN(std::string_view src, int n) {
   while (n > static_cast<int>(src.size())) {

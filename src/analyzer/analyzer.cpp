@@ -1,0 +1,533 @@
+#include "analyzer/analyzer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "support/gotext.h"
+
+namespace quarn::analyzer {
+namespace {
+
+using frontend::Node;
+
+// The package domain of the Gno chain quarn targets.
+constexpr std::string_view kPlatformDomain = "gno.land";
+
+constexpr std::string_view kLabelERC20 = "ERC-20 (GRC-20 candidate)";
+constexpr std::string_view kLabelERC721 = "ERC-721 (GRC-721 candidate)";
+constexpr std::string_view kLabelOwnable = "OpenZeppelin Ownable (ownable package candidate)";
+constexpr std::string_view kLabelPausable = "OpenZeppelin Pausable";
+constexpr std::string_view kLabelReentrancy = "OpenZeppelin ReentrancyGuard";
+constexpr std::string_view kLabelSafeERC20 = "ERC-20 / SafeERC20";
+constexpr std::string_view kLabelPRBMath = "PRBMath (mulDiv -> solrt.MulDiv)";
+
+constexpr std::string_view kSuggestWideSignedState =
+    "Use int64 or smaller if values fit in 64 bits, or resolve with --ai=assist / custom I256 to "
+    "avoid silent truncation.";
+constexpr std::string_view kSuggestWideSignedCode =
+    "quarn never silently truncates int256 to int64; use int64 or resolve explicitly.";
+
+std::string str(std::string_view s) { return std::string(s); }
+
+// The name a type-name node carries. Recent compilers keep a user-defined
+// type's name in its "pathNode" (an IdentifierPath), not in "name".
+std::string_view typeNameText(const Node* n) {
+  if (n == nullptr) return {};
+  if (!n->Name().empty()) return n->Name();
+  if (const Node* path = n->PathNode(); path != nullptr) return path->Name();
+  return {};
+}
+
+bool isIdentifier(const Node* n, std::string_view name) {
+  return n != nullptr && n->NodeType() == "Identifier" && n->Name() == name;
+}
+
+// Scans one text for a signed integer word wider than 64 bits.
+WideSignedHit scanWideSigned(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    auto word_char = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    if (!word_char(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < text.size() && word_char(text[i])) ++i;
+    std::string_view word = text.substr(start, i - start);
+    if (word == "int") return {"int256", true};
+    if (word.size() > 3 && word.substr(0, 3) == "int") {
+      std::string_view digits = word.substr(3);
+      if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        uint64_t bits = 0;
+        for (char c : digits) {
+          bits = bits * 10 + static_cast<uint64_t>(c - '0');
+          if (bits >= 65) break;  // wide enough; no need to read on (and no overflow)
+        }
+        if (bits >= 65) return {str(word), true};
+      }
+    }
+  }
+  return {};
+}
+
+// Turns "start:length:index" spans into path:line:col texts. Gives the same
+// text as frontend::SrcLocation, but finds the line by binary search over
+// the line starts, so a file with many findings is not rescanned for each.
+class SourceLocator {
+ public:
+  explicit SourceLocator(const frontend::SourceOutput& source) : source_(source) {}
+
+  std::string At(const Node* n) {
+    std::string_view content = source_.Content;
+    frontend::SrcSpan span = frontend::ParseSrcSpan(n->Src());
+    if (!span.ok || content.empty()) return source_.Path;
+    int64_t off = std::clamp<int64_t>(span.start, 0, static_cast<int64_t>(content.size()));
+    if (line_starts_.empty()) {
+      line_starts_.push_back(0);
+      for (size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == '\n') line_starts_.push_back(static_cast<int64_t>(i) + 1);
+      }
+    }
+    // A newline at off - 1 starts the line at off, so upper_bound counts it.
+    auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), off);
+    int64_t line = it - line_starts_.begin();
+    int64_t col = off - *(it - 1) + 1;
+    return source_.Path + ":" + std::to_string(line) + ":" + std::to_string(col);
+  }
+
+ private:
+  const frontend::SourceOutput& source_;
+  std::vector<int64_t> line_starts_;
+};
+
+class Analysis {
+ public:
+  explicit Analysis(Report& report) : report_(report) {}
+
+  void Run(const frontend::CompileResult& result);
+
+ private:
+  // Where a finding is raised: the contract (null for file-level findings)
+  // and the function's display name (empty outside functions).
+  struct Scope {
+    ContractSummary* contract = nullptr;
+    std::string function;
+  };
+
+  void raise(Level level, std::string_view code, std::string message, std::string location,
+             std::string_view suggestion, const Scope& scope);
+  void analyzeSourceUnit(const frontend::SourceOutput& source);
+  ContractSummary analyzeContract(const Node* contract, const frontend::SourceOutput& source,
+                                  int64_t file_events);
+  void analyzeVariableDecl(const Node* var, const Scope& scope);
+  bool analyzeFunction(const Node* fn, const Scope& contract_scope, std::string_view kind);
+  void addImportStandard(std::string_view import_path);
+
+  Report& report_;
+  std::set<std::string> standards_;
+  SourceLocator* locator_ = nullptr;  // of the source unit being analysed
+  bool dynamic_cast_seen_ = false;    // per contract
+};
+
+void Analysis::raise(Level level, std::string_view code, std::string message,
+                     std::string location, std::string_view suggestion, const Scope& scope) {
+  Finding f;
+  f.Level = level;
+  f.Code = str(code);
+  if (scope.contract != nullptr) f.Contract = scope.contract->Name;
+  f.Function = scope.function;
+  f.Message = std::move(message);
+  f.Location = std::move(location);
+  f.Suggestion = str(suggestion);
+  int64_t& total = level == Level::Hole ? report_.HoleCount : report_.WarnCount;
+  ++total;
+  if (scope.contract != nullptr) {
+    ++(level == Level::Hole ? scope.contract->HoleCount : scope.contract->WarnCount);
+  }
+  report_.Findings.push_back(std::move(f));
+}
+
+void Analysis::addImportStandard(std::string_view import_path) {
+  std::string_view label = detectImportStandard(import_path);
+  if (!label.empty()) standards_.insert(str(label));
+}
+
+void Analysis::Run(const frontend::CompileResult& result) {
+  report_.Compiler = result.CompilerBinary;
+  report_.Files = result.TargetFiles;
+  report_.ShimmedImports = result.ShimmedImports;
+
+  for (const std::string& file : result.TargetFiles) {
+    auto it = result.RelaxedPragmas.find(file);
+    if (it == result.RelaxedPragmas.end()) continue;
+    raise(Level::Warn, "PRAGMA_RELAXED",
+          "Pinned pragma (" + it->second +
+              ") temporarily relaxed to >=0.8.0 for the installed solc",
+          file, "Install the exact solc version or pass --strict-pragma to require an exact match.",
+          Scope{});
+  }
+  for (const std::string& import_path : result.ShimmedImports) {
+    raise(Level::Warn, "SHIM_IMPORT_USED",
+          "External import resolved via built-in shim: " + import_path, import_path,
+          "Pass --include-path <node_modules|lib> to resolve the real implementation on disk.",
+          Scope{});
+    addImportStandard(import_path);
+  }
+  for (const std::string& file : result.TargetFiles) {
+    auto it = result.Sources.find(file);
+    if (it == result.Sources.end() || it->second == nullptr) continue;
+    const frontend::SourceOutput& source = *it->second;
+    if (source.AST == nullptr || source.IsShim) continue;
+    analyzeSourceUnit(source);
+  }
+
+  report_.DetectedStandards.assign(standards_.begin(), standards_.end());
+  for (const ContractSummary& c : report_.Contracts) {
+    report_.TotalFunctions += c.TotalFunctions;
+    report_.CleanFunctions += c.CleanFunctions;
+    report_.HoleFunctions += c.HoleFunctions;
+  }
+  if (report_.TotalFunctions > 0) {
+    report_.DeterministicPct = static_cast<double>(report_.CleanFunctions) /
+                               static_cast<double>(report_.TotalFunctions) * 100;
+  } else {
+    report_.DeterministicPct = report_.HoleCount == 0 ? 100 : 0;
+  }
+}
+
+void Analysis::analyzeSourceUnit(const frontend::SourceOutput& source) {
+  SourceLocator locator(source);
+  locator_ = &locator;
+  int64_t file_events = 0;
+  for (const Node* n : source.AST->Nodes()) {
+    if (n == nullptr) continue;
+    std::string_view type = n->NodeType();
+    if (type == "EventDefinition") {
+      ++file_events;
+    } else if (type == "ImportDirective") {
+      addImportStandard(n->File());
+    } else if (type == "ContractDefinition") {
+      report_.Contracts.push_back(analyzeContract(n, source, file_events));
+    }
+  }
+  locator_ = nullptr;
+}
+
+ContractSummary Analysis::analyzeContract(const Node* contract,
+                                          const frontend::SourceOutput& source,
+                                          int64_t file_events) {
+  ContractSummary s;
+  s.Name = str(contract->Name());
+  s.Kind = str(contract->ContractKind());
+  s.File = source.Path;
+  s.Abstract = contract->Abstract();
+  s.Events = file_events;
+  dynamic_cast_seen_ = false;
+
+  static const std::pair<std::string_view, std::string_view> kBaseLabels[] = {
+      {"ERC20", kLabelERC20},         {"ERC721", kLabelERC721},
+      {"Ownable", kLabelOwnable},     {"Pausable", kLabelPausable},
+      {"ReentrancyGuard", kLabelReentrancy},
+  };
+  for (const Node* spec : contract->BaseContracts()) {
+    if (spec == nullptr) continue;
+    std::string_view name = typeNameText(spec->BaseName());
+    if (name.empty()) continue;
+    s.Bases.push_back(str(name));
+    for (const auto& [base, label] : kBaseLabels) {
+      if (name == base) standards_.insert(str(label));
+    }
+  }
+
+  Scope scope{&s, ""};
+  std::set<std::string_view> names;
+  for (const Node* m : contract->Nodes()) {
+    if (m == nullptr) continue;
+    std::string_view type = m->NodeType();
+    if (type == "EnumDefinition") {
+      ++s.Enums;
+    } else if (type == "EventDefinition") {
+      ++s.Events;
+    } else if (type == "StructDefinition") {
+      ++s.Structs;
+    } else if (type == "ModifierDefinition") {
+      ++s.Modifiers;
+    } else if (type == "FunctionDefinition") {
+      if (!m->Name().empty()) names.insert(m->Name());
+      if (!m->Implemented() && s.Kind == "interface") continue;
+      ++s.TotalFunctions;
+      if (analyzeFunction(m, scope, m->Kind())) {
+        ++s.HoleFunctions;
+      } else {
+        ++s.CleanFunctions;
+      }
+    } else if (type == "VariableDeclaration") {
+      ++s.StateVars;
+      // A public variable's getter counts as a function for standard detection.
+      if (m->Visibility() == "public") names.insert(m->Name());
+      analyzeVariableDecl(m, scope);
+    }
+  }
+
+  auto has_all = [&](std::initializer_list<std::string_view> wanted) {
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [&](std::string_view w) { return names.count(w) > 0; });
+  };
+  if (has_all({"transfer", "approve", "transferFrom", "balanceOf"})) {
+    standards_.insert(str(kLabelERC20));
+  }
+  if (has_all({"ownerOf", "safeTransferFrom", "tokenURI"})) standards_.insert(str(kLabelERC721));
+
+  if (s.TotalFunctions > 0) {
+    s.DeterministicPct =
+        static_cast<double>(s.CleanFunctions) / static_cast<double>(s.TotalFunctions) * 100;
+    // Every function clean but a hole elsewhere (a state variable): the
+    // contract still cannot convert as it stands.
+    if (s.DeterministicPct == 100 && s.HoleCount > 0) s.DeterministicPct = 0;
+  } else {
+    s.DeterministicPct = s.HoleCount == 0 ? 100 : 0;
+  }
+  if (s.HoleCount == 0) {
+    s.RecommendedMode = str(kModeDeterministic);
+  } else if (s.DeterministicPct >= 50) {
+    s.RecommendedMode = str(kModeHybrid);
+  } else {
+    s.RecommendedMode = str(kModeAIAssisted);
+  }
+  return s;
+}
+
+void Analysis::analyzeVariableDecl(const Node* var, const Scope& scope) {
+  std::string name = str(var->Name());
+  if (WideSignedHit w = detectWideSignedType(var->TypeName(), var->TypeDescriptions()); w.hit) {
+    raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
+          "Signed integer >64 bits (" + w.type_text + ") on state variable '" + name +
+              "' (I256 not yet in solrt)",
+          locator_->At(var), kSuggestWideSignedState, scope);
+  }
+  const Node* init = var->InitialValue() != nullptr ? var->InitialValue() : var->Value().Node;
+  if (init == nullptr) return;
+  const std::string suggestion = "Replace the 0x... address with a " + str(kPlatformDomain) +
+                                 " Bech32 address (g1...) or pass it via Init().";
+  frontend::Walk(init, [&](const Node* n) {
+    if (isHardcodedEVMAddress(n)) {
+      raise(Level::Warn, "HARDCODED_EVM_ADDRESS",
+            "Hardcoded EVM address literal (" + str(n->Value().String) + ") in state variable '" +
+                name + "'",
+            locator_->At(n), suggestion, scope);
+    }
+    return true;
+  });
+}
+
+bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope,
+                               std::string_view kind) {
+  Scope scope{contract_scope.contract, str(fn->Name().empty() ? kind : fn->Name())};
+  const std::string& display = scope.function;
+  bool has_hole = false;
+
+  if (kind == "fallback" || kind == "receive") {
+    raise(Level::Hole, "UNSUPPORTED_FALLBACK",
+          "Function '" + str(kind) + "()' has no direct equivalent in Gno", locator_->At(fn),
+          "Gno dispatches calls by explicit function name; expose a named method instead.", scope);
+    has_hole = true;
+  }
+  frontend::NodeList params = frontend::ParamNodes(fn->Parameters());
+  if (kind == "constructor" && !params.empty()) {
+    Scope ctor{scope.contract, "constructor"};
+    raise(Level::Warn, "CONSTRUCTOR_WITH_ARGS",
+          "Constructor with " + std::to_string(params.size()) +
+              " parameters (Gno 'func init()' takes no arguments)",
+          locator_->At(fn),
+          "quarn will generate an explicit Init(...) function guarded by deployer and "
+          "'initialized'.",
+          ctor);
+  }
+  if (fn->StateMutability() == "payable") {
+    raise(Level::Warn, "PAYABLE_NATIVE_VALUE",
+          "Function '" + display + "' is payable (receives native coins via msg.value)",
+          locator_->At(fn),
+          "In Gno, attached coins are read via chain/banker (BankerTypeOriginSend) with explicit "
+          "denom (e.g. ugnot).",
+          scope);
+  }
+  for (frontend::NodeList list : {params, frontend::ParamNodes(fn->ReturnParameters())}) {
+    for (const Node* p : list) {
+      if (p == nullptr) continue;
+      if (WideSignedHit w = detectWideSignedType(p->TypeName(), p->TypeDescriptions()); w.hit) {
+        raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
+              "Signed integer >64 bits (" + w.type_text + ") in signature of '" + display + "'",
+              locator_->At(p), kSuggestWideSignedCode, scope);
+        has_hole = true;
+      }
+    }
+  }
+  if (fn->Body() == nullptr) return has_hole;
+
+  const std::string address_suggestion =
+      "Replace with a " + str(kPlatformDomain) + " Bech32 address (g1...).";
+  frontend::Walk(fn->Body(), [&](const Node* n) {
+    std::string_view type = n->NodeType();
+    if (type == "Literal") {
+      if (isHardcodedEVMAddress(n)) {
+        raise(Level::Warn, "HARDCODED_EVM_ADDRESS",
+              "Hardcoded EVM address (" + str(n->Value().String) + ") in '" + display + "'",
+              locator_->At(n), address_suggestion, scope);
+      }
+    } else if (type == "Identifier") {
+      if (n->Name() == "selfdestruct") {
+        raise(Level::Hole, "UNSUPPORTED_SELFDESTRUCT", "Use of selfdestruct in '" + display + "'",
+              locator_->At(n),
+              "Replace with a 'paused/deprecated' flag and explicit withdrawal via banker.", scope);
+        has_hole = true;
+      }
+    } else if (type == "FunctionCall") {
+      const Node* callee = n->Expression();
+      if (n->Kind() == "typeConversion" && callee != nullptr && callee->Name() == "IERC20") {
+        standards_.insert(str(kLabelSafeERC20));
+        if (!dynamic_cast_seen_) {
+          dynamic_cast_seen_ = true;
+          raise(Level::Warn, "DYNAMIC_ERC20_CAST",
+                "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
+                locator_->At(n),
+                "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller "
+                "or a token registry (grc20reg).",
+                scope);
+        }
+      }
+    } else if (type == "MemberAccess") {
+      std::string_view member = n->MemberName();
+      const Node* object = n->Expression();
+      if ((member == "call" || member == "callcode" || member == "staticcall") &&
+          isAddressType(object)) {
+        raise(Level::Hole, "UNSUPPORTED_LOW_LEVEL_CALL",
+              "Low-level '." + str(member) + "()' on address in '" + display + "'",
+              locator_->At(n),
+              "Use typed calls to Gno interfaces/packages or chain/banker for native coin "
+              "transfers.",
+              scope);
+        has_hole = true;
+      } else if (member == "mulDiv" && object != nullptr && object->Name() == "PRBMath") {
+        standards_.insert(str(kLabelPRBMath));
+      } else if (member == "origin" && isIdentifier(object, "tx")) {
+        raise(Level::Warn, "TX_ORIGIN_USAGE", "Use of tx.origin in '" + display + "'",
+              locator_->At(n),
+              "Mapped to runtime.OriginCaller(); verify whether you actually need origin or "
+              "cur.Previous().",
+              scope);
+      } else if (member == "balance" && isAddressType(object)) {
+        raise(Level::Warn, "NATIVE_BALANCE_QUERY",
+              "Native balance query '.balance' in '" + display + "'", locator_->At(n),
+              "Mapped to banker.NewReadonlyBanker().GetCoin(addr, denom).", scope);
+      } else if (member == "delegatecall") {
+        raise(Level::Hole, "UNSUPPORTED_DELEGATECALL",
+              "Low-level '.delegatecall()' in '" + display + "'", locator_->At(n),
+              "Gno does not support EVM delegatecall/proxies; use package composition or native "
+              "governance.",
+              scope);
+        has_hole = true;
+      }
+      if (isIdentifier(object, "this")) {
+        raise(Level::Warn, "EXTERNAL_SELF_CALL",
+              "External self-call 'this." + str(member) + "(...)' in '" + display + "'",
+              locator_->At(n),
+              "Simplified in Gno to a direct local function call inside the same Realm.", scope);
+      }
+      if (isIdentifier(object, "SafeERC20")) standards_.insert(str(kLabelSafeERC20));
+    } else if (type == "TryStatement") {
+      raise(Level::Hole, "UNSUPPORTED_TRY_CATCH",
+            "try/catch statement in '" + display +
+                "' (partial rollback semantics differ in GnoVM)",
+            locator_->At(n),
+            "Refactor to return explicit Go/Gno errors instead of catching sub-call reverts.",
+            scope);
+      has_hole = true;
+    } else if (type == "NewExpression") {
+      const Node* created = n->TypeName();
+      if (created != nullptr && created->NodeType() == "UserDefinedTypeName") {
+        raise(Level::Hole, "UNSUPPORTED_CREATE",
+              "Dynamic deployment 'new " + str(typeNameText(created)) + "(...)' in '" + display +
+                  "'",
+              locator_->At(n),
+              "In Gno, Realms cannot deploy other Realms at runtime; store managed structs "
+              "inside a factory Realm.",
+              scope);
+        has_hole = true;
+      }
+    } else if (type == "InlineAssembly") {
+      raise(Level::Hole, "UNSUPPORTED_YUL", "Inline assembly (Yul) block in '" + display + "'",
+            locator_->At(n),
+            "Use --ai=assist (HoleResolver) or rewrite the high-level logic with Gno primitives "
+            "(banker/grc20).",
+            scope);
+      has_hole = true;
+      return false;
+    } else if (type == "UncheckedBlock") {
+      raise(Level::Warn, "UNCHECKED_BLOCK", "unchecked {} block in '" + display + "'",
+            locator_->At(n), "Mapped to Unchecked* operations in solrt (explicit wrap-around).",
+            scope);
+    } else if (type == "VariableDeclaration") {
+      if (WideSignedHit w = detectWideSignedType(n->TypeName(), n->TypeDescriptions()); w.hit) {
+        raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
+              "Local signed integer >64 bits (" + w.type_text + " " + str(n->Name()) + ") in '" +
+                  display + "'",
+              locator_->At(n), kSuggestWideSignedCode, scope);
+        has_hole = true;
+      }
+    }
+    return true;
+  });
+  return has_hole;
+}
+
+}  // namespace
+
+std::string_view LevelName(Level level) { return level == Level::Hole ? "hole" : "warn"; }
+
+Report Analyze(const frontend::CompileResult& result) {
+  Report report;
+  Analysis(report).Run(result);
+  return report;
+}
+
+bool isHardcodedEVMAddress(const Node* n) {
+  if (n == nullptr || n->NodeType() != "Literal") return false;
+  const frontend::TypeDescriptions* td = n->TypeDescriptions();
+  if (td == nullptr || !support::HasPrefix(td->TypeIdentifier, "t_address")) return false;
+  std::string v(support::TrimSpace(n->Value().String));
+  std::transform(v.begin(), v.end(), v.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (v.size() != 42 || !support::HasPrefix(v, "0x")) return false;
+  return v.find_first_not_of('0', 2) != std::string::npos;
+}
+
+bool isAddressType(const Node* n) {
+  if (n == nullptr || n->TypeDescriptions() == nullptr) return false;
+  const frontend::TypeDescriptions* td = n->TypeDescriptions();
+  return support::HasPrefix(td->TypeIdentifier, "t_address") ||
+         td->TypeString.find("address") != std::string_view::npos;
+}
+
+WideSignedHit detectWideSignedType(const Node* type_name, const frontend::TypeDescriptions* td) {
+  if (std::string_view name = typeNameText(type_name); !name.empty()) {
+    if (WideSignedHit w = scanWideSigned(name); w.hit) return w;
+  }
+  if (td != nullptr && !td->TypeString.empty()) return scanWideSigned(td->TypeString);
+  return {};
+}
+
+std::string_view detectImportStandard(std::string_view import_path) {
+  std::string path(import_path);
+  std::transform(path.begin(), path.end(), path.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto has = [&](std::string_view s) { return path.find(s) != std::string::npos; };
+  if (has("reentrancyguard")) return kLabelReentrancy;
+  if (has("safeerc20") || has("ierc20")) return kLabelSafeERC20;
+  if (has("ownable")) return kLabelOwnable;
+  if (has("pausable")) return kLabelPausable;
+  if (has("prbmath")) return kLabelPRBMath;
+  return {};
+}
+
+}  // namespace quarn::analyzer

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analyzer/report.h"
+#include "frontend/ast.h"
+#include "frontend/solc.h"
+
+namespace quarn::analyzer {
+
+/// Audits the compiled target files (imports and shims are not analysed)
+/// and returns the report: per contract what it declares, how many of its
+/// functions are free of holes, the findings raised on its state variables
+/// and functions, the detected token standards and libraries, and the
+/// recommended conversion mode; per run the file-level findings (relaxed
+/// pragmas, shimmed imports) and the overall figures. Reads only the AST
+/// and never fails.
+Report Analyze(const frontend::CompileResult& result);
+
+/// The rules' building blocks, exposed for their tests.
+
+/// A literal of address type written as "0x" and 40 hex digits that are
+/// not all zero (the zero address is not worth reporting).
+bool isHardcodedEVMAddress(const frontend::Node* n);
+
+/// The node's type is an address: its type identifier begins with
+/// "t_address" or its type string mentions "address".
+bool isAddressType(const frontend::Node* n);
+
+/// Looks for a signed integer wider than 64 bits, first in the type name
+/// node's name, then in the type string. A word "int" means int256; a word
+/// "intN" with N >= 65 is itself the type text. Either argument may be null.
+struct WideSignedHit {
+  std::string type_text;
+  bool hit = false;
+};
+WideSignedHit detectWideSignedType(const frontend::Node* type_name,
+                                   const frontend::TypeDescriptions* td);
+
+/// The library or standard label an import path suggests, or "" when none.
+std::string_view detectImportStandard(std::string_view import_path);
+
+}  // namespace quarn::analyzer

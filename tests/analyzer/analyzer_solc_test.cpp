@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "analyzer/analyzer.h"
+#include "frontend/solc.h"
+#include "test_support.h"
+
+namespace quarn::analyzer {
+namespace {
+
+// Every fixture under testdata/analyzer goes through the compiler in one run;
+// the tests read the one report.
+class AnalyzerSolcTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    frontend::Runner runner;
+    runner.SolcPath = testing::SolcjsPath();
+    Result<frontend::CompileResult> compiled = runner.Compile({Dir()});
+    if (!compiled.ok()) {
+      compile_error_ = new std::string(compiled.error().Message());
+      return;
+    }
+    report_ = new Report(Analyze(*compiled));
+  }
+  static void TearDownTestSuite() {
+    delete report_;
+    delete compile_error_;
+    report_ = nullptr;
+    compile_error_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(compile_error_, nullptr) << *compile_error_;
+    ASSERT_NE(report_, nullptr);
+  }
+
+  static std::string Dir() { return testing::TestdataPath("analyzer"); }
+  static std::string Path(const std::string& file) { return Dir() + "/" + file; }
+
+  static const ContractSummary& Contract(const std::string& name) {
+    for (const ContractSummary& c : report_->Contracts) {
+      if (c.Name == name) return c;
+    }
+    ADD_FAILURE() << "no contract " << name;
+    static ContractSummary none;
+    return none;
+  }
+
+  static std::vector<Finding> FindingsIn(const std::string& file) {
+    std::vector<Finding> out;
+    for (const Finding& f : report_->Findings) {
+      if (f.Location.rfind(Path(file) + ":", 0) == 0) out.push_back(f);
+    }
+    return out;
+  }
+
+  static Report* report_;
+  static std::string* compile_error_;
+};
+
+Report* AnalyzerSolcTest::report_ = nullptr;
+std::string* AnalyzerSolcTest::compile_error_ = nullptr;
+
+struct Want {
+  Level level;
+  std::string code;
+  std::string contract;
+  std::string function;
+  std::string message;
+  std::string location;  // relative to the fixture folder
+  std::string suggestion;
+};
+
+void expectFindings(const std::vector<Finding>& got, const std::vector<Want>& want,
+                    const std::string& dir) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const Finding& g = got[i];
+    const Want& w = want[i];
+    SCOPED_TRACE("finding " + std::to_string(i) + " " + w.code + " at " + w.location);
+    EXPECT_EQ(g.Level, w.level);
+    EXPECT_EQ(g.Code, w.code);
+    EXPECT_EQ(g.Contract, w.contract);
+    EXPECT_EQ(g.Function, w.function);
+    EXPECT_EQ(g.Message, w.message);
+    EXPECT_EQ(g.Location, dir + "/" + w.location);
+    EXPECT_EQ(g.Suggestion, w.suggestion);
+  }
+}
+
+const char kSuggestWideState[] =
+    "Use int64 or smaller if values fit in 64 bits, or resolve with --ai=assist / custom I256 to "
+    "avoid silent truncation.";
+const char kSuggestWideCode[] =
+    "quarn never silently truncates int256 to int64; use int64 or resolve explicitly.";
+
+// holes.sol raises every rule that lives inside a contract, in raise order.
+// The list is exact, so it also shows what is not reported: the zero and
+// short address literals, address(0), the array made with new, the second
+// IERC20 cast of the contract, and '.balance' on address(this) giving no
+// self-call.
+TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
+  const std::vector<Want> want = {
+      {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "",
+       "Signed integer >64 bits (int256) on state variable 'signedTotal' (I256 not yet in solrt)",
+       "holes.sol:16:5", kSuggestWideState},
+      {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "",
+       "Signed integer >64 bits (int128) on state variable 'debts' (I256 not yet in solrt)",
+       "holes.sol:17:5", kSuggestWideState},
+      {Level::Warn, "HARDCODED_EVM_ADDRESS", "Holes", "",
+       "Hardcoded EVM address literal (0x5B38Da6a701c568545dCfcB03FcB875f56beddC4) in state "
+       "variable 'treasury'",
+       "holes.sol:18:31",
+       "Replace the 0x... address with a gno.land Bech32 address (g1...) or pass it via Init()."},
+      {Level::Warn, "CONSTRUCTOR_WITH_ARGS", "Holes", "constructor",
+       "Constructor with 2 parameters (Gno 'func init()' takes no arguments)", "holes.sol:23:5",
+       "quarn will generate an explicit Init(...) function guarded by deployer and "
+       "'initialized'."},
+      {Level::Warn, "PAYABLE_NATIVE_VALUE", "Holes", "constructor",
+       "Function 'constructor' is payable (receives native coins via msg.value)",
+       "holes.sol:23:5",
+       "In Gno, attached coins are read via chain/banker (BankerTypeOriginSend) with explicit "
+       "denom (e.g. ugnot)."},
+      {Level::Hole, "UNSUPPORTED_FALLBACK", "Holes", "fallback",
+       "Function 'fallback()' has no direct equivalent in Gno", "holes.sol:28:5",
+       "Gno dispatches calls by explicit function name; expose a named method instead."},
+      {Level::Hole, "UNSUPPORTED_FALLBACK", "Holes", "receive",
+       "Function 'receive()' has no direct equivalent in Gno", "holes.sol:30:5",
+       "Gno dispatches calls by explicit function name; expose a named method instead."},
+      {Level::Warn, "PAYABLE_NATIVE_VALUE", "Holes", "receive",
+       "Function 'receive' is payable (receives native coins via msg.value)", "holes.sol:30:5",
+       "In Gno, attached coins are read via chain/banker (BankerTypeOriginSend) with explicit "
+       "denom (e.g. ugnot)."},
+      {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "shift",
+       "Signed integer >64 bits (int256) in signature of 'shift'", "holes.sol:32:20",
+       kSuggestWideCode},
+      {Level::Hole, "UNSUPPORTED_YUL", "Holes", "shift", "Inline assembly (Yul) block in 'shift'",
+       "holes.sol:33:9",
+       "Use --ai=assist (HoleResolver) or rewrite the high-level logic with Gno primitives "
+       "(banker/grc20)."},
+      {Level::Hole, "UNSUPPORTED_SELFDESTRUCT", "Holes", "kill", "Use of selfdestruct in 'kill'",
+       "holes.sol:39:9",
+       "Replace with a 'paused/deprecated' flag and explicit withdrawal via banker."},
+      {Level::Hole, "UNSUPPORTED_LOW_LEVEL_CALL", "Holes", "raw",
+       "Low-level '.call()' on address in 'raw'", "holes.sol:43:18",
+       "Use typed calls to Gno interfaces/packages or chain/banker for native coin transfers."},
+      {Level::Hole, "UNSUPPORTED_DELEGATECALL", "Holes", "proxy",
+       "Low-level '.delegatecall()' in 'proxy'", "holes.sol:47:18",
+       "Gno does not support EVM delegatecall/proxies; use package composition or native "
+       "governance."},
+      {Level::Hole, "UNSUPPORTED_TRY_CATCH", "Holes", "attempt",
+       "try/catch statement in 'attempt' (partial rollback semantics differ in GnoVM)",
+       "holes.sol:51:9",
+       "Refactor to return explicit Go/Gno errors instead of catching sub-call reverts."},
+      {Level::Warn, "DYNAMIC_ERC20_CAST", "Holes", "attempt",
+       "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
+       "holes.sol:51:13",
+       "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller or a token "
+       "registry (grc20reg)."},
+      {Level::Hole, "UNSUPPORTED_CREATE", "Holes", "deploy",
+       "Dynamic deployment 'new Child(...)' in 'deploy'", "holes.sol:61:16",
+       "In Gno, Realms cannot deploy other Realms at runtime; store managed structs inside a "
+       "factory Realm."},
+      {Level::Warn, "UNCHECKED_BLOCK", "Holes", "bump", "unchecked {} block in 'bump'",
+       "holes.sol:65:9", "Mapped to Unchecked* operations in solrt (explicit wrap-around)."},
+      {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "local",
+       "Local signed integer >64 bits (int128 big) in 'local'", "holes.sol:71:9",
+       kSuggestWideCode},
+      // The comment before it holds a two-byte character: columns count bytes.
+      {Level::Warn, "TX_ORIGIN_USAGE", "Holes", "origin", "Use of tx.origin in 'origin'",
+       "holes.sol:76:25",
+       "Mapped to runtime.OriginCaller(); verify whether you actually need origin or "
+       "cur.Previous()."},
+      {Level::Warn, "NATIVE_BALANCE_QUERY", "Holes", "funds",
+       "Native balance query '.balance' in 'funds'", "holes.sol:80:16",
+       "Mapped to banker.NewReadonlyBanker().GetCoin(addr, denom)."},
+      {Level::Warn, "EXTERNAL_SELF_CALL", "Holes", "selfCall",
+       "External self-call 'this.peek(...)' in 'selfCall'", "holes.sol:84:16",
+       "Simplified in Gno to a direct local function call inside the same Realm."},
+      {Level::Warn, "HARDCODED_EVM_ADDRESS", "Holes", "fixedTarget",
+       "Hardcoded EVM address (0xAb8483F64d9C6d1EcF9b849Ae677dD3315835cb2) in 'fixedTarget'",
+       "holes.sol:96:17", "Replace with a gno.land Bech32 address (g1...)."},
+  };
+  expectFindings(FindingsIn("holes.sol"), want, Dir());
+
+  // An int256 parameter plus an assembly block: two holes, one hole function.
+  const ContractSummary& holes = Contract("Holes");
+  EXPECT_EQ(holes.TotalFunctions, 17);
+  EXPECT_EQ(holes.HoleFunctions, 9);
+  EXPECT_EQ(holes.CleanFunctions, 8);
+  EXPECT_EQ(holes.HoleCount, 12);
+  EXPECT_EQ(holes.WarnCount, 10);
+  EXPECT_EQ(holes.StateVars, 6);
+}
+
+// File-level findings come first: relaxed pragmas, then each shimmed import.
+// Neither has a contract or function. A second contract casting to IERC20
+// raises its own DYNAMIC_ERC20_CAST.
+TEST_F(AnalyzerSolcTest, FileLevelFindingsAndOneCastFindingPerContract) {
+  const char kShimAdvice[] =
+      "Pass --include-path <node_modules|lib> to resolve the real implementation on disk.";
+  std::vector<Finding> first(report_->Findings.begin(),
+                             report_->Findings.begin() +
+                                 std::min<size_t>(4, report_->Findings.size()));
+  std::vector<Want> want = {
+      {Level::Warn, "PRAGMA_RELAXED", "", "",
+       "Pinned pragma (0.8.20) temporarily relaxed to >=0.8.0 for the installed solc",
+       "relaxed.sol",
+       "Install the exact solc version or pass --strict-pragma to require an exact match."},
+  };
+  ASSERT_EQ(first.size(), 4u);
+  expectFindings({first[0]}, want, Dir());
+  const std::string shims[] = {"@openzeppelin/contracts/token/ERC20/IERC20.sol",
+                               "@openzeppelin/contracts/token/ERC20/utils/SafeERC20.sol",
+                               "@prb/math/contracts/PRBMath.sol"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(first[i + 1].Code, "SHIM_IMPORT_USED");
+    EXPECT_EQ(first[i + 1].Level, Level::Warn);
+    EXPECT_EQ(first[i + 1].Message, "External import resolved via built-in shim: " + shims[i]);
+    EXPECT_EQ(first[i + 1].Location, shims[i]);
+    EXPECT_EQ(first[i + 1].Suggestion, kShimAdvice);
+    EXPECT_EQ(first[i + 1].Contract, "");
+    EXPECT_EQ(first[i + 1].Function, "");
+  }
+  EXPECT_EQ(report_->ShimmedImports, std::vector<std::string>(std::begin(shims), std::end(shims)));
+
+  std::vector<Finding> router = FindingsIn("shimmed.sol");
+  ASSERT_EQ(router.size(), 1u);
+  EXPECT_EQ(router[0].Code, "DYNAMIC_ERC20_CAST");
+  EXPECT_EQ(router[0].Contract, "Router");
+  EXPECT_EQ(router[0].Function, "route");
+  EXPECT_EQ(router[0].Location, Path("shimmed.sol") + ":9:32");
+  // File-level warnings count in the report, not in any contract.
+  EXPECT_EQ(Contract("Router").WarnCount, 1);
+  EXPECT_EQ(Contract("Pinned").WarnCount, 0);
+}
+
+TEST_F(AnalyzerSolcTest, PercentagesAndModes) {
+  const double two = 2, three = 3, one = 1, hundred = 100;
+  struct Case {
+    std::string name;
+    int64_t clean, total, holes;
+    double pct;
+    std::string_view mode;
+  };
+  const Case cases[] = {
+      {"TwoOfThree", 2, 3, 1, two / three * hundred, kModeHybrid},
+      {"Half", 1, 2, 2, 50, kModeHybrid},
+      {"OneOfThree", 1, 3, 3, one / three * hundred, kModeAIAssisted},
+      // All functions clean but a wide signed state variable (found through
+      // the mapping's type string): 0 and the ai-assisted mode.
+      {"WideState", 2, 2, 1, 0, kModeAIAssisted},
+      {"NoFunctions", 0, 0, 0, 100, kModeDeterministic},
+      // Interface functions are not counted.
+      {"IERC20", 0, 0, 0, 100, kModeDeterministic},
+      {"Pinned", 1, 1, 0, 100, kModeDeterministic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ContractSummary& s = Contract(c.name);
+    EXPECT_EQ(s.CleanFunctions, c.clean);
+    EXPECT_EQ(s.TotalFunctions, c.total);
+    EXPECT_EQ(s.HoleFunctions, c.total - c.clean);
+    EXPECT_EQ(s.HoleCount, c.holes);
+    EXPECT_EQ(s.DeterministicPct, c.pct);
+    EXPECT_EQ(s.RecommendedMode, c.mode);
+  }
+  EXPECT_EQ(Contract("IERC20").Kind, "interface");
+  EXPECT_EQ(Contract("NoFunctions").Kind, "library");
+
+  // The overall figure is clean over total functions, WideState's two clean
+  // functions included: it is not lowered the way the contract's own is.
+  EXPECT_EQ(report_->TotalFunctions, 33);
+  EXPECT_EQ(report_->CleanFunctions, 20);
+  EXPECT_EQ(report_->HoleFunctions, 13);
+  EXPECT_EQ(report_->WarnCount, 15);
+  EXPECT_EQ(report_->HoleCount, 19);
+  EXPECT_EQ(report_->DeterministicPct, 20.0 / 33.0 * 100);
+}
+
+TEST_F(AnalyzerSolcTest, DeclarationCountsAndFileLevelEvents) {
+  const ContractSummary& base = Contract("Base");
+  EXPECT_TRUE(base.Abstract);
+  EXPECT_EQ(base.Enums, 1);
+  EXPECT_EQ(base.Structs, 1);
+  EXPECT_EQ(base.Modifiers, 1);
+  EXPECT_EQ(base.Events, 3);  // two file-level events before it, one of its own
+  EXPECT_EQ(base.TotalFunctions, 1);  // an abstract contract's unimplemented function counts
+  EXPECT_TRUE(base.Bases.empty());
+
+  const ContractSummary& derived = Contract("Derived");
+  EXPECT_FALSE(derived.Abstract);
+  // Three file-level events before it and two of its own; the one after the
+  // contract does not count.
+  EXPECT_EQ(derived.Events, 5);
+  EXPECT_EQ(derived.StateVars, 1);
+  EXPECT_EQ(derived.Bases, std::vector<std::string>{"Base"});
+  EXPECT_EQ(derived.File, Path("events.sol"));
+
+  EXPECT_EQ(Contract("Collectible").Bases,
+            (std::vector<std::string>{"ReentrancyGuard", "Pausable"}));
+
+  // Contracts in file order, then declaration order.
+  std::vector<std::string> names;
+  for (const ContractSummary& c : report_->Contracts) names.push_back(c.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Base", "Derived", "IERC20", "Child", "Holes",
+                                             "TwoOfThree", "Half", "OneOfThree", "WideState",
+                                             "NoFunctions", "Pinned", "Router", "ReentrancyGuard",
+                                             "Pausable", "Collectible"}));
+}
+
+// ERC-20 (GRC-20 candidate) comes only from the IERC20 interface of
+// holes.sol (no other fixture declares the four names), ERC-721 only from
+// Collectible's function set, Pausable and ReentrancyGuard from base names,
+// the others from imports and calls.
+TEST_F(AnalyzerSolcTest, DetectedStandardsSortedByByteValue) {
+  EXPECT_EQ(report_->DetectedStandards,
+            (std::vector<std::string>{"ERC-20 (GRC-20 candidate)", "ERC-20 / SafeERC20",
+                                      "ERC-721 (GRC-721 candidate)", "OpenZeppelin Pausable",
+                                      "OpenZeppelin ReentrancyGuard",
+                                      "PRBMath (mulDiv -> solrt.MulDiv)"}));
+  EXPECT_EQ(report_->Files.size(), 6u);
+  EXPECT_EQ(report_->Compiler, testing::SolcjsPath());
+}
+
+}  // namespace
+}  // namespace quarn::analyzer
