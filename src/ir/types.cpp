@@ -91,6 +91,14 @@ TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
     return NamedType(HasPrefix(s, "struct ") ? "struct" : "enum", std::move(name));
   }
   if (HasPrefix(s, "contract ")) return NamedType("contract", secondField(s));
+  // Mapping, tuple and function type texts can hold "[]" inside their
+  // parentheses (mapping(address => uint256[]), tuple(uint256[] memory,bool));
+  // cutting them at the first "[]" would make an array of a broken fragment,
+  // so they stay whole as unknown types.
+  if (HasPrefix(s, "mapping(") || HasPrefix(s, "tuple(") || HasPrefix(s, "function ") ||
+      HasPrefix(s, "function(")) {
+    return NamedType("unknown", std::string(s));
+  }
   if (size_t pos = s.find("[]"); pos != std::string_view::npos) {
     frontend::TypeDescriptions elem{.TypeIdentifier = {}, .TypeString = s.substr(0, pos)};
     return ArrayType(typeFromDescriptions(&elem));
@@ -122,7 +130,13 @@ TypeRef lowerTypeName(const frontend::Node* n, const frontend::TypeDescriptions*
       if (name.empty() && n->PathNode() != nullptr) name = n->PathNode()->Name();
       t.Name = std::string(name);
     }
-    if (t.Kind == "unknown") t.Kind = "struct";
+    if (t.Kind == "unknown") {
+      // A user-defined value type: its description is its name, qualified
+      // with the contract when declared inside one ("Vault.Amount"). Like
+      // struct and enum names, it is kept without the qualifier.
+      t.Kind = "struct";
+      if (size_t dot = t.Name.rfind('.'); dot != std::string::npos) t.Name = t.Name.substr(dot + 1);
+    }
     return t;
   }
   return typeFromDescriptions(desc);

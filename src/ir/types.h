@@ -20,14 +20,16 @@ TypeRef parseElementaryType(std::string_view name);
 /// first, typeIdentifier as a fallback). Null gives unknown with an empty Name.
 /// Prefix rules come before the array rule, so "uint256[] memory" is uint/0
 /// and only element types no prefix rule claims become arrays ("bool[][]" is
-/// one array level of bool); mapping and tuple texts are unknown.
+/// one array level of bool); mapping, tuple and function type texts are
+/// unknown with the whole text as Name, even when they contain "[]".
 TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d);
 
 /// The TypeRef of a declaration's type-name subtree. desc is the declaring
 /// node's own descriptions; it types user-defined names and whatever the
 /// subtree does not spell out. A null node gives typeFromDescriptions(desc);
 /// user-defined value types (and any user-defined name the descriptions do
-/// not classify) become "struct" with their name.
+/// not classify) become "struct" with their name, without a contract
+/// qualifier.
 TypeRef lowerTypeName(const frontend::Node* n, const frontend::TypeDescriptions* desc);
 
 }  // namespace quarn::ir

@@ -1,0 +1,94 @@
+#include "ir/types.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ir/print.h"
+
+namespace quarn::ir {
+namespace {
+
+TEST(ParseElementaryTypeTest, Names) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"bool", "bool"},
+      {"string", "string"},
+      {"address", "address"},
+      {"address payable", "address"},
+      {"bytes", "bytes"},
+      {"bytes1", "bytes1"},
+      {"bytes32", "bytes32"},
+      {"uint8", "uint8"},
+      {"uint", "uint256"},
+      {"uint256", "uint256"},
+      {"int", "int256"},
+      {"int64", "int64"},
+      {"fixed128x18", "unknown(\"fixed128x18\")"},
+      {"byte", "unknown(\"byte\")"},
+      {"uintX", "uint0"},
+      {"uint256[]", "uint0"},
+      {"bytesX", "bytes"},  // width 0: reads like dynamic bytes
+      {"Bool", "unknown(\"Bool\")"},
+      {"", "unknown(\"\")"},
+  };
+  for (const auto& [name, want] : cases) {
+    EXPECT_EQ(TypeText(parseElementaryType(name)), want) << name;
+  }
+}
+
+// The descriptions are the texts the compiler writes (typeString /
+// typeIdentifier); lower_types_solc_test.cpp checks them on real output.
+TEST(TypeFromDescriptionsTest, Table) {
+  struct Case {
+    std::string type_string;
+    std::string type_identifier;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"uint256", "t_uint256", "uint256"},
+      {"uint8", "t_uint8", "uint8"},
+      {"int_const 42", "t_rational_42_by_1", "int_const"},
+      {"int_const -1", "t_rational_minus_1_by_1", "int_const"},
+      {"int64", "t_int64", "int64"},
+      {"bool", "t_bool", "bool"},
+      {"", "t_bool", "bool"},
+      {"address payable", "t_address_payable", "address"},
+      {"address", "t_address", "address"},
+      {"string memory", "t_string_memory_ptr", "string"},
+      {"literal_string \"hi\"", "t_stringliteral_7624778dedc75f8b322b9fa1632a610d40b85e106c7d9bf0e743a9ce291b9c6f",
+       "string"},
+      {"bytes memory", "t_bytes_memory_ptr", "bytes"},
+      {"bytes32", "t_bytes32", "bytes32"},
+      {"struct Token.Info storage ref", "t_struct$_Info_$12_storage", "struct(\"Info\")"},
+      {"struct Info memory", "t_struct$_Info_$12_memory_ptr", "struct(\"Info\")"},
+      {"enum Pool.State", "t_enum$_State_$3", "enum(\"State\")"},
+      {"contract IERC20", "t_contract$_IERC20_$77", "contract(\"IERC20\")"},
+      {"bool[] memory", "t_array$_t_bool_$dyn_memory_ptr", "array(bool)"},
+      {"bool[][] memory", "t_array$_t_array$_t_bool_$dyn_memory_ptr_$dyn_memory_ptr",
+       "array(bool)"},
+      {"uint256[] memory", "t_array$_t_uint256_$dyn_memory_ptr", "uint0"},
+      {"address[] memory", "t_array$_t_address_$dyn_memory_ptr", "address"},
+      {"mapping(address => uint256)", "t_mapping$_t_address_$_t_uint256_$",
+       "unknown(\"mapping(address => uint256)\")"},
+      {"tuple(uint256,bool)", "t_tuple$_t_uint256_$_t_bool_$", "unknown(\"tuple(uint256,bool)\")"},
+      // "[]" inside a mapping, tuple or function text does not make an array.
+      {"mapping(address => uint256[])", "t_mapping$_t_address_$_t_array$_t_uint256_$dyn_storage_$",
+       "unknown(\"mapping(address => uint256[])\")"},
+      {"tuple(uint256[] memory,bool[][] memory)", "t_tuple",
+       "unknown(\"tuple(uint256[] memory,bool[][] memory)\")"},
+      {"function (uint256[] memory) pure", "t_function_internal_pure$",
+       "unknown(\"function (uint256[] memory) pure\")"},
+      {"Price", "t_userDefinedValueType$_Price_$3", "unknown(\"Price\")"},
+      {"  uint64  ", " t_uint64 ", "uint64"},
+      {"", "", "unknown(\"\")"},
+  };
+  for (const auto& c : cases) {
+    frontend::TypeDescriptions d{.TypeIdentifier = c.type_identifier, .TypeString = c.type_string};
+    EXPECT_EQ(TypeText(typeFromDescriptions(&d)), c.want) << c.type_string;
+  }
+  EXPECT_EQ(TypeText(typeFromDescriptions(nullptr)), "unknown(\"\")");
+  EXPECT_EQ(TypeText(lowerTypeName(nullptr, nullptr)), "unknown(\"\")");
+}
+
+}  // namespace
+}  // namespace quarn::ir
