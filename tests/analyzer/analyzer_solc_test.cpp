@@ -10,14 +10,19 @@
 namespace quarn::analyzer {
 namespace {
 
-// Every fixture under testdata/analyzer goes through the compiler in one run;
-// the tests read the one report.
+// The rule fixtures under testdata/analyzer go through the compiler in one
+// run; the tests read the one report.
 class AnalyzerSolcTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     frontend::Runner runner;
     runner.SolcPath = testing::SolcjsPath();
-    Result<frontend::CompileResult> compiled = runner.Compile({Dir()});
+    std::vector<std::string> inputs;
+    for (const char* f : {"events.sol", "holes.sol", "percent.sol", "relaxed.sol", "shimmed.sol",
+                          "standards.sol"}) {
+      inputs.push_back(Path(f));
+    }
+    Result<frontend::CompileResult> compiled = runner.Compile(inputs);
     if (!compiled.ok()) {
       compile_error_ = new std::string(compiled.error().Message());
       return;

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "support/subprocess.h"
+#include "test_support.h"
+
+namespace quarn::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built quarn binary with args in dir (the source folder when empty).
+Outcome quarn(const std::vector<std::string>& args, const std::string& dir = "") {
+  support::Command cmd;
+  cmd.argv = {testing::QuarnBinary()};
+  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
+  cmd.dir = dir.empty() ? testing::SourceDir() : dir;
+  Result<support::ProcessResult> run = support::Run(cmd);
+  if (!run.ok()) {
+    ADD_FAILURE() << run.error().Message();
+    return {-1, "", ""};
+  }
+  return {run->exit_code, run->out, run->err};
+}
+
+// Go's flag.PrintDefaults for the analyze flag set.
+const char kAnalyzeSummary[] = R"(Usage of analyze:
+  -include-path value
+    	Additional directory for resolving imports (repeatable)
+  -json
+    	Emit report as JSON
+  -no-shims
+    	Disable built-in shims for @openzeppelin/@prb/math
+  -solc string
+    	Explicit path to solc or solcjs binary
+  -strict-pragma
+    	Do not relax pinned 0.8.x pragmas when solc version differs
+)";
+
+TEST(AnalyzeCommandTest, UsageHelpAndFlagErrors) {
+  Outcome none = quarn({"analyze"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "error: usage: quarn analyze [options] <file.sol | directory> [...]\n");
+
+  Outcome help = quarn({"analyze", "-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, "");
+  EXPECT_EQ(help.err, kAnalyzeSummary);
+
+  Outcome bogus = quarn({"analyze", "a.sol", "--bogus", "x"});
+  EXPECT_EQ(bogus.status, 1);
+  EXPECT_EQ(bogus.err, std::string("flag provided but not defined: -bogus\n") + kAnalyzeSummary +
+                           "error: flag provided but not defined: -bogus\n");
+}
+
+// A file with no contract: no table in the text form, null lists and no
+// optional keys in JSON. The JSON run also puts its flags after the path.
+TEST(AnalyzeCommandTest, FileWithoutContracts) {
+  const std::string solc = testing::SolcjsPath();
+  const std::string file = testing::TestdataPath("analyzer/cli/nothing.sol");
+
+  Outcome json = quarn({"analyze", file, "--json", "--solc", solc});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "{\n"
+                      "  \"compiler\": \"" + solc + "\",\n"
+                      "  \"files\": [\n"
+                      "    \"" + file + "\"\n"
+                      "  ],\n"
+                      "  \"contracts\": null,\n"
+                      "  \"total_functions\": 0,\n"
+                      "  \"clean_functions\": 0,\n"
+                      "  \"hole_functions\": 0,\n"
+                      "  \"warn_count\": 0,\n"
+                      "  \"hole_count\": 0,\n"
+                      "  \"deterministic_pct\": 100,\n"
+                      "  \"findings\": null\n"
+                      "}\n");
+
+  Outcome text = quarn({"analyze", "--solc", solc, file});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, "quarn analyze \u2014 Solidity -> Gno Migration Report\n"
+                      "Compiler: " + solc + " | Files: 1 | Contracts: 0\n"
+                      "\n"
+                      "Summary: 100.0% deterministic (0/0 clean functions, 0 warns, 0 holes)\n"
+                      "\n"
+                      "No warnings or holes. Ready for deterministic transpilation.\n");
+  EXPECT_EQ(text.err, "");
+}
+
+// The README's first command: the bundled example, run from the source folder.
+TEST(AnalyzeCommandTest, BundledExample) {
+  const std::string solc = testing::SolcjsPath();
+  Outcome r = quarn({"analyze", "examples/token", "--solc", solc});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "quarn analyze \u2014 Solidity -> Gno Migration Report\n"
+                   "Compiler: " + solc + " | Files: 1 | Contracts: 2\n"
+                   "\n"
+                   R"(CONTRACT  KIND      FUNCS (OK/TOTAL)  WARNS  HOLES  DETERMINISTIC  RECOMMENDED MODE
+--------  ----      ----------------  -----  -----  -------------  ----------------
+Ownable   contract  2/2               0      0      100.0%         deterministic (--ai=off)
+Token     contract  7/7               2      0      100.0%         deterministic (--ai=off)
+
+Summary: 100.0% deterministic (9/9 clean functions, 2 warns, 0 holes)
+Detected standards / libraries: ERC-20 (GRC-20 candidate), OpenZeppelin Ownable (ownable package candidate)
+)"
+                   "\n[WARNS \u2014 2] Semantic nuances to review:\n"
+                   R"(  - CONSTRUCTOR_WITH_ARGS      examples/token/Token.sol:42:5
+    Constructor with 3 parameters (Gno 'func init()' takes no arguments)
+    -> quarn will generate an explicit Init(...) function guarded by deployer and 'initialized'.
+  - UNCHECKED_BLOCK            examples/token/Token.sol:62:9
+    unchecked {} block in 'transferFrom'
+    -> Mapped to Unchecked* operations in solrt (explicit wrap-around).
+)");
+}
+
+// A compiler error is the command's error, unchanged, and ends with status 1.
+TEST(AnalyzeCommandTest, CompileErrorFailsTheCommand) {
+  Outcome r = quarn({"analyze", "--solc", testing::SolcjsPath(),
+                     testing::TestdataPath("analyzer/cli/broken.sol")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("error: errores de compilación solc:\nDeclarationError: Undeclared "
+                        "identifier.",
+                        0),
+            0u)
+      << r.err;
+}
+
+}  // namespace
+}  // namespace quarn::cli
