@@ -180,7 +180,13 @@ Result<ProcessResult> Run(const Command& cmd) {
     ign.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ign, &old);
     size_t written = 0;
-    if (cmd.stdin_data.empty()) closeFd(in.w);
+    if (cmd.stdin_data.empty()) {
+      closeFd(in.w);
+    } else {
+      // A blocking write of more than the pipe holds would wait for the child
+      // while the child waits for us to read its output.
+      fcntl(in.w, F_SETFL, fcntl(in.w, F_GETFL) | O_NONBLOCK);
+    }
     char buf[65536];
     while (in.w >= 0 || out.r >= 0 || err.r >= 0) {
       std::vector<pollfd> fds;

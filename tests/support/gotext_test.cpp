@@ -1,0 +1,42 @@
+#include "support/gotext.h"
+
+#include <gtest/gtest.h>
+
+namespace quarn::support {
+namespace {
+
+// Expected values are what Go's strconv.Quote prints for the same input.
+TEST(QuoteTest, MatchesGo) {
+  struct Case {
+    std::string in;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"plain", R"("plain")"},
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {"tab\there\n", R"("tab\there\n")"},
+      {std::string("\x00\x07\x7f", 3), R"("\x00\a\x7f")"},
+      {"h\xC3\xA9llo \xE2\x9C\x93", "\"h\xC3\xA9llo \xE2\x9C\x93\""},
+      {"\xC2\xA0\xE2\x80\xA8\xEF\xBB\xBF", R"("\u00a0\u2028\ufeff")"},
+      {"\xff\xfe", R"("\xff\xfe")"},
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
+      {"\xC2\xAD", R"("\u00ad")"},
+      {"\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},
+      {"", R"("")"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Quote(c.in), c.want) << c.want;
+}
+
+TEST(TrimSpaceTest, TrimsAsciiAndUnicodeSpace) {
+  EXPECT_EQ(TrimSpace("  \t a b \n"), "a b");
+  EXPECT_EQ(TrimSpace("\xC2\xA0x\xE3\x80\x80"), "x");
+  EXPECT_EQ(TrimSpace("   "), "");
+}
+
+TEST(SplitTest, KeepsEmptyPieces) {
+  EXPECT_EQ(Split("a\n\nb\n", "\n"), (std::vector<std::string>{"a", "", "b", ""}));
+  EXPECT_EQ(Split("", ":"), (std::vector<std::string>{""}));
+}
+
+}  // namespace
+}  // namespace quarn::support
