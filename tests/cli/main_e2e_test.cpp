@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "cli/app.h"
+#include "support/subprocess.h"
+#include "test_support.h"
+
+namespace quarn::cli {
+namespace {
+
+support::ProcessResult runQuarn(const std::vector<std::string>& args) {
+  support::Command cmd;
+  cmd.argv = {testing::QuarnBinary()};
+  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
+  auto r = support::Run(cmd);
+  EXPECT_TRUE(r.ok());
+  return r.ok() ? *r : support::ProcessResult{};
+}
+
+// The real executable: exit statuses and which stream each text goes to.
+TEST(QuarnBinaryTest, StatusesAndStreams) {
+  auto none = runQuarn({});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.out, UsageText());
+  EXPECT_EQ(none.err, "");
+
+  auto help = runQuarn({"help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out, UsageText());
+
+  auto unknown = runQuarn({"Convert"});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_EQ(unknown.err, "unknown command: Convert\n\n");
+  EXPECT_EQ(unknown.out, UsageText());
+
+  auto version = runQuarn({"-v"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "quarn v0.5.0\n");
+
+  auto cmd_help = runQuarn({"convert", "-h"});
+  EXPECT_EQ(cmd_help.exit_code, 0);
+  EXPECT_EQ(cmd_help.out, "");
+  EXPECT_EQ(cmd_help.err.rfind("Usage of convert:\n", 0), 0u);
+
+  auto bad = runQuarn({"convert", "a.sol", "--bogus", "x"});
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.err.find("error: flag provided but not defined: -bogus\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarn::cli
