@@ -82,11 +82,11 @@ inline ir::Contract* ContractNamed(const ir::Module& m, const std::string& name)
   return found;
 }
 
-/// The first function of that Solidity name in the contract (the constructor
-/// for "constructor").
+/// The first function of that Solidity name in the contract; a function
+/// without a name (constructor, fallback, receive) is found by its kind.
 inline ir::Function* FunctionNamed(const ir::Contract& c, const std::string& name) {
   for (ir::Function* f : c.Functions) {
-    if (f->Name == name || (name == "constructor" && f->IsInit)) return f;
+    if (f->Name == name || (f->Name.empty() && f->Kind == name)) return f;
   }
   ADD_FAILURE() << "no function " << name << " in " << c.Name;
   return nullptr;
