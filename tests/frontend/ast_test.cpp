@@ -1,0 +1,178 @@
+#include "frontend/ast.h"
+
+#include <gtest/gtest.h>
+
+namespace quarn::frontend {
+namespace {
+
+// Hand-written JSON is used here only for shapes the compiler never writes
+// (or writes only in some node kinds), to pin down the decoder's rules.
+
+const Node* decode(Ast& ast, std::string_view json) {
+  auto r = DecodeNode(json, ast);
+  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().Message());
+  return r.ok() ? *r : nullptr;
+}
+
+TEST(AstDecodeTest, ParametersAsObjectOrArrayGiveTheSameNodes) {
+  Ast ast;
+  const Node* obj = decode(ast, R"({"nodeType":"FunctionDefinition","parameters":
+      {"nodeType":"ParameterList","parameters":[{"id":1,"name":"a"},{"id":2,"name":"b"}]}})");
+  const Node* arr = decode(ast, R"({"nodeType":"ParameterList","parameters":[{"id":1,"name":"a"},{"id":2,"name":"b"}]})");
+  for (const Node* n : {obj, arr}) {
+    NodeList params = ParamNodes(n->Parameters());
+    ASSERT_EQ(params.size(), 2u);
+    EXPECT_EQ(params[0]->Name(), "a");
+    EXPECT_EQ(params[1]->ID(), 2);
+  }
+  EXPECT_TRUE(ParamNodes(nullptr).empty());
+  const Node* none = decode(ast, R"({"nodeType":"X","parameters":null,"overrides":[]})");
+  EXPECT_EQ(none->Parameters(), nullptr);
+  ASSERT_NE(none->Overrides(), nullptr);
+  EXPECT_TRUE(none->Overrides()->Slice.empty());
+}
+
+TEST(AstDecodeTest, ValueIsTextNodeOrIgnored) {
+  Ast ast;
+  const Node* lit = decode(ast, R"({"nodeType":"Literal","value":"0x1f","kind":"number"})");
+  EXPECT_EQ(lit->Value().String, "0x1f");
+  EXPECT_EQ(lit->Value().Node, nullptr);
+  const Node* var = decode(ast, R"({"nodeType":"VariableDeclaration","value":{"nodeType":"Literal","value":"1"}})");
+  ASSERT_NE(var->Value().Node, nullptr);
+  EXPECT_EQ(var->Value().Node->Value().String, "1");
+  for (const char* ignored : {R"({"value":42})", R"({"value":true})", R"({"value":[1,{"a":2}]})", R"({"value":null})"}) {
+    const Node* n = decode(ast, ignored);
+    ASSERT_NE(n, nullptr) << ignored;
+    EXPECT_EQ(n->Value().String, "");
+    EXPECT_EQ(n->Value().Node, nullptr);
+  }
+}
+
+TEST(AstDecodeTest, FieldsListsAndUnknownKeys) {
+  Ast ast;
+  const Node* n = decode(ast, R"({
+    "id": 7, "nodeType": "TupleExpression", "src": "1:2:0", "name": "t\u00e9",
+    "unknownKey": {"deep": [1, 2, {"x": null}]},
+    "components": [null, {"nodeType": "Identifier", "name": "x",
+                          "typeDescriptions": {"typeIdentifier": "t_uint256", "typeString": null}}],
+    "literals": ["solidity", null, "0.8"],
+    "virtual": true, "constant": null, "referencedDeclaration": -3})");
+  EXPECT_EQ(n->ID(), 7);
+  EXPECT_EQ(n->Name(), "t\xC3\xA9");
+  ASSERT_EQ(n->Components().size(), 2u);
+  EXPECT_EQ(n->Components()[0], nullptr);
+  EXPECT_EQ(n->Components()[1]->TypeDescriptions()->TypeIdentifier, "t_uint256");
+  EXPECT_EQ(n->Components()[1]->TypeDescriptions()->TypeString, "");
+  EXPECT_EQ(n->Literals().size(), 3u);
+  EXPECT_EQ(n->Literals()[1], "");
+  EXPECT_TRUE(n->Virtual());
+  EXPECT_FALSE(n->Constant());
+  EXPECT_EQ(n->ReferencedDeclaration(), -3);
+  EXPECT_EQ(n->Body(), nullptr);
+  EXPECT_TRUE(n->Statements().empty());
+}
+
+TEST(AstDecodeTest, MalformedShapesFail) {
+  const char* bad[] = {
+      R"({"parameters": "oops"})",
+      R"({"parameters": 3})",
+      R"({"value": {"id": "x"}})",
+      R"({"body": [1]})",
+      R"({"nodes": {"a": 1}})",
+      R"({"name": 5})",
+      R"({"id": 1.5})",
+      R"({"nodes": [1]})",
+      R"({"literals": [{}]})",
+      R"({"id": 1} trailing)",
+      R"({"id": )",
+      "",
+      "   ",
+  };
+  for (const char* json : bad) {
+    Ast ast;
+    auto r = DecodeNode(json, ast);
+    EXPECT_FALSE(r.ok()) << json;
+  }
+}
+
+TEST(AstDecodeTest, StandardJSONOutput) {
+  Ast ast;
+  auto out = DecodeStandardJSONOutput(R"({
+    "contracts": {"a.sol": {"A": {"abi": []}}},
+    "errors": [{"severity": "warning", "errorCode": "1878", "message": "m",
+                "formattedMessage": "Warning: m", "sourceLocation": {"file": "a.sol"}}],
+    "sources": {"b.sol": {"id": 1, "ast": {"nodeType": "SourceUnit"}},
+                "a.sol": {"id": 0, "ast": {"nodeType": "SourceUnit", "absolutePath": "a.sol"}}}})", ast);
+  ASSERT_TRUE(out.ok()) << out.error().Message();
+  ASSERT_EQ(out->Errors.size(), 1u);
+  EXPECT_EQ(out->Errors[0].Severity, "warning");
+  EXPECT_EQ(out->Errors[0].ErrorCode, "1878");
+  EXPECT_EQ(out->Errors[0].FormattedMessage, "Warning: m");
+  ASSERT_EQ(out->Sources.size(), 2u);
+  EXPECT_EQ(out->Sources[0].Name, "b.sol");
+  EXPECT_EQ(out->Sources[1].Name, "a.sol");
+  EXPECT_EQ(out->Sources[1].ID, 0);
+  EXPECT_EQ(out->Sources[1].AST->AbsolutePath(), "a.sol");
+
+  Ast ast2;
+  EXPECT_FALSE(DecodeStandardJSONOutput("[]", ast2).ok());
+  EXPECT_FALSE(DecodeStandardJSONOutput(R"({"sources": {"a": {"ast": {"parameters": "x"}}}})", ast2).ok());
+  EXPECT_EQ(DecodeStandardJSONOutput("", ast2).error().Message(), "unexpected end of JSON input");
+}
+
+TEST(AstWalkTest, PreOrderFixedChildOrderAndPruning) {
+  Ast ast;
+  // Keys deliberately out of the walk order.
+  const Node* unit = decode(ast, R"({"nodeType":"SourceUnit","name":"unit","nodes":[
+    {"nodeType":"ContractDefinition","name":"C1","nodes":[{"nodeType":"FunctionDefinition","name":"f"}]},
+    {"nodeType":"ContractDefinition","name":"C2",
+     "body":{"name":"body"}, "baseContracts":[{"name":"base"}],
+     "arguments":[{"name":"arg"}], "condition":{"name":"cond"},
+     "parameters":{"name":"plist","parameters":[{"name":"p1"}]},
+     "value":{"name":"valnode"}, "initialValue":{"name":"init"},
+     "clauses":[{"name":"clause"}], "expression":{"name":"expr"},
+     "typeDescriptions":{"typeString":"x"}, "AST":{"name":"yul"},
+     "startExpression":{"name":"not-walked"}}]})");
+  std::vector<std::string> seen;
+  Walk(unit, [&](const Node* n) {
+    seen.emplace_back(n->Name());
+    return n->Name() != "C1";
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"unit", "C1", "C2", "base", "plist", "p1", "init", "valnode",
+                                            "body", "cond", "expr", "arg", "clause"}));
+  int calls = 0;
+  Walk(nullptr, [&](const Node*) { return ++calls > 0; });
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(SrcSpanTest, ParseAndLocate) {
+  struct Case {
+    std::string src;
+    bool ok;
+    int64_t start, length, index;
+  };
+  const Case cases[] = {
+      {"10:5", false, 0, 0, 0},       {"10:5:0:7", true, 10, 5, 0}, {"-1:-1:-1", true, -1, -1, -1},
+      {"+3:1:0", true, 3, 1, 0},      {"a:1:0", false, 0, 0, 0},    {"1::0", false, 0, 0, 0},
+      {"", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SrcSpan s = ParseSrcSpan(c.src);
+    EXPECT_EQ(s.ok, c.ok) << c.src;
+    EXPECT_EQ(s.start, c.start) << c.src;
+    EXPECT_EQ(s.length, c.length) << c.src;
+    EXPECT_EQ(s.index, c.index) << c.src;
+  }
+  const std::string content = "ab\ncd";
+  EXPECT_EQ(SrcLocation("f.sol", content, "4:1:0"), "f.sol:2:2");
+  EXPECT_EQ(SrcLocation("f.sol", content, "99:1:0"), "f.sol:2:3");
+  EXPECT_EQ(SrcLocation("f.sol", content, "-1:1:0"), "f.sol:1:1");
+  EXPECT_EQ(SrcLocation("f.sol", "", "1:1:0"), "f.sol");
+  EXPECT_EQ(SrcLocation("f.sol", content, "bad"), "f.sol");
+  // Every byte of a multi-byte character and a carriage return counts one column.
+  EXPECT_EQ(OffsetToLineCol("\xC3\xA9\r\nx", 4), (std::pair<int, int>{2, 1}));
+  EXPECT_EQ(OffsetToLineCol("\xC3\xA9\r\nx", 3), (std::pair<int, int>{1, 4}));
+}
+
+}  // namespace
+}  // namespace quarn::frontend
