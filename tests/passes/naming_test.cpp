@@ -1,0 +1,87 @@
+#include "passes/naming.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quarn::passes {
+namespace {
+
+struct IdentCase {
+  const char* in;
+  const char* exported;
+  const char* unexported;
+};
+
+class IdentNames : public ::testing::TestWithParam<IdentCase> {};
+
+TEST_P(IdentNames, ExportAndUnexport) {
+  EXPECT_EQ(exportIdent(GetParam().in), GetParam().exported);
+  EXPECT_EQ(unexportIdent(GetParam().in), GetParam().unexported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IdentNames,
+                         ::testing::Values(IdentCase{"balanceOf", "BalanceOf", "balanceOf"},
+                                           IdentCase{"_owner", "Owner", "owner"},
+                                           IdentCase{"total_supply", "TotalSupply", "totalSupply"},
+                                           IdentCase{"MAX_SUPPLY", "MAXSUPPLY", "mAXSUPPLY"},
+                                           IdentCase{"ERC20", "ERC20", "eRC20"},
+                                           IdentCase{"a__b", "AB", "aB"},
+                                           IdentCase{"x_", "X", "x"},
+                                           IdentCase{"__", "Exported", "val"},
+                                           IdentCase{"", "Exported", "val"},
+                                           IdentCase{"type", "Type", "typeVal"},
+                                           IdentCase{"len", "Len", "lenVal"},
+                                           IdentCase{"address", "Address", "addressVal"},
+                                           IdentCase{"_cur", "Cur", "curVal"},
+                                           IdentCase{"init", "Init", "init"},
+                                           // Unicode simple case mapping on the first letter.
+                                           IdentCase{"\u00e9clair", "\u00c9clair", "\u00e9clair"},
+                                           IdentCase{"_\u00d1u_\u00e7a", "\u00d1u\u00c7a",
+                                                     "\u00f1u\u00c7a"}));
+
+TEST(SanitizeLocalIdent, BlankStaysBlank) {
+  EXPECT_EQ(sanitizeLocalIdent("_"), "_");
+  EXPECT_EQ(sanitizeLocalIdent("__"), "val");
+  EXPECT_EQ(sanitizeLocalIdent("new"), "newVal");
+}
+
+TEST(SanitizePkgName, Table) {
+  EXPECT_EQ(sanitizePkgName("MyToken"), "mytoken");
+  EXPECT_EQ(sanitizePkgName("ERC20_Token"), "erc20token");
+  EXPECT_EQ(sanitizePkgName("123abc"), "c123abc");
+  EXPECT_EQ(sanitizePkgName("___"), "contract");
+  EXPECT_EQ(sanitizePkgName("Caf\u00e9"), "caf");
+}
+
+TEST(NamingPass, RenamedSharedStateVariableIsCopied) {
+  // Base declares owner; Derived declares _owner first and inherits owner.
+  // In Derived, owner becomes owner_2; Base keeps its own owner.
+  ir::Module m;
+  ir::StateVar* owner = m.New<ir::StateVar>();
+  owner->Name = "owner";
+  owner->Type = ir::MakeType("address");
+  owner->Visibility = "internal";
+  ir::StateVar* mine = m.New<ir::StateVar>();
+  mine->Name = "_owner";
+  mine->Type = ir::MakeType("address");
+  mine->Visibility = "internal";
+  ir::Contract* base = m.New<ir::Contract>();
+  base->Name = "Base";
+  base->Kind = "contract";
+  base->StateVars = {owner};
+  ir::Contract* derived = m.New<ir::Contract>();
+  derived->Name = "Derived";
+  derived->Kind = "contract";
+  derived->StateVars = {mine, owner};
+  m.Contracts = {base, derived};
+  ASSERT_TRUE(NamingPass().Run(m).ok());
+  EXPECT_EQ(base->StateVars[0]->GoName, "owner");
+  EXPECT_EQ(derived->StateVars[0]->GoName, "owner");
+  EXPECT_EQ(derived->StateVars[1]->GoName, "owner_2");
+  EXPECT_EQ(base->StateVars[0], owner);
+  EXPECT_NE(derived->StateVars[1], owner);
+}
+
+}  // namespace
+}  // namespace quarn::passes
