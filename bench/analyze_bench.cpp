@@ -6,8 +6,8 @@
 //
 // The compiler is run through a small shell wrapper that records when the
 // real compiler starts and ends and how many bytes it answered. The wrapper's
-// own start-up and its copying of the answer count as quarn's work, so the
-// split errs against quarn.
+// own start-up and its copying of the input and the answer count as quarn's
+// work, so the split errs against quarn.
 //
 //   analyze_bench [--files N] [--reps R] [--solc PATH]
 //
@@ -106,9 +106,14 @@ int main(int argc, char** argv) {
   quarn::bench::writeCorpus(corpus, files);
   {
     std::ofstream w(wrapper);
+    // solcjs reads its standard input with one synchronous read loop on a
+    // descriptor it has made non-blocking, so input arriving through a pipe
+    // in pieces makes it fail with EAGAIN. The wrapper hands it a file.
     w << "#!/bin/sh\n"
+      << "cat > '" << (work / "input.json").string() << "'\n"
       << "s=$(date +%s%N)\n"
-      << "'" << solc << "' \"$@\" > '" << (work / "answer.json").string() << "'\n"
+      << "'" << solc << "' \"$@\" < '" << (work / "input.json").string() << "' > '"
+      << (work / "answer.json").string() << "'\n"
       << "rc=$?\n"
       << "e=$(date +%s%N)\n"
       << "echo \"$s $e $(wc -c < '" << (work / "answer.json").string() << "')\" >> '"

@@ -186,6 +186,30 @@ TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
       {Level::Warn, "HARDCODED_EVM_ADDRESS", "Holes", "fixedTarget",
        "Hardcoded EVM address (0xAb8483F64d9C6d1EcF9b849Ae677dD3315835cb2) in 'fixedTarget'",
        "holes.sol:96:17", "Replace with a gno.land Bech32 address (g1...)."},
+      // Reach: a catch block, a call's value option and a slice bound are
+      // searched too; a new contract raises its own IERC20 cast finding.
+      {Level::Hole, "UNSUPPORTED_TRY_CATCH", "Reach", "guarded",
+       "try/catch statement in 'guarded' (partial rollback semantics differ in GnoVM)",
+       "holes.sol:103:9",
+       "Refactor to return explicit Go/Gno errors instead of catching sub-call reverts."},
+      {Level::Warn, "DYNAMIC_ERC20_CAST", "Reach", "guarded",
+       "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
+       "holes.sol:103:13",
+       "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller or a token "
+       "registry (grc20reg)."},
+      {Level::Warn, "TX_ORIGIN_USAGE", "Reach", "guarded", "Use of tx.origin in 'guarded'",
+       "holes.sol:106:20",
+       "Mapped to runtime.OriginCaller(); verify whether you actually need origin or "
+       "cur.Previous()."},
+      {Level::Hole, "UNSUPPORTED_LOW_LEVEL_CALL", "Reach", "sweep",
+       "Low-level '.call()' on address in 'sweep'", "holes.sol:111:18",
+       "Use typed calls to Gno interfaces/packages or chain/banker for native coin transfers."},
+      {Level::Warn, "NATIVE_BALANCE_QUERY", "Reach", "sweep",
+       "Native balance query '.balance' in 'sweep'", "holes.sol:111:33",
+       "Mapped to banker.NewReadonlyBanker().GetCoin(addr, denom)."},
+      {Level::Warn, "NATIVE_BALANCE_QUERY", "Reach", "head",
+       "Native balance query '.balance' in 'head'", "holes.sol:115:23",
+       "Mapped to banker.NewReadonlyBanker().GetCoin(addr, denom)."},
   };
   expectFindings(FindingsIn("holes.sol"), want, Dir());
 
@@ -276,12 +300,12 @@ TEST_F(AnalyzerSolcTest, PercentagesAndModes) {
 
   // The overall figure is clean over total functions, WideState's two clean
   // functions included: it is not lowered the way the contract's own is.
-  EXPECT_EQ(report_->TotalFunctions, 33);
-  EXPECT_EQ(report_->CleanFunctions, 20);
-  EXPECT_EQ(report_->HoleFunctions, 13);
-  EXPECT_EQ(report_->WarnCount, 15);
-  EXPECT_EQ(report_->HoleCount, 19);
-  EXPECT_EQ(report_->DeterministicPct, 20.0 / 33.0 * 100);
+  EXPECT_EQ(report_->TotalFunctions, 36);
+  EXPECT_EQ(report_->CleanFunctions, 21);
+  EXPECT_EQ(report_->HoleFunctions, 15);
+  EXPECT_EQ(report_->WarnCount, 19);
+  EXPECT_EQ(report_->HoleCount, 21);
+  EXPECT_EQ(report_->DeterministicPct, 21.0 / 36.0 * 100);
 }
 
 TEST_F(AnalyzerSolcTest, DeclarationCountsAndFileLevelEvents) {
@@ -310,7 +334,7 @@ TEST_F(AnalyzerSolcTest, DeclarationCountsAndFileLevelEvents) {
   std::vector<std::string> names;
   for (const ContractSummary& c : report_->Contracts) names.push_back(c.Name);
   EXPECT_EQ(names, (std::vector<std::string>{"Base", "Derived", "IERC20", "Child", "Holes",
-                                             "TwoOfThree", "Half", "OneOfThree", "WideState",
+                                             "Reach", "TwoOfThree", "Half", "OneOfThree", "WideState",
                                              "NoFunctions", "Pinned", "Router", "ReentrancyGuard",
                                              "Pausable", "Collectible"}));
 }

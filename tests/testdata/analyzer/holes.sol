@@ -96,3 +96,22 @@ contract Holes {
         return (0xAb8483F64d9C6d1EcF9b849Ae677dD3315835cb2, address(0xBEEF));
     }
 }
+
+// Constructs inside catch blocks, call options and slice bounds are audited too.
+contract Reach {
+    function guarded(address token) external returns (address) {
+        try IERC20(token).approve(msg.sender, 1) returns (bool) {
+            return msg.sender;
+        } catch {
+            return tx.origin;
+        }
+    }
+
+    function sweep(address payable to) external returns (bool ok) {
+        (ok, ) = to.call{value: address(this).balance}("");
+    }
+
+    function head(bytes calldata data) external view returns (bytes calldata) {
+        return data[0:address(this).balance];
+    }
+}
