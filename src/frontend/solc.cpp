@@ -160,9 +160,18 @@ Result<StandardJSONOutput> runStandardJSON(const std::string& solc, const Source
   if (Status st = out.Create("quarn-solc-", ".json"); !st.ok()) {
     return Wrap("error creando archivo temporal para salida de " + solc + ": ", st.error());
   }
+  // The input goes through a file too: solcjs makes its standard input
+  // non-blocking and fails with EAGAIN when a pipe is momentarily empty.
+  TempFile in;
+  if (Status st = in.Create("quarn-solc-in-", ".json"); !st.ok()) {
+    return Wrap("error creando archivo temporal para salida de " + solc + ": ", st.error());
+  }
+  if (Status st = support::WriteFile(in.path(), payload); !st.ok()) {
+    return Wrap("error serializando Standard JSON: ", st.error());
+  }
   support::Command cmd;
   cmd.argv = {solc, "--standard-json"};
-  cmd.stdin_data = std::move(payload);
+  cmd.stdin_path = in.path();
   cmd.stdout_path = out.path();
   auto run = support::Run(cmd);
   if (!run.ok() || !run->Success()) {

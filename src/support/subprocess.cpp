@@ -122,10 +122,18 @@ Result<ProcessResult> Run(const Command& cmd) {
   if (!cmd.inherit_stdio) {
     if (!in.open() || !out.open() || !err.open()) return Error("pipe: " + errnoText(errno));
   }
+  int in_file = -1;
+  if (cmd.stdin_path && !cmd.inherit_stdio) {
+    in_file = ::open(cmd.stdin_path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (in_file < 0) return Error("open " + *cmd.stdin_path + ": " + errnoText(errno));
+  }
   int out_file = -1;
   if (cmd.stdout_path && !cmd.inherit_stdio) {
     out_file = ::open(cmd.stdout_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out_file < 0) return Error("open " + *cmd.stdout_path + ": " + errnoText(errno));
+    if (out_file < 0) {
+      closeFd(in_file);
+      return Error("open " + *cmd.stdout_path + ": " + errnoText(errno));
+    }
   }
 
   std::vector<std::string> env_strings = mergedEnv(cmd.env);
@@ -140,11 +148,12 @@ Result<ProcessResult> Run(const Command& cmd) {
   pid_t pid = fork();
   if (pid < 0) {
     closeFd(out_file);
+    closeFd(in_file);
     return Error("fork/exec " + program + ": " + errnoText(errno));
   }
   if (pid == 0) {
     if (!cmd.inherit_stdio) {
-      dup2(in.r, 0);
+      dup2(in_file >= 0 ? in_file : in.r, 0);
       dup2(out_file >= 0 ? out_file : out.w, 1);
       dup2(err.w, 2);
     }
@@ -161,6 +170,7 @@ Result<ProcessResult> Run(const Command& cmd) {
   }
   closeFd(status.w);
   closeFd(out_file);
+  closeFd(in_file);
   int child_errno = 0;
   ssize_t got = read(status.r, &child_errno, sizeof child_errno);
   if (got == sizeof child_errno) {
@@ -180,7 +190,7 @@ Result<ProcessResult> Run(const Command& cmd) {
     ign.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ign, &old);
     size_t written = 0;
-    if (cmd.stdin_data.empty()) {
+    if (cmd.stdin_data.empty() || cmd.stdin_path) {
       closeFd(in.w);
     } else {
       // A blocking write of more than the pipe holds would wait for the child

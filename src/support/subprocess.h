@@ -15,6 +15,11 @@ struct Command {
   std::vector<std::string> argv;
   /// Bytes fed to standard input (closed after them). Ignored when inherit_stdio.
   std::string stdin_data;
+  /// When set, standard input is read from this file instead of stdin_data.
+  /// Some programs (node-based ones among them) make their standard input
+  /// non-blocking and then fail with EAGAIN when a pipe runs momentarily dry;
+  /// a file never does.
+  std::optional<std::string> stdin_path;
   /// When set, standard output goes to this file (created or truncated)
   /// instead of being collected in memory.
   std::optional<std::string> stdout_path;

@@ -182,6 +182,21 @@ TEST(CompileTest, ManyInputsAreOneCompilerRun) {
   EXPECT_EQ(testing::ReadFile(tmp.str() + "/runs"), "run\n");
 }
 
+TEST(CompileTest, LargeInputReachesTheCompilerWhole) {
+  // Several times a pipe's capacity: solcjs reads a non-blocking stdin and
+  // must still see the whole input.
+  TempDir tmp;
+  ScopedCwd cwd(tmp.path());
+  std::string big = "pragma solidity ^0.8.0;\n";
+  for (int i = 0; i < 6000; ++i) big += "// padding line " + std::to_string(i) + " ..........................\n";
+  big += "contract Big { function f() public pure returns (uint) { return 7; } }\n";
+  tmp.Write("Big.sol", big);
+  auto r = runner().Compile({"Big.sol"});
+  ASSERT_TRUE(r.ok()) << r.error().Message();
+  EXPECT_GT(big.size(), 200000u);
+  EXPECT_EQ(r->Sources.at("Big.sol")->Content, big);
+}
+
 TEST(CompileTest, BrokenCompilersGiveErrorsNotCrashes) {
   TempDir tmp;
   ScopedCwd cwd(tmp.path());
