@@ -18,7 +18,9 @@ StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
   v->Type = lowerTypeName(n->TypeName(), n->TypeDescriptions());
   v->Visibility = std::string(n->Visibility());
   v->Constant = n->Constant();
-  v->Immutable = n->Immutable();
+  // Compilers since 0.6.5 write "mutability": "immutable" instead of the
+  // older "immutable" flag; either marks the variable.
+  v->Immutable = n->Immutable() || n->Mutability() == "immutable";
   if (v->Type.ContainsWideSigned()) {
     // The variable stays (its type is still needed to type expressions); the
     // hole tells the reader that its declaration needs a hand translation.

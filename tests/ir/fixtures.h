@@ -1,13 +1,13 @@
 #pragma once
 
-// Shared compiler output for the IR tests. Every fixture under
-// tests/testdata/ir is compiled in one solcjs run, once per test binary
-// (solcjs takes over a second per run), and each fixture's module is lowered
-// once and kept.
+// Compiler output for the IR tests. CTest runs every test case in its own
+// process and solcjs takes a second or more per run, so each test compiles
+// only the fixture files it uses, once per process, and keeps the result
+// (and the lowered module) for the other cases of the same run.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,41 +21,49 @@
 
 namespace quarn::ir::testing {
 
-/// The compile result of all IR fixtures. Fails the calling test when the
-/// compiler is missing or rejects a fixture.
-inline const frontend::CompileResult& AllFixtures() {
-  static const std::shared_ptr<frontend::CompileResult> result = [] {
+/// The compile result of the given files of tests/testdata/ir, all targets
+/// of one compiler run. Fails the calling test when the compiler is missing
+/// or rejects a fixture (the result is then empty).
+inline const frontend::CompileResult& Compiled(std::vector<std::string> files) {
+  static std::map<std::vector<std::string>, std::unique_ptr<frontend::CompileResult>> cache;
+  std::sort(files.begin(), files.end());
+  auto& slot = cache[files];
+  if (slot == nullptr) {
     std::vector<std::string> inputs;
-    for (const auto& e : std::filesystem::directory_iterator(quarn::testing::TestdataPath("ir"))) {
-      if (e.path().extension() == ".sol") inputs.push_back(e.path().string());
-    }
-    std::sort(inputs.begin(), inputs.end());
+    for (const auto& f : files) inputs.push_back(quarn::testing::TestdataPath("ir/" + f));
     frontend::Runner runner;
     runner.SolcPath = quarn::testing::SolcjsPath();
     auto compiled = runner.Compile(inputs);
-    if (!compiled.ok()) {
-      ADD_FAILURE() << "compiling the IR fixtures: " << compiled.error().Message();
-      return std::make_shared<frontend::CompileResult>();
+    if (compiled.ok()) {
+      slot = std::make_unique<frontend::CompileResult>(std::move(compiled).value());
+    } else {
+      ADD_FAILURE() << "compiling IR fixtures: " << compiled.error().Message();
+      slot = std::make_unique<frontend::CompileResult>();
     }
-    return std::make_shared<frontend::CompileResult>(std::move(compiled).value());
-  }();
-  return *result;
+  }
+  return *slot;
 }
 
-/// The source name of fixture file (e.g. "decls.sol"), or "" when absent.
-inline std::string FixtureSourceName(const std::string& file) {
-  for (const auto& name : AllFixtures().TargetFiles) {
+/// The compile result of one fixture file, the only target.
+inline const frontend::CompileResult& FixtureOnly(const std::string& file) {
+  return Compiled({file});
+}
+
+/// The source name that a compile result gives fixture file, or "".
+inline std::string SourceNameIn(const frontend::CompileResult& result, const std::string& file) {
+  for (const auto& [name, src] : result.Sources) {
     if (support::HasSuffix(name, "/" + file) || name == file) return name;
   }
-  ADD_FAILURE() << "fixture " << file << " is not among the compiled target files";
+  ADD_FAILURE() << "fixture " << file << " is not among the compiled sources";
   return "";
 }
 
-/// The compile result narrowed to one fixture file as the only target.
-inline frontend::CompileResult FixtureOnly(const std::string& file) {
-  frontend::CompileResult one = AllFixtures();
-  one.TargetFiles = {FixtureSourceName(file)};
-  return one;
+/// The compiled source of one fixture file (compiled on its own).
+inline const frontend::SourceOutput& FixtureSource(const std::string& file) {
+  static const frontend::SourceOutput empty;
+  const auto& result = FixtureOnly(file);
+  auto it = result.Sources.find(SourceNameIn(result, file));
+  return it == result.Sources.end() ? empty : *it->second;
 }
 
 /// The module lowered from one fixture file (lowered once, then shared).
@@ -64,13 +72,6 @@ inline const Module& Lowered(const std::string& file) {
   auto& slot = cache[file];
   if (slot == nullptr) slot = std::make_unique<Module>(Lower(FixtureOnly(file)));
   return *slot;
-}
-
-/// The source text of a fixture as the compiler saw it.
-inline const std::string& FixtureContent(const std::string& file) {
-  static const std::string empty;
-  auto it = AllFixtures().Sources.find(FixtureSourceName(file));
-  return it == AllFixtures().Sources.end() ? empty : it->second->Content;
 }
 
 }  // namespace quarn::ir::testing

@@ -172,4 +172,13 @@ contract Rows {
     }
 
     function guardedFn() public guarded {}
+
+    function units() public pure returns (uint256) {
+        return 1 ether + 2 days + 0.5 wei * 2 + 1.5e3 gwei;
+    }
+
+    function inlineArray(uint256 x) public pure returns (uint256) {
+        uint256[1] memory a = [x];
+        return a[0];
+    }
 }

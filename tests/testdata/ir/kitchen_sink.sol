@@ -38,9 +38,13 @@ error FileError(uint256 code, string why);
 interface ICallee {
     function ping(uint256 v) external payable returns (uint256, bool);
     function name() external view returns (string memory);
+
+    event Pinged(uint256 v);
 }
 
 library MathLib {
+    error Overflow(uint256 a);
+
     function clampAdd(uint256 a, uint256 b, uint256 cap) internal pure returns (uint256) {
         uint256 s = a + b;
         return s > cap ? cap : s;
@@ -158,6 +162,8 @@ contract KitchenSink is Base(1) {
         (, done) = ICallee(address(this)).ping{value: 0, gas: 50000}(q);
         emit Logged(msg.sender, acc);
         emit FileEvent({note: "named", id: 2});
+        emit ICallee.Pinged(acc);
+        if (acc == 1) revert MathLib.Overflow(acc);
         if (!ok) revert FileError(2, "not ok");
         if (acc == type(uint256).max) revert Bad(3);
         try ICallee(address(this)).ping{value: 1}(1) returns (uint256 r, bool) {
