@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
+#include <map>
+#include <memory>
 
 #include "analyzer/analyzer.h"
 #include "frontend/solc.h"
@@ -10,62 +11,44 @@
 namespace quarn::analyzer {
 namespace {
 
-// The rule fixtures under testdata/analyzer go through the compiler in one
-// run; the tests read the one report.
+// CTest runs each test case in its own process and a compiler run takes a
+// second or more, so each test compiles only the fixtures it reads, once per
+// process, and analyses them together.
 class AnalyzerSolcTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    frontend::Runner runner;
-    runner.SolcPath = testing::SolcjsPath();
-    std::vector<std::string> inputs;
-    for (const char* f : {"events.sol", "holes.sol", "percent.sol", "relaxed.sol", "shimmed.sol",
-                          "standards.sol"}) {
-      inputs.push_back(Path(f));
-    }
-    Result<frontend::CompileResult> compiled = runner.Compile(inputs);
-    if (!compiled.ok()) {
-      compile_error_ = new std::string(compiled.error().Message());
-      return;
-    }
-    report_ = new Report(Analyze(*compiled));
-  }
-  static void TearDownTestSuite() {
-    delete report_;
-    delete compile_error_;
-    report_ = nullptr;
-    compile_error_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_EQ(compile_error_, nullptr) << *compile_error_;
-    ASSERT_NE(report_, nullptr);
-  }
-
   static std::string Dir() { return testing::TestdataPath("analyzer"); }
   static std::string Path(const std::string& file) { return Dir() + "/" + file; }
 
-  static const ContractSummary& Contract(const std::string& name) {
-    for (const ContractSummary& c : report_->Contracts) {
+  // The report of one compiler run over the given fixture files; null (and a
+  // failed test) when the compiler rejects them.
+  static const Report* Analyzed(std::vector<std::string> files) {
+    static std::map<std::vector<std::string>, std::unique_ptr<Report>> cache;
+    std::sort(files.begin(), files.end());
+    auto [it, fresh] = cache.try_emplace(files);
+    if (fresh) {
+      frontend::Runner runner;
+      runner.SolcPath = testing::SolcjsPath();
+      std::vector<std::string> inputs;
+      for (const std::string& f : files) inputs.push_back(Path(f));
+      Result<frontend::CompileResult> compiled = runner.Compile(inputs);
+      if (compiled.ok()) {
+        it->second = std::make_unique<Report>(Analyze(*compiled));
+      } else {
+        ADD_FAILURE() << compiled.error().Message();
+      }
+    }
+    return it->second.get();
+  }
+
+  static const ContractSummary& Contract(const Report& report, const std::string& name) {
+    for (const ContractSummary& c : report.Contracts) {
       if (c.Name == name) return c;
     }
     ADD_FAILURE() << "no contract " << name;
     static ContractSummary none;
     return none;
   }
-
-  static std::vector<Finding> FindingsIn(const std::string& file) {
-    std::vector<Finding> out;
-    for (const Finding& f : report_->Findings) {
-      if (f.Location.rfind(Path(file) + ":", 0) == 0) out.push_back(f);
-    }
-    return out;
-  }
-
-  static Report* report_;
-  static std::string* compile_error_;
 };
-
-Report* AnalyzerSolcTest::report_ = nullptr;
-std::string* AnalyzerSolcTest::compile_error_ = nullptr;
 
 struct Want {
   Level level;
@@ -106,6 +89,8 @@ const char kSuggestWideCode[] =
 // IERC20 cast of the contract, and '.balance' on address(this) giving no
 // self-call.
 TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
+  const Report* report = Analyzed({"holes.sol"});
+  ASSERT_NE(report, nullptr);
   const std::vector<Want> want = {
       {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "",
        "Signed integer >64 bits (int256) on state variable 'signedTotal' (I256 not yet in solrt)",
@@ -211,61 +196,75 @@ TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
        "Native balance query '.balance' in 'head'", "holes.sol:115:23",
        "Mapped to banker.NewReadonlyBanker().GetCoin(addr, denom)."},
   };
-  expectFindings(FindingsIn("holes.sol"), want, Dir());
+  expectFindings(report->Findings, want, Dir());
 
   // An int256 parameter plus an assembly block: two holes, one hole function.
-  const ContractSummary& holes = Contract("Holes");
+  const ContractSummary& holes = Contract(*report, "Holes");
   EXPECT_EQ(holes.TotalFunctions, 17);
   EXPECT_EQ(holes.HoleFunctions, 9);
   EXPECT_EQ(holes.CleanFunctions, 8);
   EXPECT_EQ(holes.HoleCount, 12);
   EXPECT_EQ(holes.WarnCount, 10);
   EXPECT_EQ(holes.StateVars, 6);
+
+  // The interface's four function names give the ERC-20 label, but its
+  // functions are not counted; the IERC20 casts give the SafeERC20 label.
+  const ContractSummary& erc20 = Contract(*report, "IERC20");
+  EXPECT_EQ(erc20.Kind, "interface");
+  EXPECT_EQ(erc20.TotalFunctions, 0);
+  EXPECT_EQ(erc20.DeterministicPct, 100);
+  EXPECT_EQ(erc20.RecommendedMode, kModeDeterministic);
+  EXPECT_EQ(report->DetectedStandards,
+            (std::vector<std::string>{"ERC-20 (GRC-20 candidate)", "ERC-20 / SafeERC20"}));
 }
 
 // File-level findings come first: relaxed pragmas, then each shimmed import.
-// Neither has a contract or function. A second contract casting to IERC20
-// raises its own DYNAMIC_ERC20_CAST.
-TEST_F(AnalyzerSolcTest, FileLevelFindingsAndOneCastFindingPerContract) {
+// Neither has a contract or function, nor counts in a contract.
+TEST_F(AnalyzerSolcTest, FileLevelFindings) {
+  const Report* report = Analyzed({"relaxed.sol", "shimmed.sol"});
+  ASSERT_NE(report, nullptr);
   const char kShimAdvice[] =
       "Pass --include-path <node_modules|lib> to resolve the real implementation on disk.";
-  std::vector<Finding> first(report_->Findings.begin(),
-                             report_->Findings.begin() +
-                                 std::min<size_t>(4, report_->Findings.size()));
-  std::vector<Want> want = {
-      {Level::Warn, "PRAGMA_RELAXED", "", "",
-       "Pinned pragma (0.8.20) temporarily relaxed to >=0.8.0 for the installed solc",
-       "relaxed.sol",
-       "Install the exact solc version or pass --strict-pragma to require an exact match."},
-  };
-  ASSERT_EQ(first.size(), 4u);
-  expectFindings({first[0]}, want, Dir());
   const std::string shims[] = {"@openzeppelin/contracts/token/ERC20/IERC20.sol",
                                "@openzeppelin/contracts/token/ERC20/utils/SafeERC20.sol",
                                "@prb/math/contracts/PRBMath.sol"};
+  ASSERT_EQ(report->Findings.size(), 5u);
+  expectFindings({report->Findings[0]},
+                 {{Level::Warn, "PRAGMA_RELAXED", "", "",
+                   "Pinned pragma (0.8.20) temporarily relaxed to >=0.8.0 for the installed solc",
+                   "relaxed.sol",
+                   "Install the exact solc version or pass --strict-pragma to require an exact "
+                   "match."}},
+                 Dir());
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(first[i + 1].Code, "SHIM_IMPORT_USED");
-    EXPECT_EQ(first[i + 1].Level, Level::Warn);
-    EXPECT_EQ(first[i + 1].Message, "External import resolved via built-in shim: " + shims[i]);
-    EXPECT_EQ(first[i + 1].Location, shims[i]);
-    EXPECT_EQ(first[i + 1].Suggestion, kShimAdvice);
-    EXPECT_EQ(first[i + 1].Contract, "");
-    EXPECT_EQ(first[i + 1].Function, "");
+    const Finding& f = report->Findings[i + 1];
+    EXPECT_EQ(f.Code, "SHIM_IMPORT_USED");
+    EXPECT_EQ(f.Level, Level::Warn);
+    EXPECT_EQ(f.Message, "External import resolved via built-in shim: " + shims[i]);
+    EXPECT_EQ(f.Location, shims[i]);
+    EXPECT_EQ(f.Suggestion, kShimAdvice);
+    EXPECT_EQ(f.Contract, "");
+    EXPECT_EQ(f.Function, "");
   }
-  EXPECT_EQ(report_->ShimmedImports, std::vector<std::string>(std::begin(shims), std::end(shims)));
+  EXPECT_EQ(report->ShimmedImports,
+            std::vector<std::string>(std::begin(shims), std::end(shims)));
 
-  std::vector<Finding> router = FindingsIn("shimmed.sol");
-  ASSERT_EQ(router.size(), 1u);
-  EXPECT_EQ(router[0].Code, "DYNAMIC_ERC20_CAST");
-  EXPECT_EQ(router[0].Contract, "Router");
-  EXPECT_EQ(router[0].Function, "route");
-  EXPECT_EQ(router[0].Location, Path("shimmed.sol") + ":9:32");
-  // File-level warnings count in the report, not in any contract.
-  EXPECT_EQ(Contract("Router").WarnCount, 1);
-  EXPECT_EQ(Contract("Pinned").WarnCount, 0);
+  const Finding& cast = report->Findings[4];
+  EXPECT_EQ(cast.Code, "DYNAMIC_ERC20_CAST");
+  EXPECT_EQ(cast.Contract, "Router");
+  EXPECT_EQ(cast.Function, "route");
+  EXPECT_EQ(cast.Location, Path("shimmed.sol") + ":9:32");
+  EXPECT_EQ(Contract(*report, "Router").WarnCount, 1);
+  EXPECT_EQ(Contract(*report, "Pinned").WarnCount, 0);
+  EXPECT_EQ(report->WarnCount, 5);
+  // The shimmed SafeERC20 import and PRBMath.mulDiv.
+  EXPECT_EQ(report->DetectedStandards,
+            (std::vector<std::string>{"ERC-20 / SafeERC20", "PRBMath (mulDiv -> solrt.MulDiv)"}));
 }
 
 TEST_F(AnalyzerSolcTest, PercentagesAndModes) {
+  const Report* report = Analyzed({"percent.sol"});
+  ASSERT_NE(report, nullptr);
   const double two = 2, three = 3, one = 1, hundred = 100;
   struct Case {
     std::string name;
@@ -280,14 +279,12 @@ TEST_F(AnalyzerSolcTest, PercentagesAndModes) {
       // All functions clean but a wide signed state variable (found through
       // the mapping's type string): 0 and the ai-assisted mode.
       {"WideState", 2, 2, 1, 0, kModeAIAssisted},
+      {"AllClean", 1, 1, 0, 100, kModeDeterministic},
       {"NoFunctions", 0, 0, 0, 100, kModeDeterministic},
-      // Interface functions are not counted.
-      {"IERC20", 0, 0, 0, 100, kModeDeterministic},
-      {"Pinned", 1, 1, 0, 100, kModeDeterministic},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ContractSummary& s = Contract(c.name);
+    const ContractSummary& s = Contract(*report, c.name);
     EXPECT_EQ(s.CleanFunctions, c.clean);
     EXPECT_EQ(s.TotalFunctions, c.total);
     EXPECT_EQ(s.HoleFunctions, c.total - c.clean);
@@ -295,21 +292,25 @@ TEST_F(AnalyzerSolcTest, PercentagesAndModes) {
     EXPECT_EQ(s.DeterministicPct, c.pct);
     EXPECT_EQ(s.RecommendedMode, c.mode);
   }
-  EXPECT_EQ(Contract("IERC20").Kind, "interface");
-  EXPECT_EQ(Contract("NoFunctions").Kind, "library");
+  EXPECT_EQ(Contract(*report, "NoFunctions").Kind, "library");
 
   // The overall figure is clean over total functions, WideState's two clean
   // functions included: it is not lowered the way the contract's own is.
-  EXPECT_EQ(report_->TotalFunctions, 36);
-  EXPECT_EQ(report_->CleanFunctions, 21);
-  EXPECT_EQ(report_->HoleFunctions, 15);
-  EXPECT_EQ(report_->WarnCount, 19);
-  EXPECT_EQ(report_->HoleCount, 21);
-  EXPECT_EQ(report_->DeterministicPct, 21.0 / 36.0 * 100);
+  EXPECT_EQ(report->TotalFunctions, 11);
+  EXPECT_EQ(report->CleanFunctions, 7);
+  EXPECT_EQ(report->HoleFunctions, 4);
+  EXPECT_EQ(report->WarnCount, 0);
+  EXPECT_EQ(report->HoleCount, 7);
+  EXPECT_EQ(report->DeterministicPct, 7.0 / 11.0 * 100);
 }
 
-TEST_F(AnalyzerSolcTest, DeclarationCountsAndFileLevelEvents) {
-  const ContractSummary& base = Contract("Base");
+// Base names and the function set give the standards of standards.sol:
+// Pausable and ReentrancyGuard from bases, ERC-721 from ownerOf (a public
+// mapping's getter), safeTransferFrom and tokenURI.
+TEST_F(AnalyzerSolcTest, DeclarationsEventsAndStandards) {
+  const Report* report = Analyzed({"events.sol", "standards.sol"});
+  ASSERT_NE(report, nullptr);
+  const ContractSummary& base = Contract(*report, "Base");
   EXPECT_TRUE(base.Abstract);
   EXPECT_EQ(base.Enums, 1);
   EXPECT_EQ(base.Structs, 1);
@@ -318,7 +319,7 @@ TEST_F(AnalyzerSolcTest, DeclarationCountsAndFileLevelEvents) {
   EXPECT_EQ(base.TotalFunctions, 1);  // an abstract contract's unimplemented function counts
   EXPECT_TRUE(base.Bases.empty());
 
-  const ContractSummary& derived = Contract("Derived");
+  const ContractSummary& derived = Contract(*report, "Derived");
   EXPECT_FALSE(derived.Abstract);
   // Three file-level events before it and two of its own; the one after the
   // contract does not count.
@@ -327,30 +328,21 @@ TEST_F(AnalyzerSolcTest, DeclarationCountsAndFileLevelEvents) {
   EXPECT_EQ(derived.Bases, std::vector<std::string>{"Base"});
   EXPECT_EQ(derived.File, Path("events.sol"));
 
-  EXPECT_EQ(Contract("Collectible").Bases,
+  EXPECT_EQ(Contract(*report, "Collectible").Bases,
             (std::vector<std::string>{"ReentrancyGuard", "Pausable"}));
 
   // Contracts in file order, then declaration order.
   std::vector<std::string> names;
-  for (const ContractSummary& c : report_->Contracts) names.push_back(c.Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Base", "Derived", "IERC20", "Child", "Holes",
-                                             "Reach", "TwoOfThree", "Half", "OneOfThree", "WideState",
-                                             "NoFunctions", "Pinned", "Router", "ReentrancyGuard",
-                                             "Pausable", "Collectible"}));
-}
+  for (const ContractSummary& c : report->Contracts) names.push_back(c.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Base", "Derived", "ReentrancyGuard", "Pausable",
+                                             "Collectible"}));
+  EXPECT_EQ(report->Files, (std::vector<std::string>{Path("events.sol"), Path("standards.sol")}));
+  EXPECT_EQ(report->Compiler, testing::SolcjsPath());
+  EXPECT_EQ(report->Findings.size(), 0u);
 
-// ERC-20 (GRC-20 candidate) comes only from the IERC20 interface of
-// holes.sol (no other fixture declares the four names), ERC-721 only from
-// Collectible's function set, Pausable and ReentrancyGuard from base names,
-// the others from imports and calls.
-TEST_F(AnalyzerSolcTest, DetectedStandardsSortedByByteValue) {
-  EXPECT_EQ(report_->DetectedStandards,
-            (std::vector<std::string>{"ERC-20 (GRC-20 candidate)", "ERC-20 / SafeERC20",
-                                      "ERC-721 (GRC-721 candidate)", "OpenZeppelin Pausable",
-                                      "OpenZeppelin ReentrancyGuard",
-                                      "PRBMath (mulDiv -> solrt.MulDiv)"}));
-  EXPECT_EQ(report_->Files.size(), 6u);
-  EXPECT_EQ(report_->Compiler, testing::SolcjsPath());
+  EXPECT_EQ(report->DetectedStandards,
+            (std::vector<std::string>{"ERC-721 (GRC-721 candidate)", "OpenZeppelin Pausable",
+                                      "OpenZeppelin ReentrancyGuard"}));
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ contract WideState {
     function b() external pure returns (uint256) { return 2; }
 }
 
+contract AllClean {
+    function a() external pure returns (uint256) { return 1; }
+}
+
 library NoFunctions {
     struct Pair { uint256 x; uint256 y; }
 }
