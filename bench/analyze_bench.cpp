@@ -188,8 +188,9 @@ int main(int argc, char** argv) {
               report.Contracts.size(), static_cast<long long>(report.TotalFunctions),
               static_cast<long long>(report.Findings.size()));
   std::printf("compiler answer: %.2f MiB\n", answer_mib);
-  std::printf("analyze command (median of %d): wall %.3f s, compiler %.3f s, quarn %.3f s = %.2f%%\n",
-              reps, wall, child, own, 100 * own / wall);
+  std::printf(
+      "analyze command (median of %d): wall %.3f s, compiler %.3f s, quarn %.3f s = %.2f%%\n",
+      reps, wall, child, own, 100 * own / wall);
   std::printf("  per run quarn share:");
   for (size_t k = 0; k < walls.size(); ++k) std::printf(" %.2f%%", 100 * owns[k] / walls[k]);
   std::printf("\n");
