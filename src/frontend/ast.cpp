@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <deque>
 #include <optional>
+#include <unordered_map>
 
 #include "support/gotext.h"
 
@@ -26,10 +28,13 @@ constexpr FieldInfo kFields[] = {
 };
 
 const FieldInfo* lookupField(std::string_view key) {
-  for (const FieldInfo& f : kFields) {
-    if (f.json_key == key) return &f;
-  }
-  return nullptr;
+  static const std::unordered_map<std::string_view, const FieldInfo*> kByKey = [] {
+    std::unordered_map<std::string_view, const FieldInfo*> m;
+    for (const FieldInfo& f : kFields) m[f.json_key] = &f;
+    return m;
+  }();
+  auto it = kByKey.find(key);
+  return it == kByKey.end() ? nullptr : it->second;
 }
 
 std::string_view goTypeName(Shape s) {
@@ -71,7 +76,7 @@ struct Frame {
   const FieldInfo* field = nullptr;  // the node field whose value comes next
   const FieldInfo* owner = nullptr;  // the parent's field this node or list fills
   bool is_value_node = false;        // this node is the parent's "value"
-  std::string pending_key;           // for diagnostics and type-descriptions strings
+  std::string_view pending_key;      // which inline string, diagnostic or type string comes next
   int skip_depth = 0;                // nesting inside a skipped value
   // Node under construction.
   Node* node = nullptr;
@@ -79,11 +84,25 @@ struct Frame {
   // Lists under construction.
   std::vector<const Node*> nodes;
   std::vector<std::string_view> strings;
-  // Diagnostic / source entry / type descriptions under construction.
-  Diagnostic diag;
-  OutputSource source;
-  TypeDescriptions* td = nullptr;
-  bool is_nos_array = false;  // a NodeOrSlice given as an array
+  TypeDescriptions* td = nullptr;  // type descriptions under construction
+  bool is_nos_array = false;       // a NodeOrSlice given as an array
+
+  // Makes a recycled frame fresh; the lists keep their capacity.
+  void reset() {
+    kind = Expect::Skip;
+    is_array = false;
+    pending = Expect::Skip;
+    field = owner = nullptr;
+    is_value_node = false;
+    pending_key = {};
+    skip_depth = 0;
+    node = nullptr;
+    slots.clear();
+    nodes.clear();
+    strings.clear();
+    td = nullptr;
+    is_nos_array = false;
+  }
 };
 
 class Builder : public nlohmann::json_sax<nlohmann::json> {
@@ -113,26 +132,27 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   bool end_array() override { return close(); }
 
   bool key(string_t& k) override {
-    Frame& f = stack_.back();
+    Frame& f = top();
     if (f.skip_depth > 0) return true;
     f.field = nullptr;
     f.pending = Expect::Skip;
-    f.pending_key.clear();
+    f.pending_key = {};
     switch (f.kind) {
       case Expect::OutputRoot:
         if (k == "errors") f.pending = Expect::ErrorsList;
         if (k == "sources") f.pending = Expect::SourcesMap;
         break;
       case Expect::Diagnostic:
-        if (k == "severity" || k == "type" || k == "errorCode" || k == "message" ||
-            k == "formattedMessage") {
-          f.pending = Expect::DiagString;
-          f.pending_key = k;
+        for (std::string_view name : {"severity", "type", "errorCode", "message", "formattedMessage"}) {
+          if (k == name) {
+            f.pending = Expect::DiagString;
+            f.pending_key = name;
+          }
         }
         break;
       case Expect::SourcesMap:
         f.pending = Expect::SourceEntry;
-        f.pending_key = k;
+        source_.Name = k;
         break;
       case Expect::SourceEntry:
         if (k == "id") f.pending = Expect::SourceId;
@@ -141,7 +161,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
       case Expect::TypeDesc:
         if (k == "typeIdentifier" || k == "typeString") {
           f.pending = Expect::TypeDescStr;
-          f.pending_key = k;
+          f.pending_key = k == "typeString" ? "typeString" : "typeIdentifier";
         }
         break;
       case Expect::NodeValue:
@@ -149,7 +169,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
           f.pending = Expect::NodeId;
         } else if (k == "nodeType" || k == "src" || k == "name") {
           f.pending = Expect::NodeInlineStr;
-          f.pending_key = k;
+          f.pending_key = k == "nodeType" ? "nodeType" : k == "src" ? "src" : "name";
         } else if (k == "typeDescriptions") {
           f.pending = Expect::TypeDesc;
         } else if (k == "value") {
@@ -223,8 +243,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
 
   // The expectation for the value arriving now, and the field it belongs to.
   std::pair<Expect, const FieldInfo*> expectation() {
-    if (stack_.empty()) return {root_, nullptr};
-    Frame& f = stack_.back();
+    if ((depth_ == 0)) return {root_, nullptr};
+    Frame& f = top();
     if (f.is_array) {
       switch (f.kind) {
         case Expect::ErrorsList: return {Expect::Diagnostic, nullptr};
@@ -240,46 +260,46 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     s.key = key;
     s.n = n;
     s.p = p;
-    stack_.back().slots.push_back(s);
+    top().slots.push_back(s);
   }
 
   void addIntSlot(FieldKey key, int64_t v) {
     FieldSlot s;
     s.key = key;
     s.i = v;
-    stack_.back().slots.push_back(s);
+    top().slots.push_back(s);
   }
 
   bool scalar(Scalar kind, std::string_view text, int64_t num) {
-    if (!stack_.empty() && stack_.back().skip_depth > 0) return true;
+    if (!(depth_ == 0) && top().skip_depth > 0) return true;
     auto [expect, field] = expectation();
-    if (stack_.empty()) {
+    if ((depth_ == 0)) {
       // A bare scalar where an object was expected.
       if (kind == Scalar::Null && root_ == Expect::NodeValue) return true;
       return fail("json: cannot unmarshal " + std::string(jsonKind(kind)) + " into Go value of type " +
                   (root_ == Expect::NodeValue ? "solc.Node" : "solc.standardJSONOutput"));
     }
-    Frame& f = stack_.back();
+    Frame& f = top();
     switch (expect) {
       case Expect::Skip:
         return true;
       case Expect::DiagString:
         if (kind == Scalar::Null) return true;
-        if (kind != Scalar::String) return typeError(jsonKind(kind), "diagnostic." + f.pending_key, "string");
-        if (f.pending_key == "severity") f.diag.Severity = text;
-        if (f.pending_key == "type") f.diag.Type = text;
-        if (f.pending_key == "errorCode") f.diag.ErrorCode = text;
-        if (f.pending_key == "message") f.diag.Message = text;
-        if (f.pending_key == "formattedMessage") f.diag.FormattedMessage = text;
+        if (kind != Scalar::String) return typeError(jsonKind(kind), "diagnostic." + std::string(f.pending_key), "string");
+        if (f.pending_key == "severity") diag_.Severity = text;
+        if (f.pending_key == "type") diag_.Type = text;
+        if (f.pending_key == "errorCode") diag_.ErrorCode = text;
+        if (f.pending_key == "message") diag_.Message = text;
+        if (f.pending_key == "formattedMessage") diag_.FormattedMessage = text;
         return true;
       case Expect::SourceId:
         if (kind == Scalar::Null) return true;
         if (kind != Scalar::Int) return typeError(jsonKind(kind), "sources.id", "int");
-        f.source.ID = num;
+        source_.ID = num;
         return true;
       case Expect::TypeDescStr:
         if (kind == Scalar::Null) return true;
-        if (kind != Scalar::String) return typeError(jsonKind(kind), "TypeDescriptions." + f.pending_key, "string");
+        if (kind != Scalar::String) return typeError(jsonKind(kind), "TypeDescriptions." + std::string(f.pending_key), "string");
         (f.pending_key == "typeIdentifier" ? f.td->TypeIdentifier : f.td->TypeString) = store(text);
         return true;
       case Expect::NodeId:
@@ -289,7 +309,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         return true;
       case Expect::NodeInlineStr: {
         if (kind == Scalar::Null) return true;
-        if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + f.pending_key, "string");
+        if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + std::string(f.pending_key), "string");
         std::string_view s = store(text);
         if (f.pending_key == "nodeType") f.node->node_type_ = s;
         if (f.pending_key == "src") f.node->src_ = s;
@@ -360,12 +380,12 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool open(bool is_array) {
-    if (!stack_.empty() && stack_.back().skip_depth > 0) {
-      stack_.back().skip_depth++;
+    if (!(depth_ == 0) && top().skip_depth > 0) {
+      top().skip_depth++;
       return true;
     }
     auto [expect, field] = expectation();
-    Frame nf;
+    Frame& nf = spare();
     nf.is_array = is_array;
     auto mismatch = [&](std::string_view want) {
       return fail(std::string("json: cannot unmarshal ") + (is_array ? "array" : "object") +
@@ -379,13 +399,13 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
       case Expect::NodeId:
       case Expect::NodeInlineStr:
         if (expect != Expect::Skip) return mismatch("string");
-        if (stack_.empty()) {
+        if ((depth_ == 0)) {
           nf.kind = Expect::Skip;
           nf.skip_depth = 1;
-          stack_.push_back(std::move(nf));
+          depth_++;
           return true;
         }
-        stack_.back().skip_depth = 1;
+        top().skip_depth = 1;
         return true;
       case Expect::OutputRoot:
       case Expect::Diagnostic:
@@ -406,11 +426,11 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         nf.node = make<Node>();
         break;
       case Expect::Field: {
-        bool in_list = !stack_.empty() && stack_.back().is_array;
+        bool in_list = !(depth_ == 0) && top().is_array;
         if (field == nullptr) {
           // "value": an object is the initial value node; arrays are ignored.
           if (is_array) {
-            stack_.back().skip_depth = 1;
+            top().skip_depth = 1;
             return true;
           }
           nf.kind = Expect::NodeValue;
@@ -458,29 +478,30 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         break;
       }
     }
-    stack_.push_back(std::move(nf));
+    depth_++;
     return true;
   }
 
   bool close() {
-    Frame& top = stack_.back();
-    if (top.skip_depth > 0) {
-      top.skip_depth--;
-      if (top.kind == Expect::Skip && top.skip_depth == 0) stack_.pop_back();
+    Frame& cur = top();
+    if (cur.skip_depth > 0) {
+      cur.skip_depth--;
+      if (cur.kind == Expect::Skip && cur.skip_depth == 0) depth_--;
       return true;
     }
-    Frame done = std::move(stack_.back());
-    stack_.pop_back();
-    Frame* parent = stack_.empty() ? nullptr : &stack_.back();
+    Frame& done = top();
+    depth_--;
+    Frame* parent = depth_ == 0 ? nullptr : &top();
     switch (done.kind) {
       case Expect::OutputRoot:
         return true;
       case Expect::Diagnostic:
-        output.Errors.push_back(std::move(done.diag));
+        output.Errors.push_back(std::move(diag_));
+        diag_ = Diagnostic();
         return true;
       case Expect::SourceEntry:
-        output.Sources.push_back(std::move(done.source));
-        if (parent) output.Sources.back().Name = parent->pending_key;
+        output.Sources.push_back(std::move(source_));
+        source_ = OutputSource();
         return true;
       case Expect::TypeDesc:
         parent->node->type_desc_ = done.td;
@@ -494,7 +515,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
           return true;
         }
         if (parent->kind == Expect::SourceEntry) {
-          parent->source.AST = n;
+          source_.AST = n;
         } else if (parent->is_array) {
           parent->nodes.push_back(n);
         } else if (done.is_value_node) {
@@ -529,7 +550,21 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
 
   Ast& ast_;
   Expect root_;
-  std::vector<Frame> stack_;
+  Frame& top() { return stack_[depth_ - 1]; }
+
+  // The frame above the top, made fresh; it becomes the top when depth_ grows.
+  // A deque keeps references to the frames below valid.
+  Frame& spare() {
+    if (depth_ == stack_.size()) stack_.emplace_back();
+    Frame& f = stack_[depth_];
+    f.reset();
+    return f;
+  }
+
+  std::deque<Frame> stack_;
+  size_t depth_ = 0;
+  Diagnostic diag_;       // the diagnostic being read (they do not nest)
+  OutputSource source_;   // the source entry being read
 };
 
 void walkList(NodeList list, const std::function<bool(const Node*)>& fn) {
