@@ -169,10 +169,9 @@ struct PlaceholderStmt {};
 struct BreakStmt {};
 struct ContinueStmt {};
 
-using StmtVariant =
-    std::variant<BlockStmt, UncheckedStmt, HoleStmt, ExprStmt, ReturnStmt, WhileStmt, EmitStmt,
-                 RevertStmt, VarDeclStmt, AssignStmt, IfStmt, ForStmt, PlaceholderStmt,
-                 BreakStmt, ContinueStmt>;
+using StmtVariant = std::variant<BlockStmt, UncheckedStmt, HoleStmt, ExprStmt, ReturnStmt,
+                                 WhileStmt, EmitStmt, RevertStmt, VarDeclStmt, AssignStmt, IfStmt,
+                                 ForStmt, PlaceholderStmt, BreakStmt, ContinueStmt>;
 
 /// A statement: exactly one of the kinds above. Use std::visit, std::get_if
 /// or As<Kind>().
@@ -402,9 +401,8 @@ concept ExprKind = detail::IsAlternative<T, ExprVariant>::value;
 template <class T>
 concept DeclKind =
     std::is_same_v<T, Contract> || std::is_same_v<T, Function> || std::is_same_v<T, StateVar> ||
-    std::is_same_v<T, ModifierDef> || std::is_same_v<T, EventDef> ||
-    std::is_same_v<T, ErrorDef> || std::is_same_v<T, StructDef> || std::is_same_v<T, EnumDef> ||
-    std::is_same_v<T, Hole>;
+    std::is_same_v<T, ModifierDef> || std::is_same_v<T, EventDef> || std::is_same_v<T, ErrorDef> ||
+    std::is_same_v<T, StructDef> || std::is_same_v<T, EnumDef> || std::is_same_v<T, Hole>;
 
 /// The result of lowering one compilation, and the arena of all its nodes.
 /// Move-only: moving keeps every node at its address.

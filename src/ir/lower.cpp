@@ -25,8 +25,8 @@ StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
     // The variable stays (its type is still needed to type expressions); the
     // hole tells the reader that its declaration needs a hand translation.
     // It stands in no body, so it is listed on the contract only.
-    Hole* h = ctx.Mod->New(
-        newHole(kWideSigned, extractSnippet(ctx.Source->Content, n->Src()), v->Name));
+    Hole* h =
+        ctx.Mod->New(newHole(kWideSigned, extractSnippet(ctx.Source->Content, n->Src()), v->Name));
     recordHole(ctx.Contract, nullptr, h);
   }
   const Node* init = n->InitialValue();
@@ -65,8 +65,8 @@ ModifierDef* lowerModifier(const LowerCtx& ctx, const Node* n) {
 }
 
 /// Replaces fn's body by one HoleStmt for the whole function node.
-void holeForWholeFunction(const LowerCtx& ctx, Function* fn, const Node* n,
-                          std::string_view reason, std::string_view scope) {
+void holeForWholeFunction(const LowerCtx& ctx, Function* fn, const Node* n, std::string_view reason,
+                          std::string_view scope) {
   Hole* h = ctx.Mod->New(newHole(reason, extractSnippet(ctx.Source->Content, n->Src()), scope));
   recordHole(ctx.Contract, fn, h);
   fn->Body = {ctx.Mod->New(HoleStmt{.Hole = h})};

@@ -65,8 +65,8 @@ std::optional<std::string> scaleByUnit(std::string_view text, std::string_view u
     int64_t pow10;
   };
   static constexpr Unit kUnits[] = {
-      {"wei", 1, 0},     {"gwei", 1, 9},        {"ether", 1, 18},    {"seconds", 1, 0},
-      {"minutes", 60, 0}, {"hours", 3600, 0},   {"days", 86400, 0}, {"weeks", 604800, 0},
+      {"wei", 1, 0},      {"gwei", 1, 9},     {"ether", 1, 18},   {"seconds", 1, 0},
+      {"minutes", 60, 0}, {"hours", 3600, 0}, {"days", 86400, 0}, {"weeks", 604800, 0},
   };
   const Unit* u = nullptr;
   for (const auto& k : kUnits) {
@@ -219,8 +219,8 @@ const Stmt* lowerStmt(const LowerCtx& ctx, const Node* n) {
                          .Body = lowerBlockStmts(ctx, n->Body())});
   }
   if (kind == "WhileStatement") {
-    return m.New(WhileStmt{.Cond = lowerExpr(ctx, n->Condition()),
-                           .Body = lowerBlockStmts(ctx, n->Body())});
+    return m.New(
+        WhileStmt{.Cond = lowerExpr(ctx, n->Condition()), .Body = lowerBlockStmts(ctx, n->Body())});
   }
   if (kind == "EmitStatement") {
     EmitStmt emit;

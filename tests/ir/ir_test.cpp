@@ -257,21 +257,20 @@ TEST(PrintTest, EveryKindAndField) {
                                     .CastTarget = U(64)});
   const Expr* tuple = m.New(TupleExpr{.Type = NamedType("unknown", "tuple(uint8,,uint8)"),
                                       .Components = {x, nullptr, x}});
-  const Expr* ternary = m.New(TernaryExpr{.Type = U(8),
-                                          .Cond = ident("b", MakeType("bool")),
-                                          .TrueExpr = x,
-                                          .FalseExpr = lit("2")});
-  const Expr* index = m.New(IndexExpr{
-      .Type = U(256), .Base = ident("m", MappingType(U(8), U(256))), .Index = x});
-  const Expr* member =
-      m.New(MemberExpr{.Type = MakeType("address"), .Object = ident("msg", {}), .Member = "sender"});
+  const Expr* ternary = m.New(TernaryExpr{
+      .Type = U(8), .Cond = ident("b", MakeType("bool")), .TrueExpr = x, .FalseExpr = lit("2")});
+  const Expr* index =
+      m.New(IndexExpr{.Type = U(256), .Base = ident("m", MappingType(U(8), U(256))), .Index = x});
+  const Expr* member = m.New(
+      MemberExpr{.Type = MakeType("address"), .Object = ident("msg", {}), .Member = "sender"});
   const Expr* unary = m.New(UnaryExpr{.Type = U(8), .Op = "++", .Prefix = true, .Operand = x});
   const Expr* binary = m.New(BinaryExpr{.Type = U(8), .Op = "+", .Left = x, .Right = lit("1")});
   const Expr* hole_expr = m.New(HoleExpr{.Type = MakeType("bool"), .Hole = hole});
 
-  const Stmt* decl = m.New(VarDeclStmt{
-      .Vars = {{.Name = "_", .Type = {}}, {.Name = "y", .Type = U(8)}}, .IsStorage = true,
-      .Init = tuple});
+  const Stmt* decl =
+      m.New(VarDeclStmt{.Vars = {{.Name = "_", .Type = {}}, {.Name = "y", .Type = U(8)}},
+                        .IsStorage = true,
+                        .Init = tuple});
   f->Body = {
       m.New(BlockStmt{.Stmts = {m.New(BreakStmt{}), m.New(ContinueStmt{})}}),
       m.New(UncheckedStmt{.Body = {m.New(ExprStmt{.Expr = unary})}}),

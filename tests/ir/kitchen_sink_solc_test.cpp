@@ -69,73 +69,72 @@ class Checker {
   }
 
   void Statement(const Stmt* s, const Function* fn) {
-    std::visit(
-        Overloaded{
-            [&](const BlockStmt& k) {
-              note("BlockStmt");
-              Stmts(k.Stmts, fn);
-            },
-            [&](const UncheckedStmt& k) {
-              note("UncheckedStmt");
-              Stmts(k.Body, fn);
-            },
-            [&](const HoleStmt& k) {
-              note("HoleStmt");
-              Listed(k.Hole, fn);
-            },
-            [&](const ExprStmt& k) {
-              note("ExprStmt");
-              Required(k.Expr, fn);
-            },
-            [&](const ReturnStmt& k) {
-              note("ReturnStmt");
-              OptExpr(k.Value, fn);
-            },
-            [&](const WhileStmt& k) {
-              note("WhileStmt");
-              Required(k.Cond, fn);
-              Stmts(k.Body, fn);
-            },
-            [&](const EmitStmt& k) {
-              note("EmitStmt");
-              EXPECT_FALSE(k.EventName.empty());
-              Exprs(k.Args, fn);
-            },
-            [&](const RevertStmt& k) {
-              note("RevertStmt");
-              EXPECT_FALSE(k.ErrorName.empty());
-              Exprs(k.Args, fn);
-            },
-            [&](const VarDeclStmt& k) {
-              note("VarDeclStmt");
-              EXPECT_FALSE(k.Vars.empty());
-              for (const Param& p : k.Vars) EXPECT_FALSE(p.Name.empty());
-              OptExpr(k.Init, fn);
-            },
-            [&](const AssignStmt& k) {
-              note("AssignStmt");
-              EXPECT_FALSE(k.Op.empty());
-              Required(k.LHS, fn);
-              Required(k.RHS, fn);
-            },
-            [&](const IfStmt& k) {
-              note("IfStmt");
-              Required(k.Cond, fn);
-              Stmts(k.Then, fn);
-              Stmts(k.Else, fn);
-            },
-            [&](const ForStmt& k) {
-              note("ForStmt");
-              if (k.Init != nullptr) Statement(k.Init, fn);
-              OptExpr(k.Cond, fn);
-              if (k.Post != nullptr) Statement(k.Post, fn);
-              Stmts(k.Body, fn);
-            },
-            [&](const PlaceholderStmt&) { note("PlaceholderStmt"); },
-            [&](const BreakStmt&) { note("BreakStmt"); },
-            [&](const ContinueStmt&) { note("ContinueStmt"); },
-        },
-        static_cast<const StmtVariant&>(*s));
+    std::visit(Overloaded{
+                   [&](const BlockStmt& k) {
+                     note("BlockStmt");
+                     Stmts(k.Stmts, fn);
+                   },
+                   [&](const UncheckedStmt& k) {
+                     note("UncheckedStmt");
+                     Stmts(k.Body, fn);
+                   },
+                   [&](const HoleStmt& k) {
+                     note("HoleStmt");
+                     Listed(k.Hole, fn);
+                   },
+                   [&](const ExprStmt& k) {
+                     note("ExprStmt");
+                     Required(k.Expr, fn);
+                   },
+                   [&](const ReturnStmt& k) {
+                     note("ReturnStmt");
+                     OptExpr(k.Value, fn);
+                   },
+                   [&](const WhileStmt& k) {
+                     note("WhileStmt");
+                     Required(k.Cond, fn);
+                     Stmts(k.Body, fn);
+                   },
+                   [&](const EmitStmt& k) {
+                     note("EmitStmt");
+                     EXPECT_FALSE(k.EventName.empty());
+                     Exprs(k.Args, fn);
+                   },
+                   [&](const RevertStmt& k) {
+                     note("RevertStmt");
+                     EXPECT_FALSE(k.ErrorName.empty());
+                     Exprs(k.Args, fn);
+                   },
+                   [&](const VarDeclStmt& k) {
+                     note("VarDeclStmt");
+                     EXPECT_FALSE(k.Vars.empty());
+                     for (const Param& p : k.Vars) EXPECT_FALSE(p.Name.empty());
+                     OptExpr(k.Init, fn);
+                   },
+                   [&](const AssignStmt& k) {
+                     note("AssignStmt");
+                     EXPECT_FALSE(k.Op.empty());
+                     Required(k.LHS, fn);
+                     Required(k.RHS, fn);
+                   },
+                   [&](const IfStmt& k) {
+                     note("IfStmt");
+                     Required(k.Cond, fn);
+                     Stmts(k.Then, fn);
+                     Stmts(k.Else, fn);
+                   },
+                   [&](const ForStmt& k) {
+                     note("ForStmt");
+                     if (k.Init != nullptr) Statement(k.Init, fn);
+                     OptExpr(k.Cond, fn);
+                     if (k.Post != nullptr) Statement(k.Post, fn);
+                     Stmts(k.Body, fn);
+                   },
+                   [&](const PlaceholderStmt&) { note("PlaceholderStmt"); },
+                   [&](const BreakStmt&) { note("BreakStmt"); },
+                   [&](const ContinueStmt&) { note("ContinueStmt"); },
+               },
+               static_cast<const StmtVariant&>(*s));
   }
 
   void Exprs(const ExprList& list, const Function* fn) {
@@ -235,8 +234,8 @@ TEST(KitchenSinkTest, FixtureUsesEveryStatementAndExpressionForm) {
       "ImportDirective", "UserDefinedValueTypeDefinition", "UsingForDirective",
       "FunctionDefinition", "ModifierDefinition", "ModifierInvocation", "StructDefinition",
       "EnumDefinition", "EventDefinition", "ErrorDefinition", "VariableDeclaration",
-      "InheritanceSpecifier", "FunctionTypeName", "Mapping", "ArrayTypeName",
-      "UserDefinedTypeName", "ElementaryTypeName"};
+      "InheritanceSpecifier", "FunctionTypeName", "Mapping", "ArrayTypeName", "UserDefinedTypeName",
+      "ElementaryTypeName"};
   for (const char* f : forms) EXPECT_EQ(seen.count(f), 1u) << "fixture lacks " << f;
 }
 
@@ -254,25 +253,23 @@ TEST(KitchenSinkTest, EveryFormLowersToIrOrAHole) {
     expr_kinds.insert(check.expr_kinds.begin(), check.expr_kinds.end());
     reasons.insert(check.reasons.begin(), check.reasons.end());
   }
-  EXPECT_EQ(stmt_kinds, (std::set<std::string>{"BlockStmt", "UncheckedStmt", "HoleStmt",
-                                               "ExprStmt", "ReturnStmt", "WhileStmt", "EmitStmt",
-                                               "RevertStmt", "VarDeclStmt", "AssignStmt", "IfStmt",
-                                               "ForStmt", "PlaceholderStmt", "BreakStmt",
-                                               "ContinueStmt"}));
-  EXPECT_EQ(expr_kinds, (std::set<std::string>{"LiteralExpr", "IdentExpr", "MemberExpr",
-                                               "IndexExpr", "BinaryExpr", "UnaryExpr",
-                                               "TernaryExpr", "TupleExpr", "CallExpr",
-                                               "HoleExpr"}));
+  EXPECT_EQ(stmt_kinds, (std::set<std::string>{"BlockStmt", "UncheckedStmt", "HoleStmt", "ExprStmt",
+                                               "ReturnStmt", "WhileStmt", "EmitStmt", "RevertStmt",
+                                               "VarDeclStmt", "AssignStmt", "IfStmt", "ForStmt",
+                                               "PlaceholderStmt", "BreakStmt", "ContinueStmt"}));
+  EXPECT_EQ(expr_kinds, (std::set<std::string>{
+                            "LiteralExpr", "IdentExpr", "MemberExpr", "IndexExpr", "BinaryExpr",
+                            "UnaryExpr", "TernaryExpr", "TupleExpr", "CallExpr", "HoleExpr"}));
   // What the fixture's untranslatable forms become.
   EXPECT_EQ(reasons, (std::set<std::string>{
-                         "UNSUPPORTED_CREATE",                  // new Child(...), new uint256[](a)
-                         "UNSUPPORTED_DELEGATECALL",            // who.delegatecall("")
+                         "UNSUPPORTED_CREATE",        // new Child(...), new uint256[](a)
+                         "UNSUPPORTED_DELEGATECALL",  // who.delegatecall("")
                          "UNSUPPORTED_EXPR_FunctionCallOptions",  // f{value: ...}(...)
-                         "UNSUPPORTED_EXPR_IndexAccess",        // abi.decode(d, (uint256[]))
-                         "UNSUPPORTED_EXPR_IndexRangeAccess",   // data[1:], data[:2], data[1:3]
-                         "UNSUPPORTED_EXPR_TupleExpression",    // [uint256(1), 2, 3]
-                         "UNSUPPORTED_FALLBACK",                // receive and fallback
-                         "UNSUPPORTED_LOW_LEVEL_CALL",          // who.staticcall("")
+                         "UNSUPPORTED_EXPR_IndexAccess",          // abi.decode(d, (uint256[]))
+                         "UNSUPPORTED_EXPR_IndexRangeAccess",     // data[1:], data[:2], data[1:3]
+                         "UNSUPPORTED_EXPR_TupleExpression",      // [uint256(1), 2, 3]
+                         "UNSUPPORTED_FALLBACK",                  // receive and fallback
+                         "UNSUPPORTED_LOW_LEVEL_CALL",            // who.staticcall("")
                          "UNSUPPORTED_SELFDESTRUCT",
                          "UNSUPPORTED_STMT_DoWhileStatement",
                          "UNSUPPORTED_TRY_CATCH",
@@ -360,13 +357,17 @@ TEST(KitchenSinkTest, LoweringIsDeterministicAndCoversAllFixturesAtOnce) {
     names.push_back(c->Name);
   }
   EXPECT_EQ(files, all.TargetFiles);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Pair", "IFlash", "Rows",                                      // bodies
-                       "Ownable", "ReentrancyGuard", "Vault", "Token", "IThing", "Lib",  // decls
-                       "Base2", "Named",
-                       "ICallee", "MathLib", "Base", "Child", "KitchenSink", "Layout",  // sink
-                       "Helper",                                                      // its library
-                       "IERC20", "Types"}));                                          // types
+  EXPECT_EQ(names, (std::vector<std::string>{"Pair",        "IFlash",
+                                             "Rows",  // bodies
+                                             "Ownable",     "ReentrancyGuard",
+                                             "Vault",       "Token",
+                                             "IThing",      "Lib",  // decls
+                                             "Base2",       "Named",
+                                             "ICallee",     "MathLib",
+                                             "Base",        "Child",
+                                             "KitchenSink", "Layout",    // sink
+                                             "Helper",                   // its library
+                                             "IERC20",      "Types"}));  // types
 }
 
 }  // namespace

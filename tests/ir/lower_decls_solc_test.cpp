@@ -104,8 +104,8 @@ TEST(LowerTest, ContractsFollowTargetOrderThenSourceOrder) {
   frontend::CompileResult two = Compiled({"types.sol", "decls.sol"});
   two.TargetFiles = {SourceNameIn(two, "types.sol"), SourceNameIn(two, "decls.sol")};
   const std::vector<std::string> types = {"IERC20", "Types"};
-  const std::vector<std::string> decls = {"Ownable", "ReentrancyGuard", "Vault", "Token",
-                                          "IThing",  "Lib",             "Base2", "Named"};
+  const std::vector<std::string> decls = {"Ownable", "ReentrancyGuard", "Vault", "Token", "IThing",
+                                          "Lib",     "Base2",           "Named"};
   std::vector<std::string> want = types;
   want.insert(want.end(), decls.begin(), decls.end());
   EXPECT_EQ(contractNames(Lower(two)), want);
@@ -257,8 +257,8 @@ TEST(DeclsTest, WideSignedStateVariableIsKeptAndListedOnTheContractOnly) {
   ASSERT_EQ(state_holes.size(), 2u);
   EXPECT_EQ(state_holes[0]->Reason, "UNSUPPORTED_WIDE_SIGNED_INT");
   EXPECT_EQ(state_holes[0]->OriginalSolidity, "int128 public debt");
-  EXPECT_EQ(state_holes[0]->ID, newHole("UNSUPPORTED_WIDE_SIGNED_INT", "int128 public debt",
-                                        "debt").ID);
+  EXPECT_EQ(state_holes[0]->ID,
+            newHole("UNSUPPORTED_WIDE_SIGNED_INT", "int128 public debt", "debt").ID);
   EXPECT_EQ(state_holes[1]->OriginalSolidity, "mapping(address => int72) internal credits");
   for (const Function* f : vault->Functions) {
     for (const Hole* h : f->Holes) {
@@ -372,7 +372,7 @@ TEST(TypesTest, ExpressionTypesFromDescriptions) {
   // Each statement after the three declarations is an expression statement;
   // the table gives the type its expression gets.
   const std::vector<std::string> want = {
-      "uint0",  // uint256[] memory: the "uint" prefix rule claims it
+      "uint0",        // uint256[] memory: the "uint" prefix rule claims it
       "array(bool)",  // bool[][] memory: one array level
       "address",      // address[] memory
       "unknown(\"mapping(address => mapping(address => uint256))\")",
