@@ -33,6 +33,15 @@ func TestBenchStringMax(t *testing.T) {
 	}
 }
 
+func TestBenchFromStringMax(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchSink = U256FromString("115792089237316195423570985008687907853269984665640564039457584007913129639935")
+	}
+	if !benchSink.Eq(benchMax) {
+		t.Fatalf("U256FromString = %s", benchSink.String())
+	}
+}
+
 // A full 256-bit dividend by a full 256-bit divisor.
 func TestBenchDiv256By256(t *testing.T) {
 	for i := 0; i < benchIters; i++ {

@@ -46,19 +46,27 @@ def operand(rng, bits=None):
     return rng.getrandbits(64)
 
 
+def structured(rng, words):
+    """A value whose words all come from SPECIAL_WORDS; such operands reach
+    the rare corrections of long division far more often than random ones."""
+    return sum(rng.choice(SPECIAL_WORDS) << (64 * i) for i in range(words))
+
+
 def divisor_pair(rng):
     """A dividend and divisor, often shaped for long-division corner cases."""
-    kind = rng.randrange(4)
+    kind = rng.randrange(5)
     if kind == 0:
         return operand(rng), operand(rng)
+    if kind == 1:
+        return structured(rng, 4), structured(rng, rng.randrange(1, 5))
     d = operand(rng)
-    if kind == 1 and d:
+    if kind == 2 and d:
         # Dividend = q*d + r, with the divisor's top word normalised or not.
         q = rng.getrandbits(max(1, 256 - d.bit_length()))
         r = rng.randrange(d)
         n = q * d + r
         return (n if n < M else n % M), d
-    if kind == 2:
+    if kind == 3:
         # Divisor with a full top word and a dividend just above a multiple.
         d = (MASK64 << 192) | rng.getrandbits(192)
         return rng.choice([M - 1, d + rng.getrandbits(64), d - 1, d]), d
@@ -125,8 +133,10 @@ def vectors(seed, count):
     muldivs = []  # (x, y, denom, want or None, panic)
     for _ in range(count):
         x, y = operand(rng), operand(rng)
+        kind = rng.randrange(9)
+        if kind == 8:
+            x, y = structured(rng, 4), structured(rng, 4)
         p = x * y
-        kind = rng.randrange(8)
         if kind < 2:
             d = operand(rng)
         elif kind < 4 and p >> 256:
@@ -136,8 +146,10 @@ def vectors(seed, count):
             d = operand(rng, max(1, p.bit_length() - 256 + rng.randrange(-2, 3)))
         elif kind < 7:
             d = rng.choice([1, M - 1, x or 1, y or 1])
-        else:
+        elif kind < 8:
             d = rng.choice([0, 1])
+        else:
+            d = structured(rng, rng.randrange(1, 5))
         d %= M
         if d == 0:
             muldivs.append((x, y, d, None, MULDIV_ZERO))

@@ -114,9 +114,9 @@ func checkAVL(t *testing.T, n *avlNode, lo, hi *string) (int, int) {
 }
 
 func TestOrderedMapStaysBalanced(t *testing.T) {
-	const n = 10000
 	// Zero-padded numbers arrive in ascending key order, which degrades an
-	// unbalanced tree into a list.
+	// unbalanced tree into a list. The other orders are smaller because
+	// every insertion is slow in the VM.
 	pad := func(i int) string {
 		s := strconv.Itoa(i)
 		for len(s) < 5 {
@@ -126,17 +126,19 @@ func TestOrderedMapStaysBalanced(t *testing.T) {
 	}
 	orders := []struct {
 		name string
-		key  func(i int) string
+		n    int
+		key  func(i, n int) string
 	}{
-		{"ascending", func(i int) string { return pad(i) }},
-		{"descending", func(i int) string { return pad(n - 1 - i) }},
+		{"ascending", 10000, func(i, n int) string { return pad(i) }},
+		{"descending", 2000, func(i, n int) string { return pad(n - 1 - i) }},
 		// 7919 is prime to n, so this visits every key once in a scattered order.
-		{"scattered", func(i int) string { return pad(i * 7919 % n) }},
+		{"scattered", 2000, func(i, n int) string { return pad(i * 7919 % n) }},
 	}
 	for _, o := range orders {
+		n := o.n
 		m := NewOrderedMap()
 		for i := 0; i < n; i++ {
-			m.SetU64(o.key(i), uint64(i))
+			m.SetU64(o.key(i, n), uint64(i))
 		}
 		if m.Size() != n {
 			t.Fatalf("%s: Size = %d, want %d", o.name, m.Size(), n)
@@ -145,13 +147,18 @@ func TestOrderedMapStaysBalanced(t *testing.T) {
 		if count != n {
 			t.Fatalf("%s: tree holds %d nodes", o.name, count)
 		}
-		// An AVL tree of 10000 nodes is at most 1.44*log2(10002) < 20 high.
-		if h > 19 {
+		// An AVL tree of n nodes is less than 1.4405*log2(n+2) high: 19
+		// for 10000 nodes, 15 for 2000.
+		limit := 19
+		if n == 2000 {
+			limit = 15
+		}
+		if h > limit {
 			t.Errorf("%s: height %d for %d keys", o.name, h, n)
 		}
 		for i := 0; i < n; i += 97 {
-			if got := m.GetU64(o.key(i)); got != uint64(i) {
-				t.Fatalf("%s: key %s holds %d, want %d", o.name, o.key(i), got, i)
+			if got := m.GetU64(o.key(i, n)); got != uint64(i) {
+				t.Fatalf("%s: key %s holds %d, want %d", o.name, o.key(i, n), got, i)
 			}
 		}
 	}

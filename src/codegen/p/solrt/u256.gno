@@ -25,9 +25,29 @@ func U256FromString(s string) U256 {
 	if len(s) == 0 {
 		panic("solrt: empty U256 string")
 	}
+	// Digits are taken one at a time, left to right. While the value is
+	// small enough that ten times it plus a digit fits in 64 bits, plain
+	// uint64 arithmetic does the work; from there on, checked U256
+	// arithmetic, whose panics tell where the value left the range.
+	const smallLimit = 1844674407370955161 // (2^64-1) / 10
+	var small uint64
+	i := 0
+	for ; i < len(s); i++ {
+		c := s[i]
+		if c == '_' {
+			continue
+		}
+		if c < '0' || c > '9' {
+			panic("solrt: invalid U256 digit")
+		}
+		if small >= smallLimit {
+			break
+		}
+		small = small*10 + uint64(c-'0')
+	}
+	r := U256FromU64(small)
 	ten := U256FromU64(10)
-	var r U256
-	for i := 0; i < len(s); i++ {
+	for ; i < len(s); i++ {
 		c := s[i]
 		if c == '_' {
 			continue
@@ -184,19 +204,33 @@ func (u U256) Pow(exp uint64) U256 {
 
 // String returns the decimal text of u without leading zeros.
 func (u U256) String() string {
-	if u.IsZero() {
-		return "0"
+	if u.w[1]|u.w[2]|u.w[3] == 0 {
+		return FormatU64(u.w[0])
 	}
-	ten := U256FromU64(10)
-	var digits [78]byte
-	n := len(digits)
-	for !u.IsZero() {
-		q, r := divMod256(u, ten)
-		n--
-		digits[n] = byte('0' + r.w[0])
-		u = q
+	// Peel off base-10^19 chunks (the largest power of ten below 2^64) by
+	// short division, least significant first; 2^256 needs five of them.
+	const chunk = 10000000000000000000
+	var parts [5]uint64
+	n := 0
+	w := u.w
+	top := 3
+	for top >= 0 {
+		var rem uint64
+		for i := top; i >= 0; i-- {
+			w[i], rem = div128(rem, w[i], chunk)
+		}
+		parts[n] = rem
+		n++
+		for top >= 0 && w[top] == 0 {
+			top--
+		}
 	}
-	return string(digits[n:])
+	s := FormatU64(parts[n-1])
+	for i := n - 2; i >= 0; i-- {
+		d := FormatU64(parts[i])
+		s += "0000000000000000000"[len(d):] + d
+	}
+	return s
 }
 
 // MulDiv returns floor(x*y/denom) with a 512-bit intermediate product, so it
@@ -267,15 +301,21 @@ func sub256(a, b U256) (U256, uint64) {
 }
 
 // mul256 returns the full 512-bit product of a and b as eight little-endian
-// words (schoolbook multiplication over 64-bit words).
+// words (schoolbook multiplication over 64-bit words). Zero words at the top
+// of b and zero words of a are skipped: they add nothing, and small factors
+// such as 10 or 10^18 are common.
 func mul256(a, b U256) [8]uint64 {
 	var r [8]uint64
+	nb := 4
+	for nb > 0 && b.w[nb-1] == 0 {
+		nb--
+	}
 	for i := 0; i < 4; i++ {
 		if a.w[i] == 0 {
 			continue
 		}
 		var carry uint64
-		for j := 0; j < 4; j++ {
+		for j := 0; j < nb; j++ {
 			hi, lo := mul64(a.w[i], b.w[j])
 			var c uint64
 			lo, c = add64(lo, r[i+j], 0)
@@ -285,13 +325,13 @@ func mul256(a, b U256) [8]uint64 {
 			r[i+j] = lo
 			carry = hi
 		}
-		r[i+4] = carry
+		// Nothing has been written at or above word i+nb yet in this row.
+		r[i+nb] = carry
 	}
 	return r
 }
 
-// divMod256 returns the quotient and remainder of a by b by restoring binary
-// long division, one bit per step.
+// divMod256 returns the quotient and remainder of a by b.
 func divMod256(a, b U256) (U256, U256) {
 	if b.IsZero() {
 		panic("solrt: uint256 division by zero")
@@ -302,56 +342,204 @@ func divMod256(a, b U256) (U256, U256) {
 	case 0:
 		return U256FromU64(1), U256{}
 	}
-	var q, r U256
-	for i := 255; i >= 0; i-- {
-		r = r.shl1()
-		r.w[0] |= a.bit(uint(i))
-		if r.Cmp(b) >= 0 {
-			r, _ = sub256(r, b)
-			q = q.setBit(uint(i))
-		}
+	if a.w[1]|a.w[2]|a.w[3] == 0 {
+		return U256FromU64(a.w[0] / b.w[0]), U256FromU64(a.w[0] % b.w[0])
 	}
-	return q, r
+	q, r := divWords(a.w[:], b)
+	return U256{w: [4]uint64{q[0], q[1], q[2], q[3]}}, r
 }
 
-// divMod512 divides the eight-word number n by d, one bit per step. The
-// partial remainder can reach 2^256 or more, so the bit shifted out of the
-// top word is kept and forces the subtraction, which then wraps correctly.
+// divMod512 returns the quotient and remainder of the eight-word number n
+// by d.
 func divMod512(n [8]uint64, d U256) ([8]uint64, U256) {
 	if d.IsZero() {
 		panic("solrt: division by zero")
 	}
-	var q [8]uint64
+	q, r := divWords(n[:], d)
+	var out [8]uint64
+	copy(out[:], q)
+	return out, r
+}
+
+// divWords divides the little-endian number u (any number of words) by the
+// non-zero d and returns the quotient, as many words as u, and the remainder.
+// It is long division with 64-bit digits (Knuth's algorithm D): each
+// quotient digit is estimated from the top two words of the partial
+// remainder and the top word of the divisor, corrected at most twice with the
+// divisor's second word, and in the rare case that is still one too large
+// the divisor is added back.
+func divWords(u []uint64, d U256) ([]uint64, U256) {
+	q := make([]uint64, len(u))
 	var r U256
-	for i := 511; i >= 0; i-- {
-		top := r.w[3] >> 63
-		r = r.shl1()
-		r.w[0] |= (n[i/64] >> uint(i%64)) & 1
-		if top == 1 || r.Cmp(d) >= 0 {
-			r, _ = sub256(r, d)
-			q[i/64] |= 1 << uint(i%64)
+	n := 4
+	for d.w[n-1] == 0 {
+		n--
+	}
+	m := len(u)
+	for m > 0 && u[m-1] == 0 {
+		m--
+	}
+	if n == 1 {
+		var rem uint64
+		for i := m - 1; i >= 0; i-- {
+			q[i], rem = div128(rem, u[i], d.w[0])
+		}
+		r.w[0] = rem
+		return q, r
+	}
+	if m < n {
+		copy(r.w[:], u[:m])
+		return q, r
+	}
+
+	// Normalise: shift both so that the divisor's top bit is set, which
+	// keeps every digit estimate at most two above the true digit.
+	s := leadingZeros64(d.w[n-1])
+	vn := make([]uint64, n)
+	un := make([]uint64, m+1)
+	if s == 0 {
+		copy(vn, d.w[:n])
+		copy(un, u[:m])
+	} else {
+		for i := n - 1; i > 0; i-- {
+			vn[i] = d.w[i]<<s | d.w[i-1]>>(64-s)
+		}
+		vn[0] = d.w[0] << s
+		un[m] = u[m-1] >> (64 - s)
+		for i := m - 1; i > 0; i-- {
+			un[i] = u[i]<<s | u[i-1]>>(64-s)
+		}
+		un[0] = u[0] << s
+	}
+
+	vTop, vNext := vn[n-1], vn[n-2]
+	for j := m - n; j >= 0; j-- {
+		var qhat, rhat, c uint64
+		// Once rhat reaches 2^64 the estimate can no longer be too large
+		// by the second-word test, so the corrections stop.
+		rhatOver := false
+		if un[j+n] >= vTop {
+			// The estimate would be 2^64 or more; 2^64-1 is the cap, and
+			// its remainder is un[j+n-1] + vTop because un[j+n] == vTop.
+			qhat = ^uint64(0)
+			rhat, c = add64(un[j+n-1], vTop, 0)
+			rhatOver = c != 0
+		} else {
+			qhat, rhat = div128(un[j+n], un[j+n-1], vTop)
+		}
+		for !rhatOver {
+			ph, pl := mul64(qhat, vNext)
+			if ph < rhat || (ph == rhat && pl <= un[j+n-2]) {
+				break
+			}
+			qhat--
+			rhat, c = add64(rhat, vTop, 0)
+			rhatOver = c != 0
+		}
+
+		// Subtract qhat times the divisor from un[j .. j+n].
+		var borrow, carry uint64
+		for i := 0; i < n; i++ {
+			ph, pl := mul64(qhat, vn[i])
+			pl, c = add64(pl, carry, 0)
+			carry = ph + c
+			un[j+i], borrow = sub64(un[j+i], pl, borrow)
+		}
+		un[j+n], borrow = sub64(un[j+n], carry, borrow)
+		if borrow != 0 {
+			// qhat was one too large: add the divisor back once.
+			qhat--
+			c = 0
+			for i := 0; i < n; i++ {
+				un[j+i], c = add64(un[j+i], vn[i], c)
+			}
+			un[j+n] += c
+		}
+		q[j] = qhat
+	}
+
+	// The remainder is in un[0 .. n-1], still shifted left by s.
+	for i := 0; i < n; i++ {
+		if s == 0 {
+			r.w[i] = un[i]
+		} else {
+			r.w[i] = un[i]>>s | un[i+1]<<(64-s)
 		}
 	}
 	return q, r
 }
 
-// shl1 returns u shifted left by one bit, dropping the top bit.
-func (u U256) shl1() U256 {
-	return U256{w: [4]uint64{
-		u.w[0] << 1,
-		u.w[1]<<1 | u.w[0]>>63,
-		u.w[2]<<1 | u.w[1]>>63,
-		u.w[3]<<1 | u.w[2]>>63,
-	}}
+// div128 divides the 128-bit number hi:lo by y and returns the quotient and
+// remainder; hi must be smaller than y, so the quotient fits in 64 bits. The
+// division runs on 32-bit half digits with the divisor normalised.
+func div128(hi, lo, y uint64) (quo, rem uint64) {
+	if hi == 0 {
+		return lo / y, lo % y
+	}
+	const two32 = 1 << 32
+	const mask32 = two32 - 1
+	s := leadingZeros64(y)
+	y <<= s
+	yn1 := y >> 32
+	yn0 := y & mask32
+	un32 := hi
+	un10 := lo
+	if s != 0 {
+		un32 = hi<<s | lo>>(64-s)
+		un10 = lo << s
+	}
+	un1 := un10 >> 32
+	un0 := un10 & mask32
+	q1 := un32 / yn1
+	rhat := un32 - q1*yn1
+	for q1 >= two32 || q1*yn0 > two32*rhat+un1 {
+		q1--
+		rhat += yn1
+		if rhat >= two32 {
+			break
+		}
+	}
+	un21 := un32*two32 + un1 - q1*y
+	q0 := un21 / yn1
+	rhat = un21 - q0*yn1
+	for q0 >= two32 || q0*yn0 > two32*rhat+un0 {
+		q0--
+		rhat += yn1
+		if rhat >= two32 {
+			break
+		}
+	}
+	return q1*two32 + q0, (un21*two32 + un0 - q0*y) >> s
 }
 
-// bit returns bit i (0 is the least significant) of u as 0 or 1.
-func (u U256) bit(i uint) uint64 {
-	return (u.w[i/64] >> (i % 64)) & 1
-}
-
-// setBit returns u with bit i set.
-func (u U256) setBit(i uint) U256 {
-	u.w[i/64] |= 1 << (i % 64)
-	return u
+// leadingZeros64 returns the number of leading zero bits of x (64 for 0).
+func leadingZeros64(x uint64) uint {
+	if x == 0 {
+		return 64
+	}
+	var n uint
+	if x <= 0x00000000ffffffff {
+		n += 32
+		x <<= 32
+	}
+	if x <= 0x0000ffffffffffff {
+		n += 16
+		x <<= 16
+	}
+	if x <= 0x00ffffffffffffff {
+		n += 8
+		x <<= 8
+	}
+	if x <= 0x0fffffffffffffff {
+		n += 4
+		x <<= 4
+	}
+	if x <= 0x3fffffffffffffff {
+		n += 2
+		x <<= 2
+	}
+	if x <= 0x7fffffffffffffff {
+		n++
+	}
+	return n
 }

@@ -269,6 +269,11 @@ func TestU256FromString(t *testing.T) {
 		{"000123", "123", ""},
 		{"1_2_3_", "123", ""},
 		{decMax, decMax, ""},
+		// Around 2^64, where parsing leaves native arithmetic.
+		{"18446744073709551609", "18446744073709551609", ""},
+		{"18_446_744_073_709_551_615", "18446744073709551615", ""},
+		{"18446744073709551629", "18446744073709551629", ""},
+		{"184467440737095516150", "184467440737095516150", ""},
 		{"", "", "solrt: empty U256 string"},
 		{"12a", "", "solrt: invalid U256 digit"},
 		{"-1", "", "solrt: invalid U256 digit"},
@@ -278,6 +283,9 @@ func TestU256FromString(t *testing.T) {
 		{"0x10", "", "solrt: invalid U256 digit"},
 		{"1.5", "", "solrt: invalid U256 digit"},
 		{"1e3", "", "solrt: invalid U256 digit"},
+		// The bytes just outside '0'..'9'.
+		{"12:", "", "solrt: invalid U256 digit"},
+		{"/1", "", "solrt: invalid U256 digit"},
 		// 2^256 overflows on its last digit: (2^256-6) + 6.
 		{dec2256, "", "solrt: uint256 addition overflow"},
 		// A digit appended to 2^256-1 overflows on the multiplication by 10.
@@ -312,5 +320,94 @@ func TestU256StringRoundTrip(t *testing.T) {
 	}
 	if got := maxU256().String(); got != decMax {
 		t.Errorf("2^256-1 prints as %s", got)
+	}
+}
+
+// Operands found to steer long division with 64-bit digits into its rarer
+// corrections: the quotient digit capped at 2^64-1, its remainder passing
+// 2^64 (which ends the corrections), one or two corrections by the
+// divisor's second word, and the add-back after a digit one too large. The
+// expected values come from Python's integers.
+func TestU256DivisionCorrections(t *testing.T) {
+	type words = [4]uint64
+	const (
+		h  = uint64(1) << 63
+		q  = uint64(1) << 62
+		m1 = ^uint64(0)
+	)
+	cases := []struct {
+		name      string
+		a, b      words
+		quo, rest string
+	}{
+		{"add-back, 3-word divisor", words{1, 0, m1 - 1, 1}, words{h, 0, m1, 0},
+			"1", "6277101735386680763495507056286727952629757464995411525633"},
+		{"add-back, 4-word divisor", words{h + 1, m1 - 1, h - 1, h + 1}, words{m1, m1 - 1, 0, 1},
+			"9223372036854775808", "6277101735386680764005930606668135647815596004106209067009"},
+		{"digit capped, 2-word divisor", words{m1 - 1, h, m1, 2}, words{m1, h - 1, 0, 0},
+			"110680464442257309695", "129127208515966861309"},
+		{"digit capped, 3-word divisor", words{m1, h - 1, 1, h}, words{h, h - 1, h, 0},
+			"18446744073709551615", "850705917302346158649213146542565752831"},
+		{"capped digit's remainder past 2^64", words{0, h - 1, 2, m1}, words{m1, m1 - 1, m1, 0},
+			"18446744073709551615", "1190988284223284622103364381937479188479"},
+		{"corrected remainder past 2^64, 2-word divisor", words{h + 1, 1, m1, h - 1}, words{m1 - 1, m1 - 1, 0, 0},
+			"170141183460469231740910675752738881536", "170141183460469231777804163900157984769"},
+		{"corrected remainder past 2^64, 3-word divisor", words{1, 0, m1 - 1, h}, words{h - 1, m1 - 1, h - 1, 0},
+			"18446744073709551617", "3138550867693340381747753528143363976365607278700407029762"},
+		{"corrected remainder past 2^64, 4-word divisor", words{m1 - 1, h + 1, h + 1, m1}, words{h, 0, m1 - 1, h - 1},
+			"1", "57896044618658097708646941636650613545908085905439733433827095523846300631038"},
+		{"two corrections, 2-word divisor", words{q + 1, h - 1, q, m1 - 1}, words{m1 - 1, h, 0, 0},
+			"680564733841876926788398634310714785815", "170141183460469231016875970859638980655"},
+		{"two corrections, 3-word divisor", words{h + 1, m1 - 1, 0, q}, words{m1 - 1, 2, 2, 0},
+			"42535295865117307929463061415150485504", "616761790044200964992778830831874473985"},
+		// A top divisor word of 2^63-1 needs a shift of exactly one bit.
+		{"top divisor word 2^63-1", words{0x1234, m1, 5, m1 - 1}, words{m1, h - 1, 0, 0},
+			"680564733841876926852962238568698216463", "170141183460469231639453583347336352323"},
+		{"one-word divisor 2^63-1", words{m1, m1, m1, m1}, words{h - 1, 0, 0, 0},
+			"12554203470773361529032708314099086686205783271244818284560", "15"},
+		{"corrected digit, 4-word divisor", words{h, m1, 0, m1}, words{2, h + 1, h, 2},
+			"7378697629483820645", "14437333991389365757264682750374852759539649186335949009718"},
+	}
+	for _, c := range cases {
+		a, b := U256{w: c.a}, U256{w: c.b}
+		if got := a.Div(b).String(); got != c.quo {
+			t.Errorf("%s: quotient %s, want %s", c.name, got, c.quo)
+		}
+		if got := a.Mod(b).String(); got != c.rest {
+			t.Errorf("%s: remainder %s, want %s", c.name, got, c.rest)
+		}
+	}
+
+	// The same corrections on a 512-bit dividend, through MulDiv.
+	mulDivs := []struct {
+		name    string
+		x, y, d words
+		want    string
+	}{
+		{"add-back", words{h + 1, m1 - 1, m1, m1}, words{m1, 0, h, h}, words{m1 - 1, m1 - 1, h, h},
+			"115792089237316195423570985008687907852589419931798687112613845141381286199296"},
+		{"corrections", words{m1 - 1, m1, h + 1, h + 1}, words{h + 1, 1, 0, h + 1}, words{h - 1, 2, h + 1, m1},
+			"28948022309329048864523761138328663014591286076150939068469726360860692054012"},
+	}
+	for _, c := range mulDivs {
+		if got := MulDiv(U256{w: c.x}, U256{w: c.y}, U256{w: c.d}).String(); got != c.want {
+			t.Errorf("MulDiv %s: %s, want %s", c.name, got, c.want)
+		}
+	}
+}
+
+func TestLeadingZeros64(t *testing.T) {
+	if got := leadingZeros64(0); got != 64 {
+		t.Errorf("leadingZeros64(0) = %d", got)
+	}
+	for k := uint(0); k < 64; k++ {
+		low := uint64(1) << k
+		all := low | (low - 1) // bits k down to 0 set
+		if got := leadingZeros64(low); got != 63-k {
+			t.Errorf("leadingZeros64(1<<%d) = %d", k, got)
+		}
+		if got := leadingZeros64(all); got != 63-k {
+			t.Errorf("leadingZeros64(2^%d-1) = %d", k+1, got)
+		}
 	}
 }
