@@ -40,8 +40,12 @@ def main():
     tmp = tempfile.mkdtemp(prefix="solrt-bench-")
     try:
         for name in os.listdir(args.src):
-            if (name.endswith(".gno") and not name.endswith("_test.gno")) or name == "gnomod.toml":
+            if name.endswith(".gno") and not name.endswith("_test.gno"):
                 shutil.copy(os.path.join(args.src, name), tmp)
+        # A realm, like the converted contracts that carry the runtime; the
+        # benchmarks also keep their results in package variables.
+        with open(os.path.join(tmp, "gnomod.toml"), "w") as f:
+            f.write('module = "gno.land/r/ravo-quarn001/solrtbench"\ngno = "0.9"\n')
         with open(os.path.join(tmp, "bench_test.gno"), "w") as f:
             f.write(bench)
         proc = subprocess.run([gno, "test", "-v", "-run", "TestBench", "."],
