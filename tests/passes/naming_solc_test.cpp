@@ -70,7 +70,7 @@ TEST(NamingPass, FunctionsStateAndGetters) {
                              "Allowance",   // getter of allowance; none for supply
                          }));
 
-  EXPECT_EQ(ParamGoNames(FunctionNamed(*c, "_mint")->Params), (Strings{"arg0", "balancesParam"}));
+  EXPECT_EQ(ParamGoNames(FunctionNamed(*c, "_mint")->Params), (Strings{"balancesParam", "arg1"}));
   EXPECT_EQ(ParamGoNames(FunctionNamed(*c, "setOwner")->Params), Strings{"ownerParam"});
   EXPECT_EQ(ParamGoNames(FunctionNamed(*c, "len")->Returns), Strings{"typeVal"});
   EXPECT_EQ(ParamGoNames(FunctionNamed(*c, "transfer")->Returns), Strings{""});

@@ -35,7 +35,7 @@ contract Names {
         _balances[to] += a + b;
     }
 
-    function _mint(address, uint256 balances) internal {
+    function _mint(uint256 balances, address) internal {
         totalSupply += balances;
     }
 
