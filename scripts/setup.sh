@@ -10,11 +10,13 @@ GNO_COMMIT=1bf8b2826b7deec7648c6c17851b089cb078d04e
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 
-# Debian packages: compiler toolchain, libraries and GoogleTest.
-pkgs=(cmake ninja-build g++ pkg-config libre2-dev nlohmann-json3-dev libcurl4-openssl-dev
-      libssl-dev libgtest-dev libgmock-dev python3 nodejs npm)
+# Debian packages: the toolchain (a program already on PATH counts, whatever
+# installed it), then libraries and GoogleTest.
 missing=()
-for p in "${pkgs[@]}"; do
+for tool in cmake:cmake ninja:ninja-build g++:g++ pkg-config:pkg-config python3:python3 node:nodejs npm:npm; do
+  command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
+done
+for p in libre2-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -45,7 +47,8 @@ if [ -x "$gobin/gno" ]; then
   echo "setup: gno present at $gobin/gno"
 else
   echo "setup: installing gno@$GNO_COMMIT"
-  if ! GOFLAGS="${GOFLAGS//-trimpath/}" go install "github.com/gnolang/gno/gnovm/cmd/gno@$GNO_COMMIT"; then
+  goflags="${GOFLAGS:-}"
+  if ! GOFLAGS="${goflags//-trimpath/}" go install "github.com/gnolang/gno/gnovm/cmd/gno@$GNO_COMMIT"; then
     echo "setup: WARNING: could not install the pinned gno; tests labelled 'gno' need it (see README)" >&2
   fi
 fi
