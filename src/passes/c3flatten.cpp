@@ -194,13 +194,16 @@ void flattenInto(ir::Module& module, ir::Contract& c, const std::vector<const ir
   for (const ir::StateVar* v : c.StateVars) {
     if (v->Visibility == "public") public_vars.insert(v->Name);
   }
+  // Fallback and receive functions have no name; each is listed under its
+  // kind (with a "#" no identifier has), so that neither hides the other.
   ImplLists impls;
   std::vector<std::string> order;
   for (size_t i = 0; i < lin.size(); ++i) {
     for (const ir::Function* f : lin[i]->Functions) {
       if (f->IsInit || public_vars.count(f->Name) > 0) continue;
-      auto& list = impls[f->Name];
-      if (list.empty()) order.push_back(f->Name);
+      const std::string key = f->Name.empty() ? "#" + f->Kind : f->Name;
+      auto& list = impls[key];
+      if (list.empty()) order.push_back(key);
       list.push_back(FnImpl{lin[i]->Name, i, f});
     }
   }

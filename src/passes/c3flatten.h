@@ -44,10 +44,13 @@ Result<std::vector<ir::Contract*>> c3Merge(std::vector<std::vector<ir::Contract*
 /// the bases follow as they were before any of them was flattened, so that
 /// nothing inherited is seen twice):
 /// types, events, errors, state variables and modifiers not already present;
-/// one implementation per function name (the most derived one), with super
-/// calls turned into calls of private copies of the overridden
-/// implementations; and one constructor that runs the base constructors'
-/// bodies first, their parameters bound to the known arguments, or an
+/// one implementation per function name (the most derived one; fallback and
+/// receive each count as a name of their own, and a declaration that a public
+/// state variable implements is left to the variable's getter), with every
+/// super.g() turned into a call of "super_<Owner>_g", a private copy (with its
+/// modifiers) of the next implementation of g above the calling one; and one
+/// constructor that runs the base constructors' bodies first, their
+/// parameters bound to the known arguments, or an
 /// "UNRESOLVED_BASE_CONSTRUCTOR" hole with ID "ctor_<Base>" where none are
 /// known. Never fails.
 void flattenInto(ir::Module& module, ir::Contract& contract,

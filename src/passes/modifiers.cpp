@@ -16,33 +16,29 @@ bool declaresDirectly(const ir::StmtList& list) {
   return false;
 }
 
-// expandModifier, also telling whether any placeholder was found.
-ir::StmtList expand(ir::Module& module, const ir::StmtList& modifier_body,
-                    const ir::StmtList& body, bool* placed) {
+}  // namespace
+
+ir::StmtList expandModifier(ir::Module& module, const ir::StmtList& modifier_body,
+                            const ir::StmtList& body) {
   ir::StmtList insert = body;
   if (declaresDirectly(body)) insert = {module.New(ir::BlockStmt{.Stmts = body})};
-  *placed = false;
+  bool placed = false;
   Rewriter r{.module = module,
              .expr = {},
              .stmt = [&](const ir::Stmt* s) -> std::optional<ir::StmtList> {
                if (s->As<ir::PlaceholderStmt>() == nullptr) return std::nullopt;
-               *placed = true;
+               placed = true;
                return insert;
              },
              .shadow = {}};
-  return r.Stmts(modifier_body);
+  ir::StmtList out = r.Stmts(modifier_body);
+  // The compiler rejects a modifier without any placeholder; should one come
+  // through, the function body follows the modifier's statements.
+  if (!placed) out.insert(out.end(), body.begin(), body.end());
+  return out;
 }
 
-// A fresh name for a result variable, unused in the body.
-std::string freshResultName(const ir::Function& fn) {
-  std::set<std::string> names;
-  collectNames(fn.Body, names);
-  for (const ir::Param& p : fn.Params) names.insert(p.Name);
-  for (const ir::Param& p : fn.Returns) names.insert(p.Name);
-  std::string name = "result";
-  for (int n = 2; names.count(name) > 0; ++n) name = "result" + std::to_string(n);
-  return name;
-}
+namespace {
 
 void inlineModifiers(ir::Module& module, ir::Contract& c) {
   std::map<std::string, const ir::ModifierDef*> defs;
@@ -51,7 +47,6 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
   for (ir::Function* fn : c.Functions) {
     if (fn->Modifiers.empty()) continue;
     ir::StmtList body = fn->Body;
-    bool body_dropped = false;
     for (auto call = fn->Modifiers.rbegin(); call != fn->Modifiers.rend(); ++call) {
       if (call->Name == "nonReentrant") {
         c.UsesReentrancyGuard = true;
@@ -75,9 +70,7 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
         code = std::move(b.Code);
         decls = std::move(b.Decls);
       }
-      bool placed = false;
-      ir::StmtList expanded = expand(module, code, body, &placed);
-      if (!placed) body_dropped = true;
+      ir::StmtList expanded = expandModifier(module, code, body);
       if (decls.empty()) {
         body = std::move(expanded);
       } else {
@@ -86,25 +79,10 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
       }
     }
     fn->Body = std::move(body);
-
-    // A function whose body never runs returns its zero values. The generator
-    // ends a function with named results with a bare return, so one result
-    // gets a name when none has one.
-    if (body_dropped && !fn->Returns.empty()) {
-      bool named = false;
-      for (const ir::Param& r : fn->Returns) named = named || !r.Name.empty();
-      if (!named) fn->Returns[0].Name = freshResultName(*fn);
-    }
   }
 }
 
 }  // namespace
-
-ir::StmtList expandModifier(ir::Module& module, const ir::StmtList& modifier_body,
-                            const ir::StmtList& body) {
-  bool placed = false;
-  return expand(module, modifier_body, body, &placed);
-}
 
 Status ModifiersPass::Run(ir::Module& module) const {
   for (ir::Contract* c : module.Contracts) inlineModifiers(module, *c);

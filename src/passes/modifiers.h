@@ -28,8 +28,8 @@ class ModifiersPass : public Pass {
 /// The modifier body with every placeholder, at any depth, replaced by the
 /// function body. The body goes in as a block when it declares locals of its
 /// own, so that they neither meet the modifier's locals nor a second copy of
-/// themselves. With no placeholder at all the function body never runs, as in
-/// Solidity: the result is the modifier's statements alone.
+/// themselves. A modifier without any placeholder (which the compiler
+/// rejects) gets the function body after its statements.
 ir::StmtList expandModifier(ir::Module& module, const ir::StmtList& modifier_body,
                             const ir::StmtList& body);
 

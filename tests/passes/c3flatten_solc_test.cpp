@@ -7,6 +7,7 @@
 #include "fixtures.h"
 #include "ir/print.h"
 #include "passes/c3flatten.h"
+#include "passes/modifiers.h"
 
 namespace quarn::passes::testing {
 namespace {
@@ -86,8 +87,9 @@ TEST(Flatten, SuperCallsInEveryPosition) {
   auto m = Flattened("c3_super_forms.sol");
   ir::Contract* top = ContractNamed(*m, "Top");
   ASSERT_NE(top, nullptr);
-  EXPECT_EQ(FunctionNames(*top), (Strings{"step", "f", "ok", "g", "super_Base_ok",
-                                          "super_Base_step", "super_Mid_g"}));
+  // receive and fallback both survive: neither hides the other.
+  EXPECT_EQ(FunctionNames(*top), (Strings{"receive", "fallback", "step", "f", "ok", "g",
+                                          "super_Base_ok", "super_Base_step", "super_Mid_g"}));
   // Inside a for loop.
   EXPECT_EQ(Body(top, "step"), R"ir(ForStmt
   Init: VarDeclStmt
@@ -115,6 +117,32 @@ ReturnStmt
   Value: UnaryExpr Type=bool Op="!" Prefix=true
     Operand: CallExpr Type=bool
       Callee: IdentExpr Type=unknown("function () returns (bool)") Name="super_Base_ok"
+)ir");
+}
+
+TEST(Flatten, SuperCopyKeepsItsModifiers) {
+  auto m = Lowered("c3_super_forms.sol");
+  RunPasses(*m, {std::make_shared<C3FlattenPass>(), std::make_shared<ModifiersPass>()});
+  ir::Contract* open = ContractNamed(*m, "Open");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(FunctionNames(*open), (Strings{"withdraw", "super_Guarded_withdraw"}));
+  const ir::Function* copy = FunctionNamed(*open, "super_Guarded_withdraw");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->Modifiers.size(), 1u);
+  EXPECT_EQ(copy->Modifiers[0].Name, "onlyAdmin");
+  // Solidity runs onlyAdmin on super.withdraw(); so does the copy.
+  EXPECT_EQ(ir::PrintStmts(copy->Body), R"ir(ExprStmt
+  Expr: CallExpr Type=unknown("tuple()")
+    Callee: IdentExpr Type=unknown("function (bool) pure") Name="require"
+    Args: BinaryExpr Type=bool Op="=="
+      Left: MemberExpr Type=address Member="sender"
+        Object: IdentExpr Type=unknown("msg") Name="msg"
+      Right: IdentExpr Type=address Name="admin"
+AssignStmt Op="="
+  LHS: IdentExpr Type=address Name="admin"
+  RHS: CallExpr Type=address IsTypeCast=true CastTarget=address
+    Callee: IdentExpr Type=address Name="address"
+    Args: LiteralExpr Type=int_const Kind="number" Value="0"
 )ir");
 }
 

@@ -26,6 +26,10 @@ contract Mid is Base {
 }
 
 contract Top is Mid {
+    receive() external payable {}
+
+    fallback() external {}
+
     function step() public override returns (uint256) {
         for (uint256 i = 0; i < 3; i++) {
             super.step();
@@ -40,5 +44,26 @@ contract Top is Mid {
 
     function ok() public override returns (bool) {
         return !super.ok();
+    }
+}
+
+contract Guarded {
+    address internal admin;
+
+    modifier onlyAdmin() {
+        require(msg.sender == admin);
+        _;
+    }
+
+    function withdraw() public virtual onlyAdmin {
+        admin = address(0);
+    }
+}
+
+// The overridden implementation keeps its access check when reached
+// through super.
+contract Open is Guarded {
+    function withdraw() public override {
+        super.withdraw();
     }
 }
