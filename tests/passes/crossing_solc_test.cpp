@@ -27,20 +27,9 @@ struct CrossingCase {
   bool crossing;
 };
 
-class CrossingRule : public ::testing::TestWithParam<CrossingCase> {};
-
-TEST_P(CrossingRule, Decides) {
-  auto m = Crossed();
-  ir::Contract* c = ContractNamed(*m, GetParam().contract);
-  ASSERT_NE(c, nullptr);
-  ir::Function* f = FunctionNamed(*c, GetParam().fn);
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->IsCrossing, GetParam().crossing);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Functions, CrossingRule,
-    ::testing::Values(CrossingCase{"Cross", "setSmall", true},     // public, changes state
+TEST(CrossingPass, RuleTable) {
+  const CrossingCase cases[] = {
+CrossingCase{"Cross", "setSmall", true},     // public, changes state
                       CrossingCase{"Cross", "ext", true},          // external, changes state
                       CrossingCase{"Cross", "peek", false},        // public view
                       CrossingCase{"Cross", "whoami", true},       // public view reading the caller
@@ -52,10 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossingCase{"CtorNoArgs", "constructor", true},  // public
                       CrossingCase{"CtorCaller", "constructor", true},
                       CrossingCase{"Fallbacks", "fallback", true},
-                      CrossingCase{"Fallbacks", "receive", true}),
-    [](const auto& info) {
-      return std::string(info.param.contract) + "_" + info.param.fn;
-    });
+                      CrossingCase{"Fallbacks", "receive", true}};
+  auto m = Crossed();
+  for (const CrossingCase& tc : cases) {
+    SCOPED_TRACE(std::string(tc.contract) + "." + tc.fn);
+    ir::Contract* c = ContractNamed(*m, tc.contract);
+    ASSERT_NE(c, nullptr);
+    ir::Function* f = FunctionNamed(*c, tc.fn);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->IsCrossing, tc.crossing);
+  }
+}
 
 TEST(CrossingPass, CallerReadThroughInlinedModifierOnly) {
   auto plain = Crossed(/*inline_modifiers=*/false);
@@ -105,23 +101,9 @@ struct UsageCase {
   bool solrt, emit, banker, runtime, unsafe;
 };
 
-class UsageFlags : public ::testing::TestWithParam<UsageCase> {};
+TEST(CrossingPass, UsageFlags) {
+  const UsageCase cases[] = {
 
-TEST_P(UsageFlags, Recorded) {
-  auto m = Crossed();
-  const UsageCase& want = GetParam();
-  ir::Contract* c = ContractNamed(*m, want.contract);
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->UsesSolrt, want.solrt);
-  EXPECT_EQ(c->UsesChainEmit, want.emit);
-  EXPECT_EQ(c->UsesBanker, want.banker);
-  EXPECT_EQ(c->UsesRuntime, want.runtime);
-  EXPECT_EQ(c->UsesRuntimeUnsafe, want.unsafe);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Contracts, UsageFlags,
-    ::testing::Values(
         // contract           solrt  emit   banker runtime unsafe
         UsageCase{"OnlyRequire", true, false, false, false, false},
         UsageCase{"Wide", true, false, false, false, false},      // uint256 state
@@ -129,8 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"Narrow", false, false, false, false, false},   // uint64, compare, assign
         UsageCase{"Compound", true, false, false, false, false},  // n += 1
         UsageCase{"Emits", true, true, false, false, false},
-        UsageCase{"Usage", true, false, true, true, true}),
-    [](const auto& info) { return std::string(info.param.contract); });
+        UsageCase{"Usage", true, false, true, true, true}};
+  auto m = Crossed();
+  for (const UsageCase& want : cases) {
+    SCOPED_TRACE(want.contract);
+    ir::Contract* c = ContractNamed(*m, want.contract);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->UsesSolrt, want.solrt);
+    EXPECT_EQ(c->UsesChainEmit, want.emit);
+    EXPECT_EQ(c->UsesBanker, want.banker);
+    EXPECT_EQ(c->UsesRuntime, want.runtime);
+    EXPECT_EQ(c->UsesRuntimeUnsafe, want.unsafe);
+  }
+}
 
 }  // namespace
 }  // namespace quarn::passes::testing

@@ -7,29 +7,14 @@
 namespace quarn::passes::testing {
 namespace {
 
-// The body of fn in contract Mods after the modifiers pass.
-std::string InlinedBody(const std::string& fn) {
-  auto m = Lowered("modifiers.sol");
-  RunPasses(*m, {std::make_shared<ModifiersPass>()});
-  ir::Contract* c = ContractNamed(*m, "Mods");
-  ir::Function* f = FunctionNamed(*c, fn);
-  return f == nullptr ? "" : ir::PrintStmts(f->Body);
-}
-
 struct InlineCase {
   const char* fn;
   const char* body;
 };
 
-class InlineTest : public ::testing::TestWithParam<InlineCase> {};
+// Each case: a function of contract Mods and its body after the pass.
+const InlineCase kInlineCases[] = {
 
-TEST_P(InlineTest, BodyAfterInlining) {
-  EXPECT_EQ(InlinedBody(GetParam().fn), GetParam().body);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Modifiers, InlineTest,
-    ::testing::Values(
         // a then b: a's statements outermost, the body in the middle.
         InlineCase{"ab", R"ir(AssignStmt Op="+="
   LHS: IdentExpr Type=uint256 Name="count"
@@ -143,8 +128,21 @@ BlockStmt
   Stmts: AssignStmt Op="="
     LHS: IdentExpr Type=uint256 Name="count"
     RHS: LiteralExpr Type=int_const Kind="number" Value="11"
-)ir"}),
-    [](const auto& info) { return std::string(info.param.fn); });
+)ir"},
+};
+
+TEST(ModifiersPass, BodiesAfterInlining) {
+  auto m = Lowered("modifiers.sol");
+  RunPasses(*m, {std::make_shared<ModifiersPass>()});
+  ir::Contract* c = ContractNamed(*m, "Mods");
+  ASSERT_NE(c, nullptr);
+  for (const InlineCase& tc : kInlineCases) {
+    SCOPED_TRACE(tc.fn);
+    ir::Function* f = FunctionNamed(*c, tc.fn);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ir::PrintStmts(f->Body), tc.body);
+  }
+}
 
 TEST(ModifiersPass, NonReentrantFlagsContractAndStaysListed) {
   auto m = Lowered("modifiers.sol");

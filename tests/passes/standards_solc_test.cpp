@@ -23,23 +23,9 @@ struct StandardsCase {
   bool ownable;
 };
 
-class Standards : public ::testing::TestWithParam<StandardsCase> {};
+TEST(StandardsPass, Table) {
+  const StandardsCase cases[] = {
 
-TEST_P(Standards, Detected) {
-  auto m = Detected(IdiomaticPipeline());
-  const StandardsCase& want = GetParam();
-  ir::Contract* c = ContractNamed(*m, want.contract);
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->IdiomaticGRC20, want.grc20);
-  EXPECT_EQ(c->HasMint, want.mint);
-  EXPECT_EQ(c->HasBurn, want.burn);
-  EXPECT_EQ(c->DecimalsDefault, want.decimals);
-  EXPECT_EQ(c->IdiomaticOwnable, want.ownable);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Contracts, Standards,
-    ::testing::Values(
         //             contract        grc20  mint   burn   dec ownable
         StandardsCase{"Token18", true, true, true, 18, false},
         StandardsCase{"Token24", true, false, false, 6, false},  // 24 > 18; Mint, _burn
@@ -58,8 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Ownable by a base outside the module, by owner plus onlyOwner.
         StandardsCase{"OwnedByBase", false, false, false, 0, true},
         StandardsCase{"OwnedByName", false, false, false, 0, true},
-        StandardsCase{"AdminOnly", false, false, false, 0, false}),
-    [](const auto& info) { return std::string(info.param.contract); });
+        StandardsCase{"AdminOnly", false, false, false, 0, false}};
+  auto m = Detected(IdiomaticPipeline());
+  for (const StandardsCase& want : cases) {
+    SCOPED_TRACE(want.contract);
+    ir::Contract* c = ContractNamed(*m, want.contract);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->IdiomaticGRC20, want.grc20);
+    EXPECT_EQ(c->HasMint, want.mint);
+    EXPECT_EQ(c->HasBurn, want.burn);
+    EXPECT_EQ(c->DecimalsDefault, want.decimals);
+    EXPECT_EQ(c->IdiomaticOwnable, want.ownable);
+  }
+}
 
 TEST(StandardsPass, OnlyInTheIdiomaticPipeline) {
   auto m = Detected(DefaultPipeline());
