@@ -189,18 +189,20 @@ int main(int argc, char** argv) {
               static_cast<long long>(report.Findings.size()));
   std::printf("compiler answer: %.2f MiB\n", answer_mib);
   std::printf(
-      "analyze command (median of %d): wall %.3f s, compiler %.3f s, quarn %.3f s = %.2f%%\n",
-      reps, wall, child, own, 100 * own / wall);
+      "analyze command (median of %d): wall %.3f s, compiler %.3f s, quarn %.3f s = %.2f%%\n", reps,
+      wall, child, own, 100 * own / wall);
   std::printf("  per run quarn share:");
   for (size_t k = 0; k < walls.size(); ++k) std::printf(" %.2f%%", 100 * owns[k] / walls[k]);
   std::printf("\n");
-  std::printf("breakdown: compile without child %.3f s, Analyze %.4f s, FormatText %.4f s, "
-              "FormatJSON %.4f s\n",
-              compile_wall - compile_child, analyze_s, text_s, json_s);
-  std::printf("peak RSS after the first run: %.1f MiB = %.2fx the answer (%.1f MiB before the "
-              "run, growth %.1f MiB = %.2fx)\n",
-              peak_mib, peak_mib / answer_mib, base_mib, peak_mib - base_mib,
-              (peak_mib - base_mib) / answer_mib);
+  std::printf(
+      "breakdown: compile without child %.3f s, Analyze %.4f s, FormatText %.4f s, "
+      "FormatJSON %.4f s\n",
+      compile_wall - compile_child, analyze_s, text_s, json_s);
+  std::printf(
+      "peak RSS after the first run: %.1f MiB = %.2fx the answer (%.1f MiB before the "
+      "run, growth %.1f MiB = %.2fx)\n",
+      peak_mib, peak_mib / answer_mib, base_mib, peak_mib - base_mib,
+      (peak_mib - base_mib) / answer_mib);
 
   std::error_code ec;
   fs::remove_all(work, ec);

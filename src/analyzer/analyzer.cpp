@@ -164,8 +164,8 @@ class Analysis {
   bool dynamic_cast_seen_ = false;    // per contract
 };
 
-void Analysis::raise(Level level, std::string_view code, std::string message,
-                     std::string location, std::string_view suggestion, const Scope& scope) {
+void Analysis::raise(Level level, std::string_view code, std::string message, std::string location,
+                     std::string_view suggestion, const Scope& scope) {
   Finding f;
   f.Level = level;
   f.Code = str(code);
@@ -195,11 +195,11 @@ void Analysis::Run(const frontend::CompileResult& result) {
   for (const std::string& file : result.TargetFiles) {
     auto it = result.RelaxedPragmas.find(file);
     if (it == result.RelaxedPragmas.end()) continue;
-    raise(Level::Warn, "PRAGMA_RELAXED",
-          "Pinned pragma (" + it->second +
-              ") temporarily relaxed to >=0.8.0 for the installed solc",
-          file, "Install the exact solc version or pass --strict-pragma to require an exact match.",
-          Scope{});
+    raise(
+        Level::Warn, "PRAGMA_RELAXED",
+        "Pinned pragma (" + it->second + ") temporarily relaxed to >=0.8.0 for the installed solc",
+        file, "Install the exact solc version or pass --strict-pragma to require an exact match.",
+        Scope{});
   }
   for (const std::string& import_path : result.ShimmedImports) {
     raise(Level::Warn, "SHIM_IMPORT_USED",
@@ -260,8 +260,10 @@ ContractSummary Analysis::analyzeContract(const Node* contract,
   dynamic_cast_seen_ = false;
 
   static const std::pair<std::string_view, std::string_view> kBaseLabels[] = {
-      {"ERC20", kLabelERC20},         {"ERC721", kLabelERC721},
-      {"Ownable", kLabelOwnable},     {"Pausable", kLabelPausable},
+      {"ERC20", kLabelERC20},
+      {"ERC721", kLabelERC721},
+      {"Ownable", kLabelOwnable},
+      {"Pausable", kLabelPausable},
       {"ReentrancyGuard", kLabelReentrancy},
   };
   for (const Node* spec : contract->BaseContracts()) {
@@ -355,8 +357,7 @@ void Analysis::analyzeVariableDecl(const Node* var, const Scope& scope) {
   });
 }
 
-bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope,
-                               std::string_view kind) {
+bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope, std::string_view kind) {
   Scope scope{contract_scope.contract, str(fn->Name().empty() ? kind : fn->Name())};
   const std::string& display = scope.function;
   bool has_hole = false;
@@ -436,8 +437,7 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope,
       if ((member == "call" || member == "callcode" || member == "staticcall") &&
           isAddressType(object)) {
         raise(Level::Hole, "UNSUPPORTED_LOW_LEVEL_CALL",
-              "Low-level '." + str(member) + "()' on address in '" + display + "'",
-              locator_->At(n),
+              "Low-level '." + str(member) + "()' on address in '" + display + "'", locator_->At(n),
               "Use typed calls to Gno interfaces/packages or chain/banker for native coin "
               "transfers.",
               scope);
@@ -471,8 +471,7 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope,
       if (isIdentifier(object, "SafeERC20")) standards_.insert(str(kLabelSafeERC20));
     } else if (type == "TryStatement") {
       raise(Level::Hole, "UNSUPPORTED_TRY_CATCH",
-            "try/catch statement in '" + display +
-                "' (partial rollback semantics differ in GnoVM)",
+            "try/catch statement in '" + display + "' (partial rollback semantics differ in GnoVM)",
             locator_->At(n),
             "Refactor to return explicit Go/Gno errors instead of catching sub-call reverts.",
             scope);
@@ -480,13 +479,13 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope,
     } else if (type == "NewExpression") {
       const Node* created = n->TypeName();
       if (created != nullptr && created->NodeType() == "UserDefinedTypeName") {
-        raise(Level::Hole, "UNSUPPORTED_CREATE",
-              "Dynamic deployment 'new " + str(typeNameText(created)) + "(...)' in '" + display +
-                  "'",
-              locator_->At(n),
-              "In Gno, Realms cannot deploy other Realms at runtime; store managed structs "
-              "inside a factory Realm.",
-              scope);
+        raise(
+            Level::Hole, "UNSUPPORTED_CREATE",
+            "Dynamic deployment 'new " + str(typeNameText(created)) + "(...)' in '" + display + "'",
+            locator_->At(n),
+            "In Gno, Realms cannot deploy other Realms at runtime; store managed structs "
+            "inside a factory Realm.",
+            scope);
         has_hole = true;
       }
     } else if (type == "InlineAssembly") {

@@ -49,9 +49,9 @@ struct ContractSummary {
 /// The result of one analysis. The lists Contracts and Findings are written
 /// as null (not []) when empty, since an empty one was never filled.
 struct Report {
-  std::string Compiler;            ///< path of the compiler that ran
-  std::vector<std::string> Files;  ///< the input files, as the runner collected them
-  std::vector<ContractSummary> Contracts;       ///< source-file order, then declaration order
+  std::string Compiler;                        ///< path of the compiler that ran
+  std::vector<std::string> Files;              ///< the input files, as the runner collected them
+  std::vector<ContractSummary> Contracts;      ///< source-file order, then declaration order
   std::vector<std::string> DetectedStandards;  ///< labels, ascending
   std::vector<std::string> ShimmedImports;     ///< imports served by built-in shims
   int64_t TotalFunctions = 0;

@@ -152,9 +152,15 @@ void TabWriter::updateWidth() {
 
 void TabWriter::startEscape(char ch) {
   switch (ch) {
-    case kEscape: end_char_ = kEscape; break;
-    case '<': end_char_ = '>'; break;
-    case '&': end_char_ = ';'; break;
+    case kEscape:
+      end_char_ = kEscape;
+      break;
+    case '<':
+      end_char_ = '>';
+      break;
+    case '&':
+      end_char_ = ';';
+      break;
   }
 }
 

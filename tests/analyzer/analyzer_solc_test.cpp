@@ -108,8 +108,7 @@ TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
        "quarn will generate an explicit Init(...) function guarded by deployer and "
        "'initialized'."},
       {Level::Warn, "PAYABLE_NATIVE_VALUE", "Holes", "constructor",
-       "Function 'constructor' is payable (receives native coins via msg.value)",
-       "holes.sol:23:5",
+       "Function 'constructor' is payable (receives native coins via msg.value)", "holes.sol:23:5",
        "In Gno, attached coins are read via chain/banker (BankerTypeOriginSend) with explicit "
        "denom (e.g. ugnot)."},
       {Level::Hole, "UNSUPPORTED_FALLBACK", "Holes", "fallback",
@@ -155,8 +154,7 @@ TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
       {Level::Warn, "UNCHECKED_BLOCK", "Holes", "bump", "unchecked {} block in 'bump'",
        "holes.sol:65:9", "Mapped to Unchecked* operations in solrt (explicit wrap-around)."},
       {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "local",
-       "Local signed integer >64 bits (int128 big) in 'local'", "holes.sol:71:9",
-       kSuggestWideCode},
+       "Local signed integer >64 bits (int128 big) in 'local'", "holes.sol:71:9", kSuggestWideCode},
       // The comment before it holds a two-byte character: columns count bytes.
       {Level::Warn, "TX_ORIGIN_USAGE", "Holes", "origin", "Use of tx.origin in 'origin'",
        "holes.sol:76:25",
@@ -246,8 +244,7 @@ TEST_F(AnalyzerSolcTest, FileLevelFindings) {
     EXPECT_EQ(f.Contract, "");
     EXPECT_EQ(f.Function, "");
   }
-  EXPECT_EQ(report->ShimmedImports,
-            std::vector<std::string>(std::begin(shims), std::end(shims)));
+  EXPECT_EQ(report->ShimmedImports, std::vector<std::string>(std::begin(shims), std::end(shims)));
 
   const Finding& cast = report->Findings[4];
   EXPECT_EQ(cast.Code, "DYNAMIC_ERC20_CAST");
@@ -315,7 +312,7 @@ TEST_F(AnalyzerSolcTest, DeclarationsEventsAndStandards) {
   EXPECT_EQ(base.Enums, 1);
   EXPECT_EQ(base.Structs, 1);
   EXPECT_EQ(base.Modifiers, 1);
-  EXPECT_EQ(base.Events, 3);  // two file-level events before it, one of its own
+  EXPECT_EQ(base.Events, 3);          // two file-level events before it, one of its own
   EXPECT_EQ(base.TotalFunctions, 1);  // an abstract contract's unimplemented function counts
   EXPECT_TRUE(base.Bases.empty());
 

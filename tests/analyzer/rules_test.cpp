@@ -20,8 +20,8 @@ TEST(DetectWideSignedTypeTest, ScansTypeStringWords) {
       {"uint256", ""},
       {"internal", ""},
       {"int128x", ""},
-      {"Int256", ""},    // upper case splits the word: "nt256"
-      {"int0064", ""},   // the number is 64
+      {"Int256", ""},   // upper case splits the word: "nt256"
+      {"int0064", ""},  // the number is 64
       {"mapping(address => int256)", "int256"},
       {"int32[] memory", ""},
       {"function (uint256,int) pure returns (int128)", "int256"},  // the first hit wins

@@ -57,6 +57,18 @@ TEST(AnalyzeCommandTest, UsageHelpAndFlagErrors) {
                            "error: flag provided but not defined: -bogus\n");
 }
 
+// Replaces every "{SOLC}" and "{FILE}" in text.
+std::string fill(std::string text, const std::string& solc, const std::string& file = "") {
+  for (auto [key, value] :
+       {std::pair<std::string, std::string>{"{SOLC}", solc}, {"{FILE}", file}}) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      text.replace(at, key.size(), value);
+      at += value.size();
+    }
+  }
+  return text;
+}
+
 // A file with no contract: no table in the text form, null lists and no
 // optional keys in JSON. The JSON run also puts its flags after the path.
 TEST(AnalyzeCommandTest, FileWithoutContracts) {
@@ -65,29 +77,33 @@ TEST(AnalyzeCommandTest, FileWithoutContracts) {
 
   Outcome json = quarn({"analyze", file, "--json", "--solc", solc});
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out, "{\n"
-                      "  \"compiler\": \"" + solc + "\",\n"
-                      "  \"files\": [\n"
-                      "    \"" + file + "\"\n"
-                      "  ],\n"
-                      "  \"contracts\": null,\n"
-                      "  \"total_functions\": 0,\n"
-                      "  \"clean_functions\": 0,\n"
-                      "  \"hole_functions\": 0,\n"
-                      "  \"warn_count\": 0,\n"
-                      "  \"hole_count\": 0,\n"
-                      "  \"deterministic_pct\": 100,\n"
-                      "  \"findings\": null\n"
-                      "}\n");
+  EXPECT_EQ(json.out, fill(R"({
+  "compiler": "{SOLC}",
+  "files": [
+    "{FILE}"
+  ],
+  "contracts": null,
+  "total_functions": 0,
+  "clean_functions": 0,
+  "hole_functions": 0,
+  "warn_count": 0,
+  "hole_count": 0,
+  "deterministic_pct": 100,
+  "findings": null
+}
+)",
+                           solc, file));
 
   Outcome text = quarn({"analyze", "--solc", solc, file});
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_EQ(text.out, "quarn analyze \u2014 Solidity -> Gno Migration Report\n"
-                      "Compiler: " + solc + " | Files: 1 | Contracts: 0\n"
-                      "\n"
-                      "Summary: 100.0% deterministic (0/0 clean functions, 0 warns, 0 holes)\n"
-                      "\n"
-                      "No warnings or holes. Ready for deterministic transpilation.\n");
+  EXPECT_EQ(text.out, fill(R"(quarn analyze — Solidity -> Gno Migration Report
+Compiler: {SOLC} | Files: 1 | Contracts: 0
+
+Summary: 100.0% deterministic (0/0 clean functions, 0 warns, 0 holes)
+
+No warnings or holes. Ready for deterministic transpilation.
+)",
+                           solc));
   EXPECT_EQ(text.err, "");
 }
 
@@ -96,25 +112,26 @@ TEST(AnalyzeCommandTest, BundledExample) {
   const std::string solc = testing::SolcjsPath();
   Outcome r = quarn({"analyze", "examples/token", "--solc", solc});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "quarn analyze \u2014 Solidity -> Gno Migration Report\n"
-                   "Compiler: " + solc + " | Files: 1 | Contracts: 2\n"
-                   "\n"
-                   R"(CONTRACT  KIND      FUNCS (OK/TOTAL)  WARNS  HOLES  DETERMINISTIC  RECOMMENDED MODE
+  EXPECT_EQ(r.out, fill(R"(quarn analyze — Solidity -> Gno Migration Report
+Compiler: {SOLC} | Files: 1 | Contracts: 2
+
+CONTRACT  KIND      FUNCS (OK/TOTAL)  WARNS  HOLES  DETERMINISTIC  RECOMMENDED MODE
 --------  ----      ----------------  -----  -----  -------------  ----------------
 Ownable   contract  2/2               0      0      100.0%         deterministic (--ai=off)
 Token     contract  7/7               2      0      100.0%         deterministic (--ai=off)
 
 Summary: 100.0% deterministic (9/9 clean functions, 2 warns, 0 holes)
 Detected standards / libraries: ERC-20 (GRC-20 candidate), OpenZeppelin Ownable (ownable package candidate)
-)"
-                   "\n[WARNS \u2014 2] Semantic nuances to review:\n"
-                   R"(  - CONSTRUCTOR_WITH_ARGS      examples/token/Token.sol:42:5
+
+[WARNS — 2] Semantic nuances to review:
+  - CONSTRUCTOR_WITH_ARGS      examples/token/Token.sol:42:5
     Constructor with 3 parameters (Gno 'func init()' takes no arguments)
     -> quarn will generate an explicit Init(...) function guarded by deployer and 'initialized'.
   - UNCHECKED_BLOCK            examples/token/Token.sol:62:9
     unchecked {} block in 'transferFrom'
     -> Mapped to Unchecked* operations in solrt (explicit wrap-around).
-)");
+)",
+                        solc));
 }
 
 // A compiler error is the command's error, unchanged, and ends with status 1.

@@ -129,8 +129,7 @@ TEST(FormatFloatTest, MatchesGoStrconv) {
       {std::numeric_limits<double>::infinity(), 'f', 1, "+Inf"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FormatFloat(c.in, c.fmt, c.prec), c.want)
-        << c.in << " " << c.fmt << " " << c.prec;
+    EXPECT_EQ(FormatFloat(c.in, c.fmt, c.prec), c.want) << c.in << " " << c.fmt << " " << c.prec;
   }
 }
 
