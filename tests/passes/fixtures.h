@@ -1,14 +1,13 @@
 #pragma once
 
-// Compiler output for the pass tests. Every fixture under
-// tests/testdata/passes is compiled in one solcjs run, once per test binary;
-// each test lowers a fresh module from it, since the passes change the module
-// in place.
+// Compiler output for the pass tests: the Solidity fixtures under
+// tests/testdata/passes, compiled by the real solcjs. Each test lowers a
+// fresh module, since the passes change the module in place.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,35 +22,38 @@
 
 namespace quarn::passes::testing {
 
-/// The compile result of all pass fixtures; fails the calling test when the
-/// compiler is missing or rejects a fixture.
-inline const frontend::CompileResult& AllFixtures() {
-  static const std::shared_ptr<frontend::CompileResult> result = [] {
+/// The compile result of the given fixture files (names under
+/// tests/testdata/passes), compiled together in one solcjs run, once per test
+/// binary. Fails the calling test when the compiler is missing or rejects a
+/// fixture. ctest runs every test in its own process, so each test compiles
+/// only the fixtures it reads.
+inline const frontend::CompileResult& Compiled(const std::vector<std::string>& files) {
+  static std::map<std::vector<std::string>, std::shared_ptr<frontend::CompileResult>> cache;
+  auto& slot = cache[files];
+  if (slot == nullptr) {
     std::vector<std::string> inputs;
-    for (const auto& e :
-         std::filesystem::directory_iterator(quarn::testing::TestdataPath("passes"))) {
-      if (e.path().extension() == ".sol") inputs.push_back(e.path().string());
-    }
-    std::sort(inputs.begin(), inputs.end());
+    for (const std::string& f : files) inputs.push_back(quarn::testing::TestdataPath("passes/" + f));
     frontend::Runner runner;
     runner.SolcPath = quarn::testing::SolcjsPath();
     auto compiled = runner.Compile(inputs);
-    if (!compiled.ok()) {
-      ADD_FAILURE() << "compiling the pass fixtures: " << compiled.error().Message();
-      return std::make_shared<frontend::CompileResult>();
+    if (compiled.ok()) {
+      slot = std::make_shared<frontend::CompileResult>(std::move(compiled).value());
+    } else {
+      ADD_FAILURE() << "compiling " << support::Join(files, ", ") << ": "
+                    << compiled.error().Message();
+      slot = std::make_shared<frontend::CompileResult>();
     }
-    return std::make_shared<frontend::CompileResult>(std::move(compiled).value());
-  }();
-  return *result;
+  }
+  return *slot;
 }
 
 /// A fresh module lowered from the given fixture files, in the given order.
 inline std::unique_ptr<ir::Module> Lowered(const std::vector<std::string>& files) {
-  frontend::CompileResult only = AllFixtures();
+  frontend::CompileResult only = Compiled(files);
   only.TargetFiles.clear();
   for (const std::string& file : files) {
     bool found = false;
-    for (const auto& name : AllFixtures().TargetFiles) {
+    for (const auto& name : Compiled(files).TargetFiles) {
       if (support::HasSuffix(name, "/" + file) || name == file) {
         only.TargetFiles.push_back(name);
         found = true;
