@@ -202,6 +202,10 @@ Result<std::string> ReadFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Error("open " + path + ": " + errnoText(errno));
   std::string out;
+  // Size the buffer once: large compiler answers would otherwise be copied
+  // while the string doubles.
+  struct stat sb;
+  if (fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) out.reserve(static_cast<size_t>(sb.st_size));
   char buf[65536];
   while (true) {
     ssize_t n = read(fd, buf, sizeof buf);
