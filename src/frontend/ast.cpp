@@ -1,6 +1,7 @@
 #include "frontend/ast.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include "support/gotext.h"
+#include "support/paths.h"
 
 namespace quarn::frontend {
 namespace {
@@ -664,6 +666,39 @@ StringOrNode Node::Value() const {
 #define QUARN_AST_IMPL(name, key, shape) QUARN_AST_IMPL_##shape(name)
 QUARN_AST_FIELDS(QUARN_AST_IMPL)
 #undef QUARN_AST_IMPL
+
+Result<StandardJSONOutput> DecodeStandardJSONOutputFile(const std::string& path, Ast& ast) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    auto text = support::ReadFile(path);  // for Go's wording of the failure
+    return text.ok() ? Error("open " + path + ": cannot open") : text.error();
+  }
+  // Find the first "{": some compiler front ends print banner lines first.
+  long start = 0;
+  bool found = false;
+  for (int c; (c = std::fgetc(f)) != EOF; ++start) {
+    if (c == '{') {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    // No object at all: decode the whole (short) text for the error.
+    std::fclose(f);
+    auto text = support::ReadFile(path);
+    if (!text.ok()) return text.error();
+    return DecodeStandardJSONOutput(*text, ast);
+  }
+  std::fseek(f, start, SEEK_SET);
+  Builder b(ast, Expect::OutputRoot);
+  bool ok = nlohmann::json::sax_parse(f, &b, nlohmann::json::input_format_t::json, true);
+  std::fclose(f);
+  if (!ok || b.error) {
+    if (b.error) return *b.error;
+    return Error("invalid JSON");
+  }
+  return std::move(b.output);
+}
 
 Result<StandardJSONOutput> DecodeStandardJSONOutput(std::string_view text, Ast& ast) {
   Builder b(ast, Expect::OutputRoot);

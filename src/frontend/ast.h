@@ -220,6 +220,10 @@ struct StandardJSONOutput {
 /// is read (a "parameters" that is a string, a node that is a number...).
 Result<StandardJSONOutput> DecodeStandardJSONOutput(std::string_view text, Ast& ast);
 
+/// Decodes the answer straight from a file, without holding its text in
+/// memory; anything before the first "{" (banner lines) is skipped.
+Result<StandardJSONOutput> DecodeStandardJSONOutputFile(const std::string& path, Ast& ast);
+
 /// Decodes one node object (and everything below it) into ast.
 Result<const Node*> DecodeNode(std::string_view text, Ast& ast);
 

@@ -181,12 +181,13 @@ Result<StandardJSONOutput> runStandardJSON(const std::string& solc, const Source
                            err_text,
                        cause);
   }
-  auto text = support::ReadFile(out.path());
-  if (!text.ok()) return Wrap("error leyendo salida de " + solc + ": ", text.error());
-  std::string_view json = *text;
-  // Some compiler front ends print banner lines before the JSON.
-  if (size_t brace = json.find('{'); brace != std::string_view::npos) json = json.substr(brace);
-  auto decoded = DecodeStandardJSONOutput(json, ast);
+  // The answer is decoded from the file as it is read: large answers never
+  // sit in memory twice (as text and as trees).
+  if (!support::FileExists(out.path())) {
+    auto text = support::ReadFile(out.path());
+    return Wrap("error leyendo salida de " + solc + ": ", text.error());
+  }
+  auto decoded = DecodeStandardJSONOutputFile(out.path(), ast);
   if (!decoded.ok()) return Wrap("error parseando salida JSON de " + solc + ": ", decoded.error());
   return std::move(decoded).value();
 }
