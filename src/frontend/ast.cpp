@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <stdio_ext.h>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <deque>
@@ -673,6 +674,10 @@ Result<StandardJSONOutput> DecodeStandardJSONOutputFile(const std::string& path,
     auto text = support::ReadFile(path);  // for Go's wording of the failure
     return text.ok() ? Error("open " + path + ": cannot open") : text.error();
   }
+  // The reader takes one character per call: a large buffer and no per-call
+  // stream locking (the file is ours alone) keep that cheap.
+  __fsetlocking(f, FSETLOCKING_BYCALLER);
+  std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
   // Find the first "{": some compiler front ends print banner lines first.
   long start = 0;
   bool found = false;
