@@ -1,5 +1,6 @@
 #include "frontend/ast.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <stdio_ext.h>
@@ -598,14 +599,18 @@ bool parseInt(std::string_view s, int64_t& out) {
   return true;
 }
 
+// The outcome of a parse that fed b.
+Status parseOutcome(bool ok, const Builder& b) {
+  if (b.error) return *b.error;
+  if (!ok) return Error("invalid JSON");
+  return Ok();
+}
+
 Result<Builder*> runBuilder(std::string_view text, Builder& b) {
   if (support::TrimSpace(text).empty()) return Error("unexpected end of JSON input");
   bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &b,
                                       nlohmann::json::input_format_t::json, true);
-  if (!ok || b.error) {
-    if (b.error) return *b.error;
-    return Error("invalid JSON");
-  }
+  QUARN_RETURN_IF_ERROR(parseOutcome(ok, b));
   return &b;
 }
 
@@ -670,10 +675,7 @@ QUARN_AST_FIELDS(QUARN_AST_IMPL)
 
 Result<StandardJSONOutput> DecodeStandardJSONOutputFile(const std::string& path, Ast& ast) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    auto text = support::ReadFile(path);  // for Go's wording of the failure
-    return text.ok() ? Error("open " + path + ": cannot open") : text.error();
-  }
+  if (f == nullptr) return Error("open " + path + ": " + support::ErrnoText(errno));
   // The reader takes one character per call: a large buffer and no per-call
   // stream locking (the file is ours alone) keep that cheap.
   __fsetlocking(f, FSETLOCKING_BYCALLER);
@@ -698,10 +700,7 @@ Result<StandardJSONOutput> DecodeStandardJSONOutputFile(const std::string& path,
   Builder b(ast, Expect::OutputRoot);
   bool ok = nlohmann::json::sax_parse(f, &b, nlohmann::json::input_format_t::json, true);
   std::fclose(f);
-  if (!ok || b.error) {
-    if (b.error) return *b.error;
-    return Error("invalid JSON");
-  }
+  QUARN_RETURN_IF_ERROR(parseOutcome(ok, b));
   return std::move(b.output);
 }
 

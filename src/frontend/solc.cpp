@@ -49,7 +49,7 @@ class TempFile {
     const char* dir = getenv("TMPDIR");
     std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/" + pattern_prefix + "XXXXXX" + suffix;
     int fd = mkstemps(tmpl.data(), static_cast<int>(suffix.size()));
-    if (fd < 0) return Error("open " + tmpl + ": " + std::string(strerror(errno)));
+    if (fd < 0) return Error("open " + tmpl + ": " + support::ErrnoText(errno));
     close(fd);
     path_ = tmpl;
     return Ok();
@@ -183,9 +183,8 @@ Result<StandardJSONOutput> runStandardJSON(const std::string& solc, const Source
   }
   // The answer is decoded from the file as it is read: large answers never
   // sit in memory twice (as text and as trees).
-  if (!support::FileExists(out.path())) {
-    auto text = support::ReadFile(out.path());
-    return Wrap("error leyendo salida de " + solc + ": ", text.error());
+  if (auto st = support::Stat(out.path()); !st.ok()) {
+    return Wrap("error leyendo salida de " + solc + ": ", st.error());
   }
   auto decoded = DecodeStandardJSONOutputFile(out.path(), ast);
   if (!decoded.ok()) return Wrap("error parseando salida JSON de " + solc + ": ", decoded.error());

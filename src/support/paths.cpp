@@ -13,12 +13,6 @@
 namespace quarn::support {
 namespace {
 
-std::string errnoText(int err) {
-  std::string s = strerror(err);
-  if (!s.empty()) s[0] = static_cast<char>(tolower(static_cast<unsigned char>(s[0])));
-  return s;
-}
-
 Status walkRec(const std::string& path, const WalkEntry& entry,
                const std::function<Status(const std::string&, const WalkEntry&, const Error*)>& fn) {
   if (!entry.is_dir) return fn(path, entry, nullptr);
@@ -32,7 +26,7 @@ Status walkRec(const std::string& path, const WalkEntry& entry,
     closedir(d);
     std::sort(names.begin(), names.end());
   } else {
-    list_err = Error("open " + path + ": " + errnoText(errno));
+    list_err = Error("open " + path + ": " + ErrnoText(errno));
   }
   Status st = fn(path, entry, list_err ? &*list_err : nullptr);
   if (!st.ok()) {
@@ -44,7 +38,7 @@ Status walkRec(const std::string& path, const WalkEntry& entry,
     std::string child = JoinPath(path, name);
     struct stat sb;
     if (lstat(child.c_str(), &sb) != 0) {
-      Error e("lstat " + child + ": " + errnoText(errno));
+      Error e("lstat " + child + ": " + ErrnoText(errno));
       Status s2 = fn(child, WalkEntry{}, &e);
       if (!s2.ok() && !s2.error().Is("skipdir")) return s2;
       continue;
@@ -141,7 +135,7 @@ std::string ExtPath(std::string_view path) {
 Result<std::string> AbsPath(std::string_view path) {
   if (IsAbsPath(path)) return CleanPath(path);
   char buf[4096];
-  if (getcwd(buf, sizeof buf) == nullptr) return Error("getwd: " + errnoText(errno));
+  if (getcwd(buf, sizeof buf) == nullptr) return Error("getwd: " + ErrnoText(errno));
   return JoinPath(buf, path);
 }
 
@@ -182,13 +176,20 @@ Result<std::string> RelPath(std::string_view base_path, std::string_view targ_pa
   return targ.substr(t0);
 }
 
+std::string ErrnoText(int err) {
+  // Go prints syscall errors in lower case.
+  std::string s = strerror(err);
+  if (!s.empty()) s[0] = static_cast<char>(tolower(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
 Error SkipDir() { return Error("skip this directory", "skipdir"); }
 
 Status Walk(const std::string& root,
             const std::function<Status(const std::string&, const WalkEntry&, const Error*)>& fn) {
   struct stat sb;
   if (stat(root.c_str(), &sb) != 0) {
-    Error e("lstat " + root + ": " + errnoText(errno));
+    Error e("lstat " + root + ": " + ErrnoText(errno));
     Status st = fn(root, WalkEntry{}, &e);
     if (!st.ok() && st.error().Is("skipdir")) return Ok();
     return st;
@@ -200,7 +201,7 @@ Status Walk(const std::string& root,
 
 Result<std::string> ReadFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error("open " + path + ": " + errnoText(errno));
+  if (fd < 0) return Error("open " + path + ": " + ErrnoText(errno));
   std::string out;
   // Size the buffer once: large compiler answers would otherwise be copied
   // while the string doubles.
@@ -213,7 +214,7 @@ Result<std::string> ReadFile(const std::string& path) {
       if (errno == EINTR) continue;
       int e = errno;
       close(fd);
-      return Error("read " + path + ": " + errnoText(e));
+      return Error("read " + path + ": " + ErrnoText(e));
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
@@ -224,7 +225,7 @@ Result<std::string> ReadFile(const std::string& path) {
 
 Status WriteFile(const std::string& path, std::string_view content) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Error("open " + path + ": " + errnoText(errno));
+  if (fd < 0) return Error("open " + path + ": " + ErrnoText(errno));
   size_t done = 0;
   while (done < content.size()) {
     ssize_t n = write(fd, content.data() + done, content.size() - done);
@@ -232,17 +233,17 @@ Status WriteFile(const std::string& path, std::string_view content) {
       if (errno == EINTR) continue;
       int e = errno;
       close(fd);
-      return Error("write " + path + ": " + errnoText(e));
+      return Error("write " + path + ": " + ErrnoText(e));
     }
     done += static_cast<size_t>(n);
   }
-  if (close(fd) != 0) return Error("close " + path + ": " + errnoText(errno));
+  if (close(fd) != 0) return Error("close " + path + ": " + ErrnoText(errno));
   return Ok();
 }
 
 Result<WalkEntry> Stat(const std::string& path) {
   struct stat sb;
-  if (stat(path.c_str(), &sb) != 0) return Error("stat " + path + ": " + errnoText(errno));
+  if (stat(path.c_str(), &sb) != 0) return Error("stat " + path + ": " + ErrnoText(errno));
   return WalkEntry{S_ISDIR(sb.st_mode), false};
 }
 

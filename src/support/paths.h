@@ -60,6 +60,9 @@ Status Walk(const std::string& root,
             const std::function<Status(const std::string& path, const WalkEntry& entry,
                                        const Error* err)>& fn);
 
+/// A system error number in Go's wording ("no such file or directory").
+std::string ErrnoText(int err);
+
 /// Reads a whole file; the error reads like Go's os.ReadFile
 /// ("open x: no such file or directory").
 Result<std::string> ReadFile(const std::string& path);

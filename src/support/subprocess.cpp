@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "support/gotext.h"
+#include "support/paths.h"
 
 extern char** environ;
 
@@ -50,13 +51,6 @@ struct Pipe {
   }
 };
 
-std::string errnoText(int err) {
-  std::string s = strerror(err);
-  // Go prints syscall errors in lower case ("no such file or directory").
-  if (!s.empty()) s[0] = static_cast<char>(tolower(static_cast<unsigned char>(s[0])));
-  return s;
-}
-
 std::vector<std::string> mergedEnv(const std::vector<std::string>& extra) {
   std::vector<std::string> out;
   for (char** e = environ; e && *e; ++e) {
@@ -90,7 +84,7 @@ Result<std::string> LookPath(const std::string& name) {
     struct stat st;
     int err = stat(name.c_str(), &st) != 0 ? errno : EACCES;
     if (err == 0) err = EACCES;
-    return Error("exec: " + Quote(name) + ": " + errnoText(err));
+    return Error("exec: " + Quote(name) + ": " + ErrnoText(err));
   }
   const char* path = getenv("PATH");
   std::stringstream ss(path ? path : "");
@@ -111,28 +105,28 @@ Result<ProcessResult> Run(const Command& cmd) {
     if (cmd.argv[0].find('/') != std::string::npos) {
       struct stat st;
       int err = stat(cmd.argv[0].c_str(), &st) != 0 ? errno : EACCES;
-      return Error("fork/exec " + cmd.argv[0] + ": " + errnoText(err));
+      return Error("fork/exec " + cmd.argv[0] + ": " + ErrnoText(err));
     }
     return found.error();
   }
   const std::string program = found.value();
 
   Pipe in, out, err, status;
-  if (!status.open()) return Error("pipe: " + errnoText(errno));
+  if (!status.open()) return Error("pipe: " + ErrnoText(errno));
   if (!cmd.inherit_stdio) {
-    if (!in.open() || !out.open() || !err.open()) return Error("pipe: " + errnoText(errno));
+    if (!in.open() || !out.open() || !err.open()) return Error("pipe: " + ErrnoText(errno));
   }
   int in_file = -1;
   if (cmd.stdin_path && !cmd.inherit_stdio) {
     in_file = ::open(cmd.stdin_path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (in_file < 0) return Error("open " + *cmd.stdin_path + ": " + errnoText(errno));
+    if (in_file < 0) return Error("open " + *cmd.stdin_path + ": " + ErrnoText(errno));
   }
   int out_file = -1;
   if (cmd.stdout_path && !cmd.inherit_stdio) {
     out_file = ::open(cmd.stdout_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out_file < 0) {
       closeFd(in_file);
-      return Error("open " + *cmd.stdout_path + ": " + errnoText(errno));
+      return Error("open " + *cmd.stdout_path + ": " + ErrnoText(errno));
     }
   }
 
@@ -149,7 +143,7 @@ Result<ProcessResult> Run(const Command& cmd) {
   if (pid < 0) {
     closeFd(out_file);
     closeFd(in_file);
-    return Error("fork/exec " + program + ": " + errnoText(errno));
+    return Error("fork/exec " + program + ": " + ErrnoText(errno));
   }
   if (pid == 0) {
     if (!cmd.inherit_stdio) {
@@ -176,8 +170,8 @@ Result<ProcessResult> Run(const Command& cmd) {
   if (got == sizeof child_errno) {
     int st;
     waitpid(pid, &st, 0);
-    if (!cmd.dir.empty()) return Error("chdir " + cmd.dir + ": " + errnoText(child_errno));
-    return Error("fork/exec " + program + ": " + errnoText(child_errno));
+    if (!cmd.dir.empty()) return Error("chdir " + cmd.dir + ": " + ErrnoText(child_errno));
+    return Error("fork/exec " + program + ": " + ErrnoText(child_errno));
   }
 
   ProcessResult res;
