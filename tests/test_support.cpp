@@ -26,16 +26,18 @@ std::string SolcjsPath() {
 }
 
 std::string GnoPath() {
-  if (const char* g = getenv("GNO"); g != nullptr && *g != '\0') return g;
-  const char* path = getenv("PATH");
-  std::stringstream ss(path ? path : "");
-  std::string dir;
-  while (std::getline(ss, dir, ':')) {
-    std::string cand = (dir.empty() ? "." : dir) + "/gno";
-    if (access(cand.c_str(), X_OK) == 0) return cand;
+  if (const char* g = getenv("GNO"); g != nullptr && *g != '\0') {
+    if (access(g, X_OK) != 0) {
+      ADD_FAILURE() << "GNO is set to " << g << ", which is not an executable file";
+    }
+    return g;
   }
-  ADD_FAILURE() << "no gno binary: set GNO or put gno on PATH (scripts/setup.sh installs it)";
-  return "gno";
+  std::string p = SourceDir() + "/tools/gno/bin/gno";
+  if (access(p.c_str(), X_OK) != 0) {
+    ADD_FAILURE() << "gno is not installed at " << p
+                  << "; run scripts/setup.sh (it installs gno v1.7.1 there) or set GNO";
+  }
+  return p;
 }
 
 std::string QuarnBinary() { return QUARN_BINARY_PATH; }

@@ -15,8 +15,9 @@ std::string TestdataPath(const std::string& rel);
 /// message saying how to install it) when it is missing.
 std::string SolcjsPath();
 
-/// The gno binary: $GNO when set, else gno on PATH. Fails the calling test
-/// when there is none.
+/// The gno binary: $GNO when set, else the one scripts/setup.sh installs in
+/// tools/gno/bin. Fails the calling test (saying how to get one) when it is
+/// not an executable file.
 std::string GnoPath();
 
 /// The built quarn executable.

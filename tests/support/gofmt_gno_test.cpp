@@ -1,9 +1,8 @@
-#include "support/gofmt.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "support/gofmt.h"
 #include "support/paths.h"
 #include "support/subprocess.h"
 #include "test_support.h"

@@ -1,0 +1,324 @@
+#include "codegen/generator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/embedded.h"
+#include "support/gotext.h"
+
+namespace quarn::codegen {
+namespace {
+
+/// Builds a hand-made module, as the passes leave it.
+class ModuleBuilder {
+ public:
+  ir::Contract* Add(const std::string& name, const std::string& pkg,
+                    const std::string& kind = "contract", bool abstract = false) {
+    ir::Contract* c = m.New<ir::Contract>();
+    c->Name = name;
+    c->GoPkgName = pkg;
+    c->Kind = kind;
+    c->Abstract = abstract;
+    c->SourcePath = name + ".sol";
+    m.Contracts.push_back(c);
+    return c;
+  }
+
+  /// A public function whose body is `require(true, "ok");` and nothing else;
+  /// the contract carries no flag that asks for the runtime.
+  void AddRequireCall(ir::Contract* c) {
+    const ir::Expr* callee =
+        m.New(ir::IdentExpr{.Type = ir::MakeType("unknown"), .Name = "require"});
+    const ir::Expr* cond =
+        m.New(ir::LiteralExpr{.Type = ir::MakeType("bool"), .Kind = "bool", .Value = "true"});
+    const ir::Expr* msg =
+        m.New(ir::LiteralExpr{.Type = ir::MakeType("string"), .Kind = "string", .Value = "ok"});
+    const ir::Expr* call =
+        m.New(ir::CallExpr{.Type = ir::MakeType("unknown"), .Callee = callee, .Args = {cond, msg}});
+    ir::Function* f = m.New<ir::Function>();
+    f->Name = "check";
+    f->GoName = "Check";
+    f->Kind = "function";
+    f->Visibility = "public";
+    f->ViewOrPure = true;
+    f->Body = {m.New(ir::ExprStmt{.Expr = call})};
+    c->Functions.push_back(f);
+  }
+
+  ir::Module m;
+};
+
+std::vector<std::string> Paths(const std::vector<OutputFile>& files) {
+  std::vector<std::string> out;
+  for (const OutputFile& f : files) out.push_back(f.RelPath);
+  return out;
+}
+
+const OutputFile* Find(const std::vector<OutputFile>& files, const std::string& path) {
+  for (const OutputFile& f : files) {
+    if (f.RelPath == path) return &f;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Lines(std::string_view text) { return support::Split(text, "\n"); }
+
+TEST(Generate, ChoosesFilesAndTheirOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(ModuleBuilder&)> build;
+    std::function<void(Options&)> tweak;
+    std::vector<std::string> want;
+  };
+  const std::vector<std::string> plain = {"gnomod.toml", "token.gno", "token_test.gno"};
+  const std::vector<std::string> with_rt = {"gnomod.toml", "token.gno", "solrt_gen.gno",
+                                            "token_test.gno"};
+  auto no_tweak = [](Options&) {};
+  const std::vector<Case> cases = {
+      {"one contract needing no runtime", [](ModuleBuilder& b) { b.Add("Token", "token"); },
+       no_tweak, plain},
+      {"UsesSolrt", [](ModuleBuilder& b) { b.Add("Token", "token")->UsesSolrt = true; }, no_tweak,
+       with_rt},
+      {"HasInitArgs", [](ModuleBuilder& b) { b.Add("Token", "token")->HasInitArgs = true; },
+       no_tweak, with_rt},
+      {"UsesReentrancyGuard",
+       [](ModuleBuilder& b) { b.Add("Token", "token")->UsesReentrancyGuard = true; }, no_tweak,
+       with_rt},
+      {"runtime calls found only in the written source",
+       [](ModuleBuilder& b) { b.AddRequireCall(b.Add("Token", "token")); }, no_tweak, with_rt},
+      {"runtime imported, not embedded",
+       [](ModuleBuilder& b) {
+         ir::Contract* c = b.Add("Token", "token");
+         c->UsesSolrt = c->HasInitArgs = c->UsesReentrancyGuard = true;
+       },
+       [](Options& o) { o.EmbedRuntime = false; }, plain},
+      {"no smoke test",
+       [](ModuleBuilder& b) { b.Add("Token", "token")->UsesSolrt = true; },
+       [](Options& o) { o.GenerateTests = false; },
+       {"gnomod.toml", "token.gno", "solrt_gen.gno"}},
+      {"two contracts, one folder each, in module order",
+       [](ModuleBuilder& b) {
+         b.Add("Vault", "vault")->UsesSolrt = true;
+         b.Add("Token", "token");
+       },
+       no_tweak,
+       {"vault/gnomod.toml", "vault/vault.gno", "vault/solrt_gen.gno", "vault/vault_test.gno",
+        "token/gnomod.toml", "token/token.gno", "token/token_test.gno"}},
+      {"interfaces and abstract contracts do not count",
+       [](ModuleBuilder& b) {
+         b.Add("IERC20", "ierc20", "interface");
+         b.Add("Base", "base", "contract", /*abstract=*/true);
+         b.Add("MathLib", "mathlib", "library");
+       },
+       no_tweak,
+       {"gnomod.toml", "mathlib.gno", "mathlib_test.gno"}},
+      {"interfaces only",
+       [](ModuleBuilder& b) {
+         b.Add("IERC20", "ierc20", "interface");
+         b.Add("IOwnable", "iownable", "interface");
+       },
+       no_tweak,
+       {}},
+      {"idiomatic mode, contract not a recognised token",
+       [](ModuleBuilder& b) { b.Add("Token", "token"); }, [](Options& o) { o.Idiomatic = true; },
+       plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModuleBuilder b;
+    c.build(b);
+    Options opts = DefaultOptions();
+    c.tweak(opts);
+    Result<std::vector<OutputFile>> files = NewGenerator(opts)->Generate(b.m);
+    ASSERT_TRUE(files.ok()) << files.error().Message();
+    EXPECT_EQ(Paths(*files), c.want);
+  }
+}
+
+TEST(Generate, ManifestNamesTheModulePath) {
+  struct Case {
+    const char* prefix;
+    const char* manifest;
+  };
+  const Case cases[] = {
+      {"a/b//", "module = \"a/b/vault\"\ngno = \"0.9\"\n"},
+      {"gno.land/r/me", "module = \"gno.land/r/me/vault\"\ngno = \"0.9\"\n"},
+      {"", "module = \"gno.land/r/ravo-quarn001/vault\"\ngno = \"0.9\"\n"},
+      {"odd\"prefix\\", "module = \"odd\\\"prefix\\\\/vault\"\ngno = \"0.9\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    ModuleBuilder b;
+    b.Add("Vault", "vault");
+    Options opts = DefaultOptions();
+    opts.ModulePathPrefix = c.prefix;
+    Result<std::vector<OutputFile>> files = NewGenerator(opts)->Generate(b.m);
+    ASSERT_TRUE(files.ok()) << files.error().Message();
+    ASSERT_FALSE(files->empty());
+    EXPECT_EQ((*files)[0].RelPath, "gnomod.toml");
+    EXPECT_EQ((*files)[0].Content, c.manifest);
+  }
+}
+
+TEST(Generate, SmokeTestText) {
+  const std::string head =
+      "// Code generated by quarn. Basic smoke test for MyToken.\n"
+      "package mytoken\n"
+      "\n"
+      "import \"testing\"\n"
+      "\n"
+      "func TestMyTokenCompiles(t *testing.T) {\n";
+  for (bool render : {true, false}) {
+    SCOPED_TRACE(render ? "with Render" : "without Render");
+    ModuleBuilder b;
+    b.Add("MyToken", "mytoken");
+    Options opts = DefaultOptions();
+    opts.GenerateRender = render;
+    Result<std::vector<OutputFile>> files = NewGenerator(opts)->Generate(b.m);
+    ASSERT_TRUE(files.ok()) << files.error().Message();
+    const OutputFile* test = Find(*files, "mytoken_test.gno");
+    ASSERT_NE(test, nullptr);
+    std::string body = render ? "\tif Render(\"\") == \"\" {\n"
+                                "\t\tt.Fatalf(\"Render returned empty output\")\n"
+                                "\t}\n"
+                              : "\t_ = t\n";
+    EXPECT_EQ(test->Content, head + body + "}\n");
+  }
+}
+
+TEST(Generate, ContractFileAndMergedRuntimeBelongToThePackage) {
+  ModuleBuilder b;
+  b.Add("Vault", "vault")->UsesSolrt = true;
+  b.Add("Token", "token")->HasInitArgs = true;
+  std::unique_ptr<Generator> gen = NewGenerator(DefaultOptions());
+  Result<std::vector<OutputFile>> files = gen->Generate(b.m);
+  ASSERT_TRUE(files.ok()) << files.error().Message();
+  for (const std::string pkg : {"vault", "token"}) {
+    SCOPED_TRACE(pkg);
+    const OutputFile* src = Find(*files, pkg + "/" + pkg + ".gno");
+    ASSERT_NE(src, nullptr);
+    EXPECT_TRUE(support::HasPrefix(src->Content, "// Code generated by quarn"));
+    EXPECT_NE(src->Content.find("\npackage " + pkg + "\n"), std::string::npos);
+    const OutputFile* rt = Find(*files, pkg + "/solrt_gen.gno");
+    ASSERT_NE(rt, nullptr);
+    Result<std::string> want = buildEmbeddedSolrt(pkg);
+    ASSERT_TRUE(want.ok());
+    EXPECT_EQ(rt->Content, *want);
+  }
+  // Same module, same options: the same bytes.
+  Result<std::vector<OutputFile>> again = gen->Generate(b.m);
+  ASSERT_TRUE(again.ok());
+  ASSERT_EQ(Paths(*again), Paths(*files));
+  for (size_t i = 0; i < files->size(); ++i) EXPECT_EQ((*again)[i].Content, (*files)[i].Content);
+}
+
+TEST(Generate, IdiomaticTokenErrorNamesTheContract) {
+  ModuleBuilder b;
+  b.Add("Vault", "vault");
+  b.Add("Tok", "tok")->IdiomaticGRC20 = true;
+  Options opts = DefaultOptions();
+  opts.Idiomatic = true;
+  Result<std::vector<OutputFile>> files = NewGenerator(opts)->Generate(b.m);
+  ASSERT_FALSE(files.ok());
+  EXPECT_EQ(files.error().Message(),
+            "contrato Tok: idiomatic GRC-20 output is not available in this build");
+  // Without the idiomatic setting the same contract takes the ordinary route.
+  opts.Idiomatic = false;
+  EXPECT_TRUE(NewGenerator(opts)->Generate(b.m).ok());
+}
+
+TEST(Options, DefaultsAndNewGeneratorFillIns) {
+  Options d = DefaultOptions();
+  EXPECT_EQ(d.ModulePathPrefix, "gno.land/r/ravo-quarn001");
+  EXPECT_EQ(d.RuntimeImport, "gno.land/p/ravo-quarn001/solrt");
+  EXPECT_FALSE(d.Idiomatic);
+  EXPECT_TRUE(d.EmbedRuntime);
+  EXPECT_TRUE(d.GenerateRender);
+  EXPECT_TRUE(d.GenerateTests);
+  ASSERT_NE(d.Resolver, nullptr);
+  EXPECT_NE(dynamic_cast<resolve::NoopResolver*>(d.Resolver.get()), nullptr);
+
+  // Empty prefix and import and a missing resolver are filled in; every other
+  // field is taken as given, false flags included.
+  Options bare;
+  bare.EmbedRuntime = false;
+  bare.GenerateRender = false;
+  bare.GenerateTests = false;
+  bare.Idiomatic = true;
+  std::unique_ptr<Generator> bare_gen = NewGenerator(bare);
+  const Options& filled = bare_gen->opts();
+  EXPECT_EQ(filled.ModulePathPrefix, d.ModulePathPrefix);
+  EXPECT_EQ(filled.RuntimeImport, d.RuntimeImport);
+  EXPECT_NE(dynamic_cast<resolve::NoopResolver*>(filled.Resolver.get()), nullptr);
+  EXPECT_FALSE(filled.EmbedRuntime);
+  EXPECT_FALSE(filled.GenerateRender);
+  EXPECT_FALSE(filled.GenerateTests);
+  EXPECT_TRUE(filled.Idiomatic);
+
+  Options given;
+  given.ModulePathPrefix = "x/r";
+  given.RuntimeImport = "x/p/rt";
+  given.Resolver = std::make_shared<resolve::NoopResolver>();
+  std::unique_ptr<Generator> gen = NewGenerator(given);
+  EXPECT_EQ(gen->opts().ModulePathPrefix, "x/r");
+  EXPECT_EQ(gen->opts().RuntimeImport, "x/p/rt");
+  EXPECT_EQ(gen->opts().Resolver, given.Resolver);
+}
+
+TEST(BuildEmbeddedSolrt, OneSourceFileOfThePackage) {
+  Result<std::string> text = buildEmbeddedSolrt("vault");
+  ASSERT_TRUE(text.ok()) << text.error().Message();
+  std::vector<std::string> lines = Lines(*text);
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "// Code generated by quarn (embedded solrt runtime, Go 1.17 / Gno).");
+  EXPECT_EQ(lines[1], "package vault");
+  int clauses = 0, imports = 0, strconv = 0;
+  for (const std::string& line : lines) {
+    if (support::HasPrefix(line, "package ")) ++clauses;
+    if (support::HasPrefix(line, "import")) ++imports;
+    if (line == "import \"strconv\"") ++strconv;
+  }
+  EXPECT_EQ(clauses, 1);
+  EXPECT_EQ(imports, 1);
+  EXPECT_EQ(strconv, 1);
+
+  // Nothing of the five files is lost: every declaration line (the sources
+  // are already in gofmt's layout) and the package documentation are there.
+  for (const char* file : {"solrt.gno", "signed.gno", "u256.gno", "map.gno", "erc20.gno"}) {
+    SCOPED_TRACE(file);
+    std::optional<std::string_view> src = support::ReadEmbedded(std::string("p/solrt/") + file);
+    ASSERT_TRUE(src.has_value());
+    int decls = 0;
+    for (const std::string& line : Lines(*src)) {
+      if (support::HasPrefix(line, "func ") || support::HasPrefix(line, "type ")) {
+        ++decls;
+        EXPECT_NE(text->find("\n" + line + "\n"), std::string::npos) << line;
+      }
+    }
+    EXPECT_GT(decls, 0);
+  }
+  EXPECT_NE(text->find("\n// Package solrt provides runtime primitives"), std::string::npos);
+}
+
+TEST(BuildEmbeddedSolrt, PackagesDifferOnlyInTheirClause) {
+  // The cached text is formatted under one name; the others must not see it.
+  Result<std::string> solrt = buildEmbeddedSolrt("solrt");
+  Result<std::string> token = buildEmbeddedSolrt("token");
+  Result<std::string> vault = buildEmbeddedSolrt("vault");
+  ASSERT_TRUE(solrt.ok() && token.ok() && vault.ok());
+  EXPECT_EQ(token->find("package solrt\n"), std::string::npos);
+  for (const std::string* other : {&*solrt, &*token}) {
+    std::string renamed = *other;
+    size_t at = renamed.find("\npackage ");
+    ASSERT_NE(at, std::string::npos);
+    size_t end = renamed.find('\n', at + 1);
+    renamed.replace(at, end - at, "\npackage vault");
+    EXPECT_EQ(renamed, *vault);
+  }
+}
+
+}  // namespace
+}  // namespace quarn::codegen
