@@ -196,6 +196,16 @@ std::optional<std::vector<std::string>> listDir(const std::string& dir) {
   return names;
 }
 
+/// A folder that directly holds an entry named ".git" or "go.mod" belongs to a
+/// project of the user's; cleaning never touches anything in it.
+bool isUserProject(const std::string& dir) {
+  struct stat sb;
+  for (const char* marker : {".git", "go.mod"}) {
+    if (lstat(support::JoinPath(dir, marker).c_str(), &sb) == 0) return true;
+  }
+  return false;
+}
+
 /// True when path holds nothing quarn must keep for the user: it is a file
 /// this run writes (rel, relative to the output folder, is in kept), or a real
 /// directory (not a link) whose entries all hold nothing in that sense.
@@ -216,7 +226,8 @@ bool holdsOnlyQuarnOutput(const std::string& path, const std::string& rel,
 /// Removes what an earlier run wrote below out_dir and this run does not
 /// write again, without losing anything of the user's:
 /// - nothing at all when out_dir is missing, is not a directory, or directly
-///   holds ".git" or "go.mod" (then it is a project of the user's);
+///   holds ".git" or "go.mod" (then it is a project of the user's), and
+///   nothing inside any folder below it that holds one of those;
 /// - a stale ".gno" file only when it is a regular file whose first line is
 ///   quarn's generated-code comment (a hand-written one survives);
 /// - a stale manifest only when, after that, nothing but this run's files
@@ -232,9 +243,7 @@ Status cleanStaleGnoFiles(const std::string& out_dir, const std::set<std::string
     return Wrap("stat " + out_dir + ": ", pathError("stat", out_dir, err));
   }
   if (!S_ISDIR(sb.st_mode)) return Ok();
-  for (const char* marker : {".git", "go.mod"}) {
-    if (stat(support::JoinPath(out_dir, marker).c_str(), &sb) == 0) return Ok();
-  }
+  if (isUserProject(out_dir)) return Ok();
 
   std::vector<std::string> dirs;  // below the root, in walk order
   // Stale manifests in walk order: full path and path relative to out_dir.
@@ -249,6 +258,9 @@ Status cleanStaleGnoFiles(const std::string& out_dir, const std::set<std::string
           return Ok();
         }
         if (entry.is_dir) {
+          // A project of the user's inside the output folder (a repository
+          // they cloned there, say) is left alone like the folder itself.
+          if (isUserProject(path)) return support::SkipDir();
           dirs.push_back(path);
           return Ok();
         }

@@ -148,6 +148,24 @@ TEST(WriteFiles, UserProjectFolderIsNeverCleaned) {
     EXPECT_TRUE(fs::exists(out.path() / "sub/gnomod.toml"));
     EXPECT_TRUE(fs::exists(out.path() / "empty"));
     EXPECT_TRUE(fs::exists(out.path() / "token.gno"));
+
+    // The same marker one level down protects that folder only.
+    testing::TempDir outer;
+    std::string project = std::string("clone/") + marker;
+    if (std::string(marker) == ".git") {
+      fs::create_directories(outer.path() / project);
+    } else {
+      outer.Write(project, "module example.com/x\n");
+    }
+    outer.Write("clone/gnomod.toml", kManifest);
+    outer.Write("clone/old.gno", kGen);
+    fs::create_directory(outer.path() / "clone/empty");
+    outer.Write("old.gno", kGen);
+    ASSERT_TRUE(WriteFiles(outer.str(), TokenFiles()).ok());
+    EXPECT_FALSE(fs::exists(outer.path() / "old.gno"));
+    EXPECT_TRUE(fs::exists(outer.path() / "clone/old.gno"));
+    EXPECT_TRUE(fs::exists(outer.path() / "clone/gnomod.toml"));
+    EXPECT_TRUE(fs::exists(outer.path() / "clone/empty"));
   }
 }
 
