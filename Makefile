@@ -1,9 +1,9 @@
 # quarn's two entry points: `make example` and `make test`.
 BUILD ?= build
-# The tests labelled gno run the real gno toolchain; `GNO_TESTS=off` leaves
-# them out while the pinned toolchain cannot be installed.
-GNO_TESTS ?= on
-export PATH := $(shell go env GOPATH 2>/dev/null)/bin:/usr/local/go/bin:$(PATH)
+# Go's own folder: `go` builds gno during set-up and the gno-labelled tests run gofmt.
+# The tests run the gno that set-up installs in tools/gno/bin; `make test GNO=/path/to/gno`
+# runs another one.
+export PATH := /usr/local/go/bin:$(PATH)
 
 .PHONY: setup build test example clean
 
@@ -12,10 +12,10 @@ setup:
 
 build: setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD)
+	cmake --build $(BUILD) -j2
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j2 $(if $(filter off,$(GNO_TESTS)),-LE gno,)
+	cd $(BUILD) && ctest --output-on-failure -j2
 
 example: build
 	$(BUILD)/quarn analyze --solc tools/solc/node_modules/.bin/solcjs examples/token

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what building and testing quarn needs on a fresh Debian machine:
 # the Debian packages, the pinned Solidity compiler (npm package solc, inside
-# this tree) and the pinned gno toolchain. Safe to run again: it installs only
-# what is missing and says what it did.
+# this tree) and gno v1.7.1 (inside this tree, in tools/gno/bin). Safe to run
+# again: it installs only what is missing and says what it did. It stops with a
+# non-zero status when something cannot be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-GNO_COMMIT=1bf8b2826b7deec7648c6c17851b089cb078d04e
+GNO_VERSION=v1.7.1
+GNO_MODULE=github.com/gnolang/gno
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 
@@ -37,18 +39,49 @@ else
   echo "setup: solc $have present in tools/solc"
 fi
 
-# gofmt comes with the machine's Go toolchain.
+# gofmt comes with the machine's Go toolchain, which also builds gno.
 if ! command -v go >/dev/null && [ -x /usr/local/go/bin/go ]; then export PATH="/usr/local/go/bin:$PATH"; fi
+command -v go >/dev/null || { echo "setup: go not found: install the Go toolchain (it builds gno $GNO_VERSION)" >&2; exit 1; }
 command -v gofmt >/dev/null || { echo "setup: gofmt not found: install the Go toolchain" >&2; exit 1; }
 
-# gno at the platform snapshot quarn targets.
-gobin="$(go env GOPATH)/bin"
-if [ -x "$gobin/gno" ]; then
-  echo "setup: gno present at $gobin/gno"
+# gno, the platform quarn targets, built into this tree so that the tests run
+# exactly this version and never whatever gno is on PATH. The binary's own
+# build record says which module version it is and whether it was built with
+# -trimpath (such a gno cannot find its standard library in the module cache).
+gno_bin="$PWD/tools/gno/bin/gno"
+gno_built() { go version -m "$gno_bin" 2>/dev/null || true; }
+gno_version() { gno_built | awk -v m="$GNO_MODULE" '$1 == "mod" && $2 == m { print $3 }'; }
+have=""
+if [ -x "$gno_bin" ]; then have=$(gno_version); fi
+if [ "$have" = "$GNO_VERSION" ] && ! gno_built | grep -q -- '-trimpath=true'; then
+  echo "setup: gno $GNO_VERSION present in tools/gno/bin"
 else
-  echo "setup: installing gno@$GNO_COMMIT"
-  goflags="${GOFLAGS:-}"
-  if ! GOFLAGS="${goflags//-trimpath/}" go install "github.com/gnolang/gno/gnovm/cmd/gno@$GNO_COMMIT"; then
-    echo "setup: WARNING: could not install the pinned gno; tests labelled 'gno' need it (see README)" >&2
+  echo "setup: installing gno $GNO_VERSION into tools/gno/bin${have:+ (found ${have})}"
+  # GOFLAGS may come from the environment or from `go env -w`; keep every flag
+  # but -trimpath, and switch that off explicitly.
+  goflags=()
+  for f in $(go env GOFLAGS); do
+    case "$f" in -trimpath | -trimpath=* | --trimpath | --trimpath=*) ;; *) goflags+=("$f") ;; esac
+  done
+  goflags+=("-trimpath=false")
+  if ! GOFLAGS="${goflags[*]}" GOBIN="$PWD/tools/gno/bin" \
+      go install "$GNO_MODULE/gnovm/cmd/gno@$GNO_VERSION"; then
+    echo "setup: could not install gno $GNO_VERSION (go install $GNO_MODULE/gnovm/cmd/gno@$GNO_VERSION failed);" \
+      "the tests labelled gno need it" >&2
+    exit 1
+  fi
+  have=$(gno_version)
+  if [ "$have" != "$GNO_VERSION" ]; then
+    echo "setup: tools/gno/bin/gno was built from $GNO_MODULE ${have:-(unknown)}, want $GNO_VERSION" >&2
+    exit 1
   fi
 fi
+# gno reads its standard library and the platform packages (examples) from its
+# GNOROOT, the module's folder in the Go module cache.
+gnoroot=$("$gno_bin" env GNOROOT 2>/dev/null || true)
+if [ ! -d "$gnoroot/gnovm/stdlibs" ] || [ ! -d "$gnoroot/examples/gno.land/p" ]; then
+  echo "setup: gno $GNO_VERSION finds no standard library or platform packages under GNOROOT '$gnoroot'" \
+    "(was the Go module cache cleaned? remove tools/gno and run setup again)" >&2
+  exit 1
+fi
+echo "setup: gno GNOROOT is $gnoroot"
