@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """Runs the solrt runtime library's Gno tests in one `gno test` invocation.
 
-Three things are checked together in a temporary folder:
-  solrt/   a copy of the library with its hand-written tests, plus a test file
-           of U256 vectors whose expected results come from Python's integers;
-  merged/  the five library files merged into one file of another package, the
-           way the generator merges them into converted contracts, with a small
-           test of its own;
+Four things are checked together in a temporary gno workspace:
+  solrt/     a copy of the library with its hand-written tests, plus a test file
+             of U256 vectors whose expected results come from Python's integers;
+  merged/    the five library files merged into one file of another package, the
+             way the generator merges them into converted contracts, with a small
+             test of its own;
+  imported/  a realm that imports the library as the shared pure package
+             (imported_solrt/, at the generator's default runtime import path),
+             as --runtime-import output does: the library works, but its token
+             registry is frozen after init and says so;
 and, before gno runs, the library sources are checked for what the merge and
 the Go 1.17 dialect need.
 
-The gno binary is $GNO when set, else gno on PATH. A missing gno is a failure.
-Exit status 0 means every test function ran and passed.
+The gno binary is $GNO when set, else the one scripts/setup.sh installs in
+tools/gno/bin. A missing gno is a failure. Exit status 0 means every test
+function ran and passed.
 """
 
 import argparse
@@ -34,16 +39,16 @@ def fail(msg):
     sys.exit(1)
 
 
-def find_gno():
+def find_gno(source_dir):
     gno = os.environ.get("GNO")
     if gno:
         if not (os.path.isfile(gno) and os.access(gno, os.X_OK)):
             fail("GNO is set to %r, which is not an executable file" % gno)
         return gno
-    gno = shutil.which("gno")
-    if not gno:
-        fail("gno not found: set GNO to the gno binary or put gno on PATH "
-             "(scripts/setup.sh installs it)")
+    gno = os.path.join(source_dir, "tools", "gno", "bin", "gno")
+    if not (os.path.isfile(gno) and os.access(gno, os.X_OK)):
+        fail("gno is not installed at %s: run scripts/setup.sh (it installs gno v1.7.1 there) "
+             "or set GNO to a gno binary" % gno)
     return gno
 
 
@@ -126,6 +131,92 @@ func TestMergedRuntime(t *testing.T) {
 	}()
 	U256Zero().Sub(U256FromU64(1))
 }
+
+type fixedSupply struct{}
+
+func (fixedSupply) TotalSupply() U256                                { return U256FromU64(7) }
+func (fixedSupply) BalanceOf(account address) U256                   { return U256Zero() }
+func (fixedSupply) Allowance(owner, spender address) U256            { return U256Zero() }
+func (fixedSupply) Transfer(to address, amount U256) bool            { return true }
+func (fixedSupply) TransferFrom(from, to address, amount U256) bool { return true }
+
+// PlugToken registers a token the way a converted contract's function does:
+// inside the realm, after init.
+func PlugToken(cur realm, addr address) {
+	RegisterERC20(addr, fixedSupply{})
+}
+
+// The merged runtime's registry belongs to the realm, so it changes after init.
+func TestMergedRegistryChangesAfterInit(cur realm, t *testing.T) {
+	PlugToken(cross(cur), "g1mergedtoken")
+	if got := ResolveERC20("g1mergedtoken").TotalSupply().String(); got != "7" {
+		t.Errorf("TotalSupply through the registry = %s", got)
+	}
+}
+"""
+
+IMPORTED_GNOMOD = 'module = "gno.land/r/ravo-quarn001/imported"\ngno = "0.9"\n'
+
+IMPORTED_SOURCE = """package imported
+
+import solrt "gno.land/p/ravo-quarn001/solrt"
+
+type fixedSupply struct{}
+
+func (fixedSupply) TotalSupply() solrt.U256                                { return solrt.U256FromU64(7) }
+func (fixedSupply) BalanceOf(account address) solrt.U256                   { return solrt.U256Zero() }
+func (fixedSupply) Allowance(owner, spender address) solrt.U256            { return solrt.U256Zero() }
+func (fixedSupply) Transfer(to address, amount solrt.U256) bool            { return true }
+func (fixedSupply) TransferFrom(from, to address, amount solrt.U256) bool { return true }
+
+// PlugToken registers a token the way a converted contract's function does.
+func PlugToken(cur realm, addr address) {
+	solrt.RegisterERC20(addr, fixedSupply{})
+}
+
+// Sum uses the runtime's checked arithmetic through the import.
+func Sum(a, b string) string {
+	return solrt.U256FromString(a).Add(solrt.U256FromString(b)).String()
+}
+"""
+
+IMPORTED_TEST = """package imported
+
+import (
+	"testing"
+
+	solrt "gno.land/p/ravo-quarn001/solrt"
+)
+
+const frozen = "solrt: RegisterERC20 cannot change the token registry of an imported runtime " +
+	"(a /p/ package is read-only after init); convert without --runtime-import to register tokens"
+
+// A pure package cannot change after init: registering a token panics with
+// quarn's message (instead of Gno aborting inside the map), from a crossing
+// call as from a plain one, and leaves nothing registered. The rest of the
+// runtime works through the import.
+func TestImportedRuntime(cur realm, t *testing.T) {
+	if got := Sum("340282366920938463463374607431768211455", "1"); got != "340282366920938463463374607431768211456" {
+		t.Errorf("Sum = %s", got)
+	}
+	if r := revive(func() { PlugToken(cross(cur), "g1importedtoken") }); r != frozen {
+		t.Errorf("crossing registration: panic %v", r)
+	}
+	func() {
+		defer func() {
+			if r := recover(); r != frozen {
+				t.Errorf("plain registration: panic %v", r)
+			}
+		}()
+		solrt.RegisterERC20("g1importedtoken", fixedSupply{})
+	}()
+	defer func() {
+		if r := recover(); r != "solrt: ERC20 token not registered for address g1importedtoken" {
+			t.Errorf("resolve after refused registrations: panic %v", r)
+		}
+	}()
+	solrt.ResolveERC20("g1importedtoken")
+}
 """
 
 
@@ -141,7 +232,7 @@ def main():
     args = ap.parse_args()
     src = os.path.abspath(args.src)
 
-    gno = find_gno()
+    gno = find_gno(os.path.normpath(os.path.join(here, "..", "..")))
     problems = check_sources(src)
     if problems:
         fail("library sources:\n  " + "\n  ".join(problems))
@@ -167,14 +258,29 @@ def main():
         with open(os.path.join(merged, "merged_test.gno"), "w") as f:
             f.write(MERGED_TEST)
 
+        # The library as the shared pure package (sources only, as published)
+        # and a realm that imports it.
+        shared = os.path.join(tmp, "imported_solrt")
+        os.makedirs(shared)
+        for name in FILES:
+            shutil.copy(os.path.join(src, name), shared)
+        with open(os.path.join(shared, "gnomod.toml"), "w") as f:
+            f.write('module = "gno.land/p/ravo-quarn001/solrt"\ngno = "0.9"\n')
+        imported = os.path.join(tmp, "imported")
+        os.makedirs(imported)
+        for name, text in [("gnomod.toml", IMPORTED_GNOMOD), ("imported.gno", IMPORTED_SOURCE),
+                           ("imported_test.gno", IMPORTED_TEST)]:
+            with open(os.path.join(imported, name), "w") as f:
+                f.write(text)
+
         expected = set()
-        for d in (pkg, merged):
+        for d in (pkg, merged, imported):
             for name in os.listdir(d):
                 if name.endswith("_test.gno"):
                     with open(os.path.join(d, name), encoding="utf-8") as f:
                         expected |= set(re.findall(r"^func (Test\w+)\(", f.read(), re.M))
 
-        cmd = [gno, "test", "-v", "./solrt", "./merged"]
+        cmd = [gno, "test", "-v", "./solrt", "./merged", "./imported"]
         print("solrt tests: running %s in %s" % (" ".join(cmd), tmp), flush=True)
         proc = subprocess.run(cmd, cwd=tmp, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         sys.stdout.write(proc.stdout)
