@@ -1,0 +1,211 @@
+// Checked arithmetic and comparisons. Solidity reverts on overflow,
+// underflow and division by zero outside unchecked blocks and has integer
+// widths from 8 to 256 bits; Gno's native integers wrap silently and come in
+// four widths. Each operation here picks the runtime call or the Gno
+// operator that keeps the Solidity result.
+
+#include <string>
+
+#include "codegen/emit.h"
+#include "ir/print.h"
+
+namespace quarn::codegen {
+namespace {
+
+std::string opName(const std::string& op) {
+  if (op == "+") return "Add";
+  if (op == "-") return "Sub";
+  if (op == "*") return "Mul";
+  if (op == "/") return "Div";
+  if (op == "%") return "Mod";
+  return "";
+}
+
+bool exactWidth(int64_t n) { return n == 8 || n == 16 || n == 32 || n == 64; }
+
+/// The all-ones mask of an unsigned width below 64, in hexadecimal.
+std::string mask(int64_t bits) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  uint64_t v = bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+  do {
+    out.insert(out.begin(), kHex[v & 15]);
+    v >>= 4;
+  } while (v != 0);
+  return "0x" + out;
+}
+
+}  // namespace
+
+std::string emitCtx::emitArith(const std::string& op, const std::string& l, const std::string& r,
+                               const ir::TypeRef& t) {
+  const std::string& P = rtPrefix;
+  const int64_t n = t.BitSize;
+  if (t.IsU256()) {
+    std::string text;
+    if (op == "**") {
+      // r is the exponent, already narrowed to uint64.
+      text = l + (unchecked ? ".UncheckedPow(" : ".Pow(") + r + ")";
+    } else if (op == "+" || op == "-" || op == "*") {
+      text = l + (unchecked ? ".Unchecked" : ".") + opName(op) + "(" + r + ")";
+    } else if (op == "/" || op == "%") {
+      text = l + "." + opName(op) + "(" + r + ")";
+    } else if (op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>") {
+      return emitBitwise(op, l, r, t);
+    } else {
+      return unsupported("UNSUPPORTED_OPERATOR", op + " on " + gnoType(t));
+    }
+    if (!unchecked && n > 64 && n < 256 && op != "/" && op != "%") {
+      text += ".CheckBits(" + std::to_string(n) + ")";
+    }
+    return text;
+  }
+  const bool isUnsigned = t.IsU64OrSmaller();
+  const bool isSigned = t.IsSigned64OrSmaller();
+  if ((isUnsigned || isSigned) && op == "**") {
+    // r is the exponent, already narrowed to uint64.
+    const std::string w = isUnsigned ? "U" : "I";
+    const std::string wide = isUnsigned ? "uint64" : "int64";
+    std::string text;
+    if (unchecked) {
+      // Wrapping multiplication is the same for both signs modulo 2^64, and
+      // the conversion back to the Gno type keeps the low bits.
+      text = P + "WrapPowU64(uint64(" + l + "), " + r + ")";
+      if (isSigned) text = "int64(" + text + ")";
+    } else {
+      text = P + "SafePow" + w + "64(" + wide + "(" + l + "), " + r + ")";
+      if (n != 64) {
+        text = P + (isUnsigned ? "CheckUnsignedBitsU64(" : "CheckSignedBitsI64(") + text + ", " +
+               std::to_string(n) + ")";
+      }
+    }
+    if (gnoType(t) != wide) text = gnoType(t) + "(" + text + ")";
+    if (unchecked && isUnsigned && !exactWidth(n)) text = "(" + text + " & " + mask(n) + ")";
+    return text;
+  }
+  const std::string name = opName(op);
+  if ((isUnsigned || isSigned) && !unchecked && !name.empty()) {
+    const std::string w = isUnsigned ? "U" : "I";
+    if (exactWidth(n)) return P + "Safe" + name + w + std::to_string(n) + "(" + l + ", " + r + ")";
+    const std::string wide = isUnsigned ? "uint64" : "int64";
+    std::string text = P + "Safe" + name + w + "64(" + wide + "(" + l + "), " + wide + "(" + r + "))";
+    text = P + (isUnsigned ? "CheckUnsignedBitsU64(" : "CheckSignedBitsI64(") + text + ", " +
+           std::to_string(n) + ")";
+    if (gnoType(t) != wide) text = gnoType(t) + "(" + text + ")";
+    return text;
+  }
+  if ((isUnsigned || isSigned) && unchecked && !name.empty()) {
+    if (op == "/" || op == "%") {
+      // Division by zero reverts even inside unchecked blocks.
+      if (exactWidth(n)) {
+        return P + "Safe" + name + (isUnsigned ? "U" : "I") + std::to_string(n) + "(" + l + ", " +
+               r + ")";
+      }
+    }
+    std::string text = "(" + l + " " + op + " " + r + ")";
+    if (op == "/" || op == "%") {
+      const std::string wide = isUnsigned ? "uint64" : "int64";
+      text = P + "Safe" + name + (isUnsigned ? "U" : "I") + "64(" + wide + "(" + l + "), " + wide +
+             "(" + r + "))";
+      return gnoType(t) + "(" + text + ")";
+    }
+    // Gno wraps at the width of the Gno type; a narrower Solidity width
+    // wraps at its own.
+    if (isUnsigned && !exactWidth(n)) text = "(" + text + " & " + mask(n) + ")";
+    if (isSigned && !exactWidth(n)) {
+      return unsupported("UNSUPPORTED_ODD_WIDTH_UNCHECKED", op + " on int" + std::to_string(n));
+    }
+    return text;
+  }
+  if (op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>") {
+    return emitBitwise(op, l, r, t);
+  }
+  if (!name.empty() || op == "**") {
+    return unsupported("UNSUPPORTED_OPERAND_TYPE", op + " on " + ir::TypeText(t));
+  }
+  return "(" + l + " " + op + " " + r + ")";
+}
+
+std::string emitCtx::emitSignedNeg(const std::string& x, const ir::TypeRef& t) {
+  const std::string& P = rtPrefix;
+  const int64_t n = t.BitSize;
+  if (exactWidth(n)) return P + "SafeNegI" + std::to_string(n) + "(" + x + ")";
+  std::string text =
+      P + "CheckSignedBitsI64(" + P + "SafeNegI64(int64(" + x + ")), " + std::to_string(n) + ")";
+  if (gnoType(t) != "int64") text = gnoType(t) + "(" + text + ")";
+  return text;
+}
+
+std::string emitCtx::emitU256Cmp(const std::string& op, const std::string& l,
+                                 const std::string& r) {
+  std::string m;
+  if (op == "<") m = "Lt";
+  if (op == ">") m = "Gt";
+  if (op == "<=") m = "Lte";
+  if (op == ">=") m = "Gte";
+  if (op == "==") m = "Eq";
+  if (op == "!=") m = "Neq";
+  if (m.empty()) return "(" + l + " " + op + " " + r + ")";
+  return l + "." + m + "(" + r + ")";
+}
+
+std::string emitCtx::emitBitwise(const std::string& op, const std::string& l,
+                                 const std::string& r, const ir::TypeRef& t) {
+  if (t.IsU256()) {
+    std::string m = op == "&" ? "And" : op == "|" ? "Or" : op == "^" ? "Xor" : "";
+    if (m.empty()) return unsupported("UNSUPPORTED_OPERATOR", op);
+    return l + "." + m + "(" + r + ")";
+  }
+  if (t.IsU64OrSmaller() || t.IsSigned64OrSmaller() || t.Kind == "bool") {
+    if (op == "<<" || op == ">>") return unsupported("UNSUPPORTED_OPERATOR", op);
+    return "(" + l + " " + op + " " + r + ")";
+  }
+  if (t.Kind == "bytes" && t.BitSize > 0) {
+    return unsupported("UNSUPPORTED_BYTES_BITWISE", op + " on bytes" + std::to_string(t.BitSize));
+  }
+  return unsupported("UNSUPPORTED_OPERAND_TYPE", op + " on " + ir::TypeText(t));
+}
+
+std::string emitCtx::emitShift(const std::string& op, const std::string& l,
+                               const ir::Expr* amount, const ir::TypeRef& t) {
+  // The shift amount: a constant as its number, a U256 narrowed, any other
+  // unsigned value widened to uint64 (Gno shifts by any unsigned count).
+  std::string a;
+  if (auto c = foldConstant(amount)) {
+    auto v = c->U64();
+    if (!v) return unsupported("UNSUPPORTED_SHIFT", "shift by a negative or huge constant");
+    a = std::to_string(*v);
+  } else {
+    ir::TypeRef at = resolveExprType(amount);
+    std::string x = emitExpr(amount);
+    if (at.IsU256()) {
+      a = x + ".Uint64()";
+    } else if (at.IsU64OrSmaller()) {
+      a = "uint64(" + x + ")";
+    } else {
+      return unsupported("UNSUPPORTED_SHIFT", "shift by " + ir::TypeText(at));
+    }
+  }
+  if (t.IsU256()) return l + (op == "<<" ? ".Lsh(" : ".Rsh(") + a + ")";
+  if (t.IsU64OrSmaller()) {
+    std::string text = "(" + l + " " + op + " " + a + ")";
+    if (op == "<<" && !exactWidth(t.BitSize)) text = "(" + text + " & " + mask(t.BitSize) + ")";
+    return text;
+  }
+  if (t.IsSigned64OrSmaller() && (op == ">>" || exactWidth(t.BitSize))) {
+    return "(" + l + " " + op + " " + a + ")";
+  }
+  return unsupported("UNSUPPORTED_SHIFT", op + " on " + ir::TypeText(t));
+}
+
+std::string emitCtx::emitComplement(const std::string& x, const ir::TypeRef& t) {
+  if (t.IsU256()) return x + ".Not()";
+  if (t.IsU64OrSmaller()) {
+    if (exactWidth(t.BitSize)) return "^" + x;
+    return "(^" + x + " & " + mask(t.BitSize) + ")";
+  }
+  if (t.IsSigned64OrSmaller()) return "^" + x;
+  return unsupported("UNSUPPORTED_OPERATOR", "~ on " + ir::TypeText(t));
+}
+
+}  // namespace quarn::codegen

@@ -1,0 +1,228 @@
+// One contract's Gno source on the ordinary route: header, package clause,
+// the imports the body uses, enums, structs and their mapping helpers, state
+// variables, the deployer-recording init, every function and a Render page.
+
+#include <string>
+
+#include "codegen/emit.h"
+#include "ir/print.h"
+#include "support/gofmt.h"
+#include "support/gotext.h"
+#include "support/regex.h"
+
+namespace quarn::codegen {
+namespace {
+
+/// The body text with string literals, rune literals and comments blanked,
+/// so that a package name inside a message does not count as a use.
+std::string codeOnly(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    char ch = text[i];
+    if (ch == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      continue;
+    }
+    if (ch == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      size_t end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 2;
+      out.push_back(' ');
+      continue;
+    }
+    if (ch == '"' || ch == '\'' || ch == '`') {
+      char q = ch;
+      ++i;
+      while (i < text.size() && text[i] != q) {
+        if (text[i] == '\\' && q != '`') ++i;
+        ++i;
+      }
+      ++i;
+      out += "\"\"";
+      continue;
+    }
+    out.push_back(ch);
+    ++i;
+  }
+  return out;
+}
+
+/// Whether code uses the package qualifier name (name followed by ".", not
+/// as the tail of a longer identifier or selector).
+bool usesPackage(const std::string& code, const std::string& name) {
+  size_t pos = 0;
+  const std::string needle = name + ".";
+  while ((pos = code.find(needle, pos)) != std::string::npos) {
+    char before = pos == 0 ? ' ' : code[pos - 1];
+    bool ident = (before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z') ||
+                 (before >= '0' && before <= '9') || before == '_' || before == '.';
+    if (!ident) return true;
+    pos += needle.size();
+  }
+  return false;
+}
+
+}  // namespace
+
+bool detectSolrtUsage(std::string_view text) {
+  static const char* kMarkers[] = {
+      "U256",       "Require(",    "Revert(",    "Assert(",   "SafeAddU",
+      "SafeSubU",   "SafeMulU",    "SafeDivU",   "SafeModU",  "SafeAddI",
+      "SafeSubI",   "SafeMulI",    "SafeDivI",   "SafeModI",  "SafeNegI",
+      "CheckUnsignedBitsU64(",     "CheckSignedBitsI64(",     ".CheckBits(",
+      "MulDiv(",    "NewOrderedMap(", "KeyJoin(", "FormatU64(", "FormatI64(",
+      "FormatBool(", "ERC20Token", "ResolveERC20(", "SafeERC20Transfer(",
+      "SafeERC20TransferFrom(",
+      // Runtime helpers added for operations the list above does not cover.
+      "SafePowU64(", "SafePowI64(", "WrapPowU64(", "OrderedMap"};
+  for (const char* m : kMarkers) {
+    if (text.find(m) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+void emitCtx::setup(const support::Context& c, const Generator& g, const ir::Contract& k) {
+  ctx = &c;
+  gen = &g;
+  contract = &k;
+  rtPrefix = g.opts().EmbedRuntime ? "" : "solrt.";
+  for (const ir::StateVar* v : k.StateVars) {
+    stateVars[v->Name] = v;
+    stateGoNames.insert(v->GoName);
+  }
+  for (const ir::Function* f : k.Functions) {
+    if (!f->Name.empty()) funcs[f->Name] = f;
+  }
+  for (const ir::EventDef* e : k.Events) events[e->Name] = e;
+  for (const ir::EnumDef* e : k.Enums) enums[e->Name] = e;
+  for (const ir::StructDef* s : k.Structs) structs[s->Name] = s;
+  for (const ir::StateVar* v : k.StateVars) {
+    ir::TypeRef t = innermostMapValue(v->Type);
+    if (t.Kind == "struct") {
+      if (auto it = structs.find(t.Name); it != structs.end()) mappedStructs[t.Name] = it->second;
+    }
+  }
+}
+
+Result<ContractSource> Generator::emitContractSource(const support::Context& c,
+                                                     const ir::Contract& k) const {
+  emitCtx e;
+  e.setup(c, *this, k);
+  const std::string& R = e.rtPrefix;
+  std::string body;
+
+  for (const ir::EnumDef* en : k.Enums) {
+    body += "type " + en->GoName + " uint8\n\nconst (\n";
+    for (size_t i = 0; i < en->Members.size(); ++i) {
+      body += "\t" + en->GoName + "_" + en->Members[i];
+      body += i == 0 ? " " + en->GoName + " = iota\n" : "\n";
+    }
+    body += ")\n\n";
+  }
+
+  for (const ir::StructDef* s : k.Structs) {
+    const std::string& G = s->GoName;
+    body += "type " + G + " struct {\n";
+    for (const ir::Param& f : s->Fields) {
+      std::string t = e.typeSupported(f.Type) ? e.gnoType(f.Type) : "any";
+      body += "\t" + f.GoName + " " + t + "\n";
+    }
+    body += "}\n\n";
+    if (e.mappedStructs.count(s->Name) == 0) continue;
+    body += "func getOrInit" + G + "(m *" + R + "OrderedMap, key string) *" + G + " {\n" +
+            "\tv, ok := m.Get(key)\n\tif !ok || v == nil {\n\t\ts := &" + G +
+            "{}\n\t\tm.Set(key, s)\n\t\treturn s\n\t}\n\treturn v.(*" + G + ")\n}\n\n";
+    body += "func get" + G + "(m *" + R + "OrderedMap, key string) " + G + " {\n" +
+            "\tv, ok := m.Get(key)\n\tif !ok || v == nil {\n\t\treturn " + G +
+            "{}\n\t}\n\treturn *v.(*" + G + ")\n}\n\n";
+    body += "func set" + G + "(m *" + R + "OrderedMap, key string, v " + G + ") {\n" +
+            "\tm.Set(key, &v)\n}\n\n";
+  }
+
+  const bool var_block = !k.StateVars.empty() || k.HasInitArgs || k.UsesReentrancyGuard;
+  if (var_block) {
+    body += "var (\n";
+    if (k.HasInitArgs) body += "\tdeployer address\n\tinitialized bool\n";
+    if (k.UsesReentrancyGuard) body += "\treentrancyLocked bool\n";
+    for (const ir::StateVar* v : k.StateVars) {
+      if (v->Type.Kind == "mapping") {
+        body += "\t" + v->GoName + " = " + R + "NewOrderedMap()\n";
+        continue;
+      }
+      std::string t = e.typeSupported(v->Type) ? e.gnoType(v->Type) : "any";
+      if (v->InitialValue == nullptr) {
+        body += "\t" + v->GoName + " " + t + "\n";
+        continue;
+      }
+      e.pending.reset();
+      std::string init = e.emitExprAs(v->InitialValue, v->Type);
+      if (e.pending) {
+        // A value without a Gno form: deployment stops here, loudly.
+        std::string stub;
+        e.spliceHole(stub, e.pending->hole, e.pending->answer, 2);
+        e.pending.reset();
+        init = "func() " + t + " {\n" + stub + "\t}()";
+      }
+      body += "\t" + v->GoName + " " + t + " = " + init + "\n";
+    }
+    body += ")\n\n";
+  }
+
+  if (k.HasInitArgs) {
+    body += "func init(cur realm) {\n\tdeployer = cur.Previous().Address()\n}\n\n";
+  }
+
+  for (const ir::Function* f : k.Functions) {
+    e.emitFunction(body, *f);
+    body += "\n";
+  }
+  e.fn = nullptr;
+
+  // Typed readers of mapping values that have no typed getter.
+  for (const auto& [type, name] : e.genericReaders) {
+    body += "func " + name + "(m *" + R + "OrderedMap, key string) " + type + " {\n" +
+            "\tv, ok := m.Get(key)\n\tif !ok || v == nil {\n\t\tvar zero " + type +
+            "\n\t\treturn zero\n\t}\n\treturn v.(" + type + ")\n}\n\n";
+  }
+
+  if (opts_.GenerateRender) {
+    body += "// Render exposes a read-only Markdown view on " + std::string(kPlatformDomain) +
+            ".\n";
+    body += "func Render(path string) string {\n";
+    body += "\treturn \"# " + k.Name + "\\n\\nTranspiled with Quarn (" + kProductURL +
+            ").\\n\"\n";
+    body += "}\n";
+  }
+
+  // Imports, from what the body uses.
+  std::string code = codeOnly(body);
+  std::vector<std::string> imports;
+  if (usesPackage(code, "chain")) imports.push_back("\"chain\"");
+  if (usesPackage(code, "banker")) imports.push_back("\"chain/banker\"");
+  if (usesPackage(code, "runtime")) imports.push_back("\"chain/runtime\"");
+  if (usesPackage(code, "unsafe")) imports.push_back("\"chain/runtime/unsafe\"");
+  if (usesPackage(code, "time")) imports.push_back("\"time\"");
+  const bool uses_solrt = detectSolrtUsage(body);
+  if (!opts_.EmbedRuntime &&
+      (uses_solrt || k.UsesSolrt || k.HasInitArgs || k.UsesReentrancyGuard)) {
+    imports.push_back("solrt " + support::Quote(opts_.RuntimeImport));
+  }
+
+  std::string file = "// Code generated by quarn (Solidity -> Gno). Source: " + k.SourcePath + "\n";
+  file += "package " + k.GoPkgName + "\n\n";
+  if (!imports.empty()) {
+    file += "import (\n";
+    for (const std::string& i : imports) file += "\t" + i + "\n";
+    file += ")\n\n";
+  }
+  file += body;
+
+  ContractSource out;
+  out.UsesSolrt = uses_solrt;
+  auto formatted = support::FormatGoSource(file);
+  out.Content = formatted.ok() ? std::move(formatted).value() : std::move(file);
+  return out;
+}
+
+}  // namespace quarn::codegen

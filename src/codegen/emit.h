@@ -1,0 +1,184 @@
+#pragma once
+
+// The emission context: everything the writers of one contract's Gno source
+// share while that contract is written (contract.cpp creates it; stmt.cpp,
+// expr.cpp, typing.cpp, arith.cpp and types.cpp read and update it).
+//
+// One rule stands above every text the writers produce: a generated package
+// compiles. A construct the writers cannot put into Gno that compiles and
+// behaves like the Solidity is not written half-way: the writer calls
+// unsupported() with a reason, and the statement being written is replaced
+// as a whole by a hole, answered by the resolver like the holes lowering made
+// (a loud panicking stub by default).
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "codegen/generator.h"
+#include "ir/ir.h"
+#include "resolve/resolver.h"
+#include "support/context.h"
+
+namespace quarn::codegen {
+
+/// An integer constant of any size and sign, for folding the compiler's
+/// constant expressions (10 ** 18, 1 << 255, 0xff, 1e18) into decimal text.
+struct BigInt {
+  bool Neg = false;
+  /// Magnitude, little-endian 32-bit words, no leading zero words.
+  std::vector<uint32_t> Mag;
+
+  bool IsZero() const { return Mag.empty(); }
+  /// Parses a Solidity number literal's text: decimal with "_" separators,
+  /// hexadecimal (0x...), or scientific notation (2e18, 1.5e3) whose value is
+  /// whole. Nothing for anything else.
+  static std::optional<BigInt> Parse(std::string_view text);
+  static BigInt FromU64(uint64_t v);
+  std::string Decimal() const;
+  /// The value as uint64 when 0 <= value < 2^64.
+  std::optional<uint64_t> U64() const;
+  /// Number of bits of the magnitude.
+  size_t BitLen() const;
+};
+
+/// The folded value of a constant integer expression (literals combined with
+/// + - * / % ** << >> & | ^ ~ and unary minus), or nothing when e is not one
+/// or the arithmetic is not defined (division by zero, a huge exponent).
+std::optional<BigInt> foldConstant(const ir::Expr* e);
+
+/// One contract's emission context.
+struct emitCtx {
+  const support::Context* ctx = nullptr;
+  const Generator* gen = nullptr;
+  const ir::Contract* contract = nullptr;
+  /// The function being written; null for state-variable initialisers.
+  const ir::Function* fn = nullptr;
+  /// The current function's Gno signature, without the opening brace.
+  std::string fnSig;
+  /// "solrt." when the runtime is imported, "" when it is merged.
+  std::string rtPrefix;
+
+  std::map<std::string, const ir::StateVar*> stateVars;
+  std::set<std::string> stateGoNames;
+  std::map<std::string, const ir::Function*> funcs;
+  std::map<std::string, const ir::EventDef*> events;
+  std::map<std::string, const ir::EnumDef*> enums;
+  std::map<std::string, const ir::StructDef*> structs;
+  std::map<std::string, const ir::StructDef*> mappedStructs;
+
+  // Per function.
+  std::map<std::string, ir::TypeRef> localTypes;
+  std::map<std::string, std::string> localNames;
+  std::set<std::string> structRefLocals;
+  std::set<std::string> arrayRefLocals;
+  /// Solidity names of the current function's locals and parameters that
+  /// the body reads somewhere (Gno rejects a local that is never used).
+  std::set<std::string> readNames;
+
+  bool unchecked = false;
+  /// True while the left side of an assignment is written: a member of a
+  /// struct kept in a mapping is then reached through the pointer helper
+  /// (getOrInit...), so the write lands in the stored struct; reads use a
+  /// copy and store nothing.
+  bool lvalue = false;
+
+  /// Typed readers of generic mapping values the body asked for, by Gno type
+  /// text, with the helper's name; written after the functions.
+  std::map<std::string, std::string> genericReaders;
+
+  /// Set while a statement is written when part of it cannot be written:
+  /// the hole that replaces the whole statement, and its answer.
+  struct PendingHole {
+    const ir::Hole* hole = nullptr;
+    resolve::HoleResolution answer;
+  };
+  std::optional<PendingHole> pending;
+  /// Holes the writers made themselves (owned here, alive for the contract).
+  std::deque<ir::Hole> madeHoles;
+
+  // ---- Setup (contract.cpp) ----
+  void setup(const support::Context& c, const Generator& g, const ir::Contract& k);
+
+  // ---- Types and identifiers (types.cpp) ----
+  std::string gnoType(const ir::TypeRef& t) const;
+  /// Whether t has a Gno form the writers can compute with (false for wide
+  /// signed integers, undeclared structs and enums, unknown types).
+  bool typeSupported(const ir::TypeRef& t) const;
+  /// The Gno zero value of t, as an expression.
+  std::string zeroValue(const ir::TypeRef& t) const;
+
+  // ---- Arithmetic (arith.cpp) ----
+  std::string emitArith(const std::string& op, const std::string& l, const std::string& r,
+                        const ir::TypeRef& t);
+  std::string emitSignedNeg(const std::string& x, const ir::TypeRef& t);
+  std::string emitU256Cmp(const std::string& op, const std::string& l, const std::string& r);
+  std::string emitBitwise(const std::string& op, const std::string& l, const std::string& r,
+                          const ir::TypeRef& t);
+  std::string emitShift(const std::string& op, const std::string& l, const ir::Expr* amount,
+                        const ir::TypeRef& t);
+  std::string emitComplement(const std::string& x, const ir::TypeRef& t);
+
+  // ---- Expressions (expr.cpp) ----
+  std::string emitExpr(const ir::Expr* e);
+  std::string emitExprAs(const ir::Expr* e, const ir::TypeRef& target);
+  std::string emitLiteral(const ir::LiteralExpr& lit, const ir::TypeRef& target);
+  std::string emitCall(const ir::CallExpr& call);
+  /// The array an expression names, for push and pop: its text, whether it
+  /// is a pointer local, and its element type. Calls unsupported() when the
+  /// array cannot be assigned to.
+  std::string resolveArrayTarget(const ir::Expr* e, bool* is_ptr, ir::TypeRef* elem);
+  resolve::HoleRequest buildHoleRequest(const ir::Hole* h);
+  /// The operand type of a binary arithmetic or comparison.
+  ir::TypeRef operandType(const ir::BinaryExpr& b);
+  /// An expression that can be assigned to (after an optional "*").
+  bool isAssignable(const ir::Expr* e);
+
+  // ---- Typing and mapping access (typing.cpp) ----
+  ir::TypeRef resolveExprType(const ir::Expr* e);
+  struct MapAccess {
+    const ir::StateVar* var = nullptr;
+    std::string key;
+    ir::TypeRef value;
+  };
+  /// Recognises an access to a mapping state variable; with_keys false
+  /// leaves the key text empty and writes nothing (for typing).
+  std::optional<MapAccess> unwrapMappingAccess(const ir::Expr* e, bool with_keys = true);
+  static void mapAccessorNames(const ir::TypeRef& v, std::string* getter, std::string* setter);
+  std::string emitAsString(const ir::Expr* e);
+  /// The text that reads a recognised mapping access as one value.
+  std::string emitMapRead(const MapAccess& a);
+  /// The text that stores value under a recognised access.
+  std::string emitMapWrite(const MapAccess& a, const std::string& value);
+
+  // ---- Statements (stmt.cpp) ----
+  void emitFunction(std::string& out, const ir::Function& f);
+  void emitStmts(std::string& out, const ir::StmtList& list, int depth);
+  std::string emitInlineStmt(const ir::Stmt* s);
+  std::string bindLocalName(const std::string& name, const ir::TypeRef& t);
+
+  // ---- Holes ----
+  /// Marks the statement being written as one that cannot be written; the
+  /// first reason wins. Returns a placeholder text for the caller to use.
+  std::string unsupported(const std::string& reason, const std::string& what);
+  /// The answer for a hole, asked of the resolver once.
+  resolve::HoleResolution resolveHole(const ir::Hole* h);
+  /// Writes an answered hole at depth.
+  void spliceHole(std::string& out, const ir::Hole* h, const resolve::HoleResolution& r,
+                  int depth);
+};
+
+/// Whether text holds any of the runtime library's markers.
+bool detectSolrtUsage(std::string_view text);
+
+/// Exported and unexported Gno identifiers of a Solidity name.
+std::string exportCamel(std::string_view name);
+std::string unexportCamel(std::string_view name);
+
+/// The innermost value type of a (nested) mapping type; t itself otherwise.
+ir::TypeRef innermostMapValue(const ir::TypeRef& t);
+
+}  // namespace quarn::codegen

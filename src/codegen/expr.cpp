@@ -1,0 +1,613 @@
+// Expressions and calls. Solidity's built-ins map onto the runtime library
+// and the chain packages; anything without a faithful mapping marks the
+// statement as a hole (emitCtx::unsupported) rather than writing text that
+// would not compile.
+
+#include <string>
+
+#include "codegen/emit.h"
+#include "ir/print.h"
+#include "support/gotext.h"
+
+namespace quarn::codegen {
+namespace {
+
+const ir::IdentExpr* asIdent(const ir::Expr* e) {
+  return e != nullptr ? e->As<ir::IdentExpr>() : nullptr;
+}
+
+bool isIdent(const ir::Expr* e, const char* name) {
+  const auto* id = asIdent(e);
+  return id != nullptr && id->Name == name;
+}
+
+bool isArith(const std::string& op) {
+  return op == "+" || op == "-" || op == "*" || op == "/" || op == "%";
+}
+
+bool isCompare(const std::string& op) {
+  return op == "<" || op == ">" || op == "<=" || op == ">=" || op == "==" || op == "!=";
+}
+
+bool isInteger(const ir::TypeRef& t) {
+  return (t.Kind == "uint" || t.Kind == "int") && t.BitSize >= 1;
+}
+
+ir::TypeRef u256Type() { return ir::MakeType("uint", 256); }
+
+/// The wider of two integer types of the same signedness.
+ir::TypeRef wider(const ir::TypeRef& a, const ir::TypeRef& b) {
+  return b.BitSize > a.BitSize ? b : a;
+}
+
+/// The parameter types of the runtime's ERC-20 view, by Solidity method.
+bool erc20Method(const std::string& m, std::string* go, std::vector<ir::TypeRef>* params) {
+  const ir::TypeRef a = ir::MakeType("address");
+  const ir::TypeRef u = u256Type();
+  if (m == "totalSupply") *go = "TotalSupply", *params = {};
+  else if (m == "balanceOf") *go = "BalanceOf", *params = {a};
+  else if (m == "allowance") *go = "Allowance", *params = {a, a};
+  else if (m == "transfer") *go = "Transfer", *params = {a, u};
+  else if (m == "transferFrom") *go = "TransferFrom", *params = {a, a, u};
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+ir::TypeRef emitCtx::operandType(const ir::BinaryExpr& b) {
+  ir::TypeRef l = resolveExprType(b.Left);
+  ir::TypeRef r = resolveExprType(b.Right);
+  if (b.Op == "**" || b.Op == "<<" || b.Op == ">>") {
+    // The result has the base's type; a constant base takes the type the
+    // compiler gave the whole expression.
+    if (l.Kind == "int_const") return b.Type;
+    return l;
+  }
+  if (l.Kind == "int_const" && r.Kind != "int_const") return r;
+  if (r.Kind == "int_const") return l;
+  if (r.IsU256() && !l.IsU256()) return r;
+  // Solidity converts both operands to the wider type of the same sign.
+  if (isInteger(l) && isInteger(r) && l.Kind == r.Kind) return wider(l, r);
+  return l;
+}
+
+bool emitCtx::isAssignable(const ir::Expr* e) {
+  if (e == nullptr) return false;
+  if (const auto* id = asIdent(e)) {
+    return localNames.count(id->Name) > 0 || stateVars.count(id->Name) > 0;
+  }
+  if (const auto* ix = e->As<ir::IndexExpr>()) {
+    ir::TypeRef bt = resolveExprType(ix->Base);
+    if (bt.Kind == "bytes" && bt.BitSize > 0) return false;  // bytesN is read-only
+    return bt.Kind == "array" || bt.Kind == "bytes";
+  }
+  if (const auto* m = e->As<ir::MemberExpr>()) {
+    ir::TypeRef ot = resolveExprType(m->Object);
+    return ot.Kind == "struct" && structs.count(ot.Name) > 0;
+  }
+  return false;
+}
+
+std::string emitCtx::emitExpr(const ir::Expr* e) {
+  if (e == nullptr) return "";
+  return std::visit(
+      ir::Overloaded{
+          [&](const ir::IdentExpr& k) -> std::string {
+            if (auto it = localNames.find(k.Name); it != localNames.end()) return it->second;
+            if (auto it = stateVars.find(k.Name); it != stateVars.end()) return it->second->GoName;
+            if (auto it = funcs.find(k.Name); it != funcs.end()) return it->second->GoName;
+            return unsupported("UNSUPPORTED_IDENTIFIER", k.Name);
+          },
+          [&](const ir::LiteralExpr& k) -> std::string { return emitLiteral(k, k.Type); },
+          [&](const ir::MemberExpr& k) -> std::string {
+            const ir::IdentExpr* obj = asIdent(k.Object);
+            const std::string on = obj != nullptr ? obj->Name : "";
+            const bool object_is_name = obj != nullptr && localNames.count(on) == 0 &&
+                                        stateVars.count(on) == 0;
+            if (object_is_name && on == "msg") {
+              if (k.Member == "sender") {
+                return fn != nullptr && fn->IsCrossing ? "cur.Previous().Address()"
+                                                       : "unsafe.PreviousRealm().Address()";
+              }
+              if (k.Member == "value") {
+                // The coins sent with the call, in the chain's base unit.
+                return rtPrefix + "U256FromU64(uint64(unsafe.OriginSend().AmountOf(\"ugnot\")))";
+              }
+              return unsupported("UNSUPPORTED_GLOBAL", "msg." + k.Member);
+            }
+            if (object_is_name && on == "tx") {
+              if (k.Member == "origin") return "unsafe.OriginCaller()";
+              return unsupported("UNSUPPORTED_GLOBAL", "tx." + k.Member);
+            }
+            if (object_is_name && on == "block") {
+              if (k.Member == "number") return "uint64(runtime.ChainHeight())";
+              if (k.Member == "timestamp") return "uint64(time.Now().Unix())";
+              return unsupported("UNSUPPORTED_GLOBAL", "block." + k.Member);
+            }
+            if (object_is_name) {
+              if (auto it = enums.find(on); it != enums.end()) {
+                return it->second->GoName + "_" + k.Member;
+              }
+            }
+            if (object_is_name && on == "this") {
+              if (auto it = funcs.find(k.Member); it != funcs.end()) return it->second->GoName;
+              return unsupported("UNSUPPORTED_MEMBER", "this." + k.Member);
+            }
+            // type(T).max and type(T).min of integer types.
+            if (const auto* tc = k.Object != nullptr ? k.Object->As<ir::CallExpr>() : nullptr;
+                tc != nullptr && isIdent(tc->Callee, "type") && tc->Args.size() == 1 &&
+                (k.Member == "max" || k.Member == "min")) {
+              ir::TypeRef t = tc->Args[0]->ExprType();
+              if (!isInteger(t) || t.BitSize > 256) {
+                return unsupported("UNSUPPORTED_TYPE_INFO", "type(...)." + k.Member);
+              }
+              if (t.Kind == "uint") {
+                if (k.Member == "min") return t.IsU256() ? rtPrefix + "U256{}" : "0";
+                BigInt max = *BigInt::Parse("0x" + std::string(static_cast<size_t>(t.BitSize / 4), 'f'));
+                if (t.IsU256()) {
+                  return rtPrefix + "U256FromString(" + support::Quote(max.Decimal()) + ")";
+                }
+                return gnoType(t) + "(" + max.Decimal() + ")";
+              }
+              if (t.BitSize > 64) return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "type(int)");
+              BigInt half = *BigInt::Parse("0x8" + std::string(static_cast<size_t>(t.BitSize / 4 - 1), '0'));
+              std::string v = half.Decimal();
+              if (k.Member == "min") return gnoType(t) + "(-" + v + ")";
+              // max = 2^(n-1) - 1.
+              return gnoType(t) + "(" + std::to_string(*half.U64() - 1) + ")";
+            }
+            ir::TypeRef ot = resolveExprType(k.Object);
+            if (k.Member == "balance" && ot.Kind == "address") {
+              return rtPrefix + "U256FromU64(uint64(banker.NewReadonlyBanker().GetCoin(" +
+                     emitExpr(k.Object) + ", \"ugnot\")))";
+            }
+            if (k.Member == "length") {
+              if (ot.Kind != "array" && ot.Kind != "bytes" && ot.Kind != "string") {
+                return unsupported("UNSUPPORTED_MEMBER", "length of " + ir::TypeText(ot));
+              }
+              if (ot.Kind == "string") {
+                return unsupported("UNSUPPORTED_MEMBER", "length of a string");
+              }
+              if (obj != nullptr && arrayRefLocals.count(on)) {
+                return "uint64(len(*" + emitExpr(k.Object) + "))";
+              }
+              return "uint64(len(" + emitExpr(k.Object) + "))";
+            }
+            if (ot.Kind == "struct") {
+              auto st = structs.find(ot.Name);
+              if (st == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(ot));
+              std::string field;
+              for (const ir::Param& f : st->second->Fields) {
+                if (f.Name == k.Member) field = f.GoName;
+              }
+              if (field.empty()) field = exportCamel(k.Member);
+              if (auto a = unwrapMappingAccess(k.Object)) {
+                if (lvalue) {
+                  return "getOrInit" + st->second->GoName + "(" + a->var->GoName + ", " + a->key +
+                         ")." + field;
+                }
+                return emitMapRead(*a) + "." + field;
+              }
+              // A member of a struct read from a mapping as a whole is read
+              // from the copy; assignments need the object to be assignable.
+              return emitExpr(k.Object) + "." + field;
+            }
+            return unsupported("UNSUPPORTED_MEMBER", k.Member + " of " + ir::TypeText(ot));
+          },
+          [&](const ir::IndexExpr& k) -> std::string {
+            if (auto a = unwrapMappingAccess(e)) return emitMapRead(*a);
+            ir::TypeRef bt = resolveExprType(k.Base);
+            if (bt.Kind == "mapping") {
+              return unsupported("UNSUPPORTED_MAPPING_REF", "a mapping reached through a local");
+            }
+            if (bt.Kind != "array" && bt.Kind != "bytes") {
+              return unsupported("UNSUPPORTED_INDEX", "index into " + ir::TypeText(bt));
+            }
+            std::string base = emitExpr(k.Base);
+            const auto* bid = asIdent(k.Base);
+            if (bid != nullptr && arrayRefLocals.count(bid->Name)) base = "(*" + base + ")";
+            std::string index;
+            ir::TypeRef it = resolveExprType(k.Index);
+            if (auto c = foldConstant(k.Index); c && !it.IsU256()) {
+              auto v = c->U64();
+              if (!v) return unsupported("UNSUPPORTED_INDEX", "negative or huge constant index");
+              index = std::to_string(*v);
+            } else {
+              index = emitExpr(k.Index);
+              if (it.IsU256()) index += ".Uint64()";
+              else if (!isInteger(it)) return unsupported("UNSUPPORTED_INDEX", ir::TypeText(it));
+            }
+            if (bt.Kind == "bytes" && bt.BitSize > 0 && !lvalue) {
+              // bytesN[i] is a bytes1 value.
+              return "[1]byte{" + base + "[" + index + "]}";
+            }
+            return base + "[" + index + "]";
+          },
+          [&](const ir::BinaryExpr& k) -> std::string {
+            if (k.Type.Kind == "int_const") {
+              if (auto c = foldConstant(e)) return c->Decimal();
+              return unsupported("UNSUPPORTED_CONSTANT", "constant expression");
+            }
+            if (k.Op == "&&" || k.Op == "||") {
+              return "(" + emitExpr(k.Left) + " " + k.Op + " " + emitExpr(k.Right) + ")";
+            }
+            ir::TypeRef t = operandType(k);
+            if (k.Op == "**") {
+              std::string l = emitExprAs(k.Left, t);
+              std::string exp;
+              if (auto c = foldConstant(k.Right)) {
+                auto v = c->U64();
+                if (!v) return unsupported("UNSUPPORTED_EXPONENT", "negative or huge exponent");
+                exp = std::to_string(*v);
+              } else {
+                ir::TypeRef et = resolveExprType(k.Right);
+                exp = emitExpr(k.Right);
+                if (et.IsU256()) exp += ".Uint64()";
+                else if (et.IsU64OrSmaller()) exp = "uint64(" + exp + ")";
+                else return unsupported("UNSUPPORTED_EXPONENT", ir::TypeText(et));
+              }
+              if (!isInteger(t)) return unsupported("UNSUPPORTED_OPERAND_TYPE", "** on non-integer");
+              return emitArith("**", l, exp, t);
+            }
+            if (k.Op == "<<" || k.Op == ">>") {
+              if (!isInteger(t)) return unsupported("UNSUPPORTED_OPERAND_TYPE", k.Op);
+              return emitShift(k.Op, emitExprAs(k.Left, t), k.Right, t);
+            }
+            if (t.Kind == "int" && t.BitSize > 64) {
+              return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "arithmetic on int" +
+                                                                    std::to_string(t.BitSize));
+            }
+            std::string l = emitExprAs(k.Left, t);
+            std::string r = emitExprAs(k.Right, t);
+            if (isArith(k.Op)) return emitArith(k.Op, l, r, t);
+            if (isCompare(k.Op)) {
+              if (t.IsU256()) return emitU256Cmp(k.Op, l, r);
+              if (t.Kind == "bytes" && t.BitSize == 0) {
+                return unsupported("UNSUPPORTED_COMPARISON", "comparison of dynamic bytes");
+              }
+              if ((t.Kind == "string" || t.Kind == "bytes") && k.Op != "==" && k.Op != "!=") {
+                return unsupported("UNSUPPORTED_COMPARISON", k.Op);
+              }
+              if (!typeSupported(t) && t.Kind != "int_const") {
+                return unsupported("UNSUPPORTED_COMPARISON", ir::TypeText(t));
+              }
+              return "(" + l + " " + k.Op + " " + r + ")";
+            }
+            if (k.Op == "&" || k.Op == "|" || k.Op == "^") return emitBitwise(k.Op, l, r, t);
+            return unsupported("UNSUPPORTED_OPERATOR", k.Op);
+          },
+          [&](const ir::UnaryExpr& k) -> std::string {
+            if (k.Op == "-") {
+              if (auto c = foldConstant(e)) return c->Decimal();
+              ir::TypeRef t = resolveExprType(k.Operand);
+              std::string x = emitExpr(k.Operand);
+              if (!t.IsSigned64OrSmaller()) {
+                return unsupported("UNSUPPORTED_OPERAND_TYPE", "- on " + ir::TypeText(t));
+              }
+              if (unchecked) return "-" + x;
+              return emitSignedNeg(x, t);
+            }
+            if (k.Op == "!") return "!" + emitExpr(k.Operand);
+            if (k.Op == "~") {
+              if (k.Type.Kind == "int_const") {
+                return unsupported("UNSUPPORTED_CONSTANT", "~ on a constant");
+              }
+              ir::TypeRef t = resolveExprType(k.Operand);
+              return emitComplement(emitExpr(k.Operand), t);
+            }
+            // ++, -- and delete are statements in Gno; Part of a larger
+            // expression they have no faithful form here.
+            return unsupported("UNSUPPORTED_SIDE_EFFECT_IN_EXPRESSION", k.Op);
+          },
+          [&](const ir::TernaryExpr& k) -> std::string {
+            // Only the chosen branch is evaluated, as in Solidity.
+            ir::TypeRef t = resolveExprType(e);
+            if (t.Kind == "int_const") {
+              ir::TypeRef a = resolveExprType(k.TrueExpr);
+              t = a.Kind != "int_const" ? a : resolveExprType(k.FalseExpr);
+            }
+            if (!typeSupported(t)) {
+              return unsupported("UNSUPPORTED_CONDITIONAL", "conditional of " + ir::TypeText(t));
+            }
+            std::string c = emitExpr(k.Cond);
+            std::string a = emitExprAs(k.TrueExpr, t);
+            std::string b = emitExprAs(k.FalseExpr, t);
+            return "func() " + gnoType(t) + " {\nif " + c + " {\nreturn " + a + "\n}\nreturn " + b +
+                   "\n}()";
+          },
+          [&](const ir::TupleExpr& k) -> std::string {
+            std::vector<std::string> parts;
+            for (const ir::Expr* c : k.Components) parts.push_back(c == nullptr ? "_" : emitExpr(c));
+            return support::Join(parts, ", ");
+          },
+          [&](const ir::CallExpr& k) -> std::string { return emitCall(k); },
+          [&](const ir::HoleExpr& k) -> std::string {
+            resolve::HoleResolution r = resolveHole(k.Hole);
+            if (r.Source == resolve::kSourceStub) {
+              // A stub is a panic statement, not a value: the statement that
+              // holds the hole becomes the stub.
+              if (!pending) pending = PendingHole{k.Hole, r};
+              return "/* hole " + k.Hole->ID + " */";
+            }
+            return r.GnoCode;
+          },
+      },
+      static_cast<const ir::ExprVariant&>(*e));
+}
+
+std::string emitCtx::emitLiteral(const ir::LiteralExpr& lit, const ir::TypeRef& target) {
+  if (lit.Kind == "number") {
+    auto v = BigInt::Parse(lit.Value);
+    if (!v) return unsupported("UNSUPPORTED_LITERAL", lit.Value);
+    if (target.IsU256()) {
+      if (auto small = v->U64()) return rtPrefix + "U256FromU64(" + std::to_string(*small) + ")";
+      return rtPrefix + "U256FromString(" + support::Quote(v->Decimal()) + ")";
+    }
+    std::string text;
+    for (char c : lit.Value) {
+      if (c != '_') text.push_back(c);
+    }
+    // Exponent forms are floating-point constants in Gno: write the number.
+    if (text.find_first_of("eE.") != std::string::npos && text.rfind("0x", 0) != 0) {
+      return v->Decimal();
+    }
+    return text;
+  }
+  if (lit.Kind == "string" || lit.Kind == "unicodeString") return support::Quote(lit.Value);
+  if (lit.Kind == "address") return "address(" + support::Quote(lit.Value) + ")";
+  if (lit.Kind == "bool") return lit.Value;
+  return unsupported("UNSUPPORTED_LITERAL", lit.Kind);
+}
+
+std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
+  if (e == nullptr) return "";
+  if (const auto* lit = e->As<ir::LiteralExpr>()) return emitLiteral(*lit, target);
+  if (auto c = foldConstant(e)) {
+    ir::TypeRef ct = e->ExprType();
+    if (ct.Kind == "int_const" || e->As<ir::UnaryExpr>() != nullptr) {
+      if (target.IsU256()) {
+        if (c->Neg) return unsupported("UNSUPPORTED_CONSTANT", "negative uint constant");
+        if (auto small = c->U64()) return rtPrefix + "U256FromU64(" + std::to_string(*small) + ")";
+        return rtPrefix + "U256FromString(" + support::Quote(c->Decimal()) + ")";
+      }
+      return c->Decimal();
+    }
+  }
+  ir::TypeRef s = resolveExprType(e);
+  std::string x = emitExpr(e);
+  if (target.IsU256() && s.Kind == "uint" && !s.IsU256()) {
+    if (support::HasPrefix(x, "uint64(")) return rtPrefix + "U256FromU64(" + x + ")";
+    return rtPrefix + "U256FromU64(uint64(" + x + "))";
+  }
+  if ((target.IsU64OrSmaller() && s.IsU64OrSmaller()) ||
+      (target.IsSigned64OrSmaller() && s.IsSigned64OrSmaller())) {
+    if (gnoType(target) != gnoType(s)) return gnoType(target) + "(" + x + ")";
+  }
+  return x;
+}
+
+std::string emitCtx::emitCall(const ir::CallExpr& call) {
+  const ir::Expr* callee = call.Callee;
+  const ir::IdentExpr* cid = asIdent(callee);
+  const auto* cm = callee != nullptr ? callee->As<ir::MemberExpr>() : nullptr;
+
+  // 1. Struct construction.
+  if (call.IsStructCtor) {
+    auto it = structs.find(call.Type.Name);
+    if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", call.Type.Name);
+    const ir::StructDef& sd = *it->second;
+    std::vector<std::string> pairs;
+    for (size_t i = 0; i < call.Args.size() && i < sd.Fields.size(); ++i) {
+      pairs.push_back(sd.Fields[i].GoName + ": " + emitExprAs(call.Args[i], sd.Fields[i].Type));
+    }
+    return sd.GoName + "{" + support::Join(pairs, ", ") + "}";
+  }
+
+  // 2. Type conversion.
+  if (call.IsTypeCast && call.Args.size() == 1) {
+    const ir::Expr* a = call.Args[0];
+    const ir::TypeRef& t = call.CastTarget;
+    ir::TypeRef s = resolveExprType(a);
+    if (t.Kind == "contract" && t.Name == "IERC20") {
+      return rtPrefix + "ResolveERC20(" + emitExprAs(a, ir::MakeType("address")) + ")";
+    }
+    if (t.Kind == "address") {
+      if (const auto* lit = a->As<ir::LiteralExpr>(); lit != nullptr && lit->Value == "0") {
+        return "address(\"\")";
+      }
+      if (auto c = foldConstant(a); c && c->IsZero()) return "address(\"\")";
+      if (isIdent(a, "this")) {
+        return fn != nullptr && fn->IsCrossing ? "cur.Address()"
+                                               : "unsafe.CurrentRealm().Address()";
+      }
+      if (s.Kind == "address") return emitExpr(a);
+      return unsupported("UNSUPPORTED_CONVERSION", "address(" + ir::TypeText(s) + ")");
+    }
+    if (t.IsU256()) {
+      if (s.IsU256() && s.BitSize > t.BitSize) {
+        // An explicit narrowing keeps the low bits, as Solidity does.
+        return emitExpr(a) + ".Trunc(" + std::to_string(t.BitSize) + ")";
+      }
+      if (s.Kind == "uint" || s.Kind == "int_const" || a->As<ir::LiteralExpr>()) {
+        return emitExprAs(a, t);
+      }
+      return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
+    }
+    if (isInteger(t)) {
+      if (s.Kind == "int_const" || a->As<ir::LiteralExpr>() != nullptr) {
+        return gnoType(t) + "(" + emitExprAs(a, t) + ")";
+      }
+      std::string x = emitExpr(a);
+      if (s.IsU256()) {
+        if (t.Kind != "uint") return unsupported("UNSUPPORTED_CONVERSION", "int(uint256)");
+        x = x + ".Low64()";
+      } else if (!isInteger(s) && !(s.Kind == "enum" && enums.count(s.Name))) {
+        return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
+      }
+      std::string text = gnoType(t) + "(" + x + ")";
+      const int64_t n = t.BitSize;
+      if (t.Kind == "uint" && n != 8 && n != 16 && n != 32 && n != 64 &&
+          (s.IsU256() || s.BitSize > n || s.Kind == "int")) {
+        text = "(" + text + " & " + std::to_string((uint64_t{1} << n) - 1) + ")";
+      }
+      if (t.Kind == "int" && n != 8 && n != 16 && n != 32 && n != 64 && s.BitSize > n) {
+        return unsupported("UNSUPPORTED_CONVERSION", "narrowing to int" + std::to_string(n));
+      }
+      return text;
+    }
+    if (t.Kind == "enum") {
+      if (enums.count(t.Name) == 0) return unsupported("UNSUPPORTED_TYPE", t.Name);
+      if (s.IsU256()) return gnoType(t) + "(" + emitExpr(a) + ".Low64())";
+      return gnoType(t) + "(" + emitExpr(a) + ")";
+    }
+    if (t.Kind == "bytes" && t.BitSize > 0) {
+      if (auto c = foldConstant(a); c && c->IsZero()) return gnoType(t) + "{}";
+      if (s.Kind == "bytes" && s.BitSize == t.BitSize) return emitExpr(a);
+      return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
+    }
+    if (t.Kind == "bytes" && (s.Kind == "string" || (s.Kind == "bytes" && s.BitSize == 0))) {
+      return "[]byte(" + emitExpr(a) + ")";
+    }
+    if (t.Kind == "string" && (s.Kind == "string" || (s.Kind == "bytes" && s.BitSize == 0))) {
+      return "string(" + emitExpr(a) + ")";
+    }
+    if (t.Kind == "bool" && s.Kind == "bool") return emitExpr(a);
+    if (t.Kind == "contract") return "any(" + emitExpr(a) + ")";
+    return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
+  }
+
+  // 3. Solidity's error handling.
+  if (cid != nullptr && localNames.count(cid->Name) == 0 && funcs.count(cid->Name) == 0) {
+    const std::string& n = cid->Name;
+    if (n == "assert" && !call.Args.empty()) {
+      return rtPrefix + "Assert(" + emitExpr(call.Args[0]) + ")";
+    }
+    if (n == "revert") {
+      if (call.Args.empty()) return rtPrefix + "Revert(\"\")";
+      if (resolveExprType(call.Args[0]).Kind != "string") {
+        return unsupported("UNSUPPORTED_REVERT", "revert with a non-string argument");
+      }
+      return rtPrefix + "Revert(" + emitExpr(call.Args[0]) + ")";
+    }
+    if (n == "require" && call.Args.size() == 1) {
+      return rtPrefix + "Require(" + emitExpr(call.Args[0]) + ", \"\")";
+    }
+    if (n == "require" && call.Args.size() >= 2) {
+      if (resolveExprType(call.Args[1]).Kind != "string") {
+        return unsupported("UNSUPPORTED_REQUIRE", "require with a custom error");
+      }
+      return rtPrefix + "Require(" + emitExpr(call.Args[0]) + ", " + emitExpr(call.Args[1]) + ")";
+    }
+  }
+
+  // 4. Library calls with a runtime counterpart, and string concatenation.
+  if (cm != nullptr) {
+    const ir::IdentExpr* lib = asIdent(cm->Object);
+    const std::string ln = lib != nullptr ? lib->Name : "";
+    const size_t n = call.Args.size();
+    if (ln == "PRBMath" && cm->Member == "mulDiv" && n == 3) {
+      return rtPrefix + "MulDiv(" + emitExprAs(call.Args[0], u256Type()) + ", " +
+             emitExprAs(call.Args[1], u256Type()) + ", " + emitExprAs(call.Args[2], u256Type()) +
+             ")";
+    }
+    if (ln == "SafeERC20" && cm->Member == "safeTransfer" && n == 3) {
+      return rtPrefix + "SafeERC20Transfer(" + emitExpr(call.Args[0]) + ", " +
+             emitExpr(call.Args[1]) + ", " + emitExprAs(call.Args[2], u256Type()) + ")";
+    }
+    if (ln == "SafeERC20" && cm->Member == "safeTransferFrom" && n == 4) {
+      return rtPrefix + "SafeERC20TransferFrom(" + emitExpr(call.Args[0]) + ", " +
+             emitExpr(call.Args[1]) + ", " + emitExpr(call.Args[2]) + ", " +
+             emitExprAs(call.Args[3], u256Type()) + ")";
+    }
+    if (ln == "string" && cm->Member == "concat") {
+      std::vector<std::string> parts;
+      for (const ir::Expr* a : call.Args) parts.push_back(emitExprAs(a, ir::MakeType("string")));
+      if (parts.empty()) return "\"\"";
+      return "(" + support::Join(parts, " + ") + ")";
+    }
+  }
+
+  // 5. Calls of the contract's own functions, and of ERC-20 tokens.
+  const ir::Function* f = nullptr;
+  std::string callee_text;
+  if (cid != nullptr && localNames.count(cid->Name) == 0) {
+    if (auto it = funcs.find(cid->Name); it != funcs.end()) f = it->second;
+  } else if (cm != nullptr && isIdent(cm->Object, "this")) {
+    if (auto it = funcs.find(cm->Member); it != funcs.end()) f = it->second;
+  }
+  if (f != nullptr) {
+    if (f->Params.size() != call.Args.size()) {
+      return unsupported("UNSUPPORTED_CALL", "call of an overloaded function");
+    }
+    std::vector<std::string> args;
+    if (f->IsCrossing) {
+      if (fn == nullptr || !fn->IsCrossing) {
+        return unsupported("UNSUPPORTED_CROSSING_CALL",
+                           "a crossing function called where there is no realm to pass");
+      }
+      args.push_back("cur");
+    }
+    for (size_t i = 0; i < call.Args.size(); ++i) {
+      args.push_back(emitExprAs(call.Args[i], f->Params[i].Type));
+    }
+    return f->GoName + "(" + support::Join(args, ", ") + ")";
+  }
+  if (cm != nullptr) {
+    ir::TypeRef ot = resolveExprType(cm->Object);
+    std::string go;
+    std::vector<ir::TypeRef> params;
+    if (ot.Kind == "contract" && ot.Name == "IERC20" && erc20Method(cm->Member, &go, &params) &&
+        params.size() == call.Args.size()) {
+      std::vector<std::string> args;
+      for (size_t i = 0; i < call.Args.size(); ++i) {
+        args.push_back(emitExprAs(call.Args[i], params[i]));
+      }
+      return emitExpr(cm->Object) + "." + go + "(" + support::Join(args, ", ") + ")";
+    }
+    if (ot.Kind == "contract") {
+      return unsupported("UNSUPPORTED_EXTERNAL_CALL", ot.Name + "." + cm->Member);
+    }
+    return unsupported("UNSUPPORTED_CALL", cm->Member);
+  }
+  return unsupported("UNSUPPORTED_CALL", cid != nullptr ? cid->Name : "call");
+}
+
+std::string emitCtx::resolveArrayTarget(const ir::Expr* e, bool* is_ptr, ir::TypeRef* elem) {
+  *is_ptr = false;
+  ir::TypeRef t = resolveExprType(e);
+  *elem = t.ElemType ? *t.ElemType : ir::TypeRef{};
+  if (t.Kind == "bytes" && t.BitSize == 0) *elem = ir::MakeType("bytes", 1);
+  if (const auto* id = asIdent(e); id != nullptr && arrayRefLocals.count(id->Name)) {
+    *is_ptr = true;
+    return emitExpr(e);
+  }
+  if (t.Kind != "array" && !(t.Kind == "bytes" && t.BitSize == 0)) {
+    return unsupported("UNSUPPORTED_ARRAY_OP", "push or pop on " + ir::TypeText(t));
+  }
+  if (!isAssignable(e)) {
+    return unsupported("UNSUPPORTED_ARRAY_OP", "push or pop on an array that is not a variable");
+  }
+  bool saved = lvalue;
+  lvalue = true;
+  std::string text = emitExpr(e);
+  lvalue = saved;
+  return text;
+}
+
+resolve::HoleRequest emitCtx::buildHoleRequest(const ir::Hole* h) {
+  resolve::HoleRequest r;
+  r.Hole = h;
+  r.ContractName = contract->Name;
+  r.FunctionSignature = fnSig;
+  r.IsCrossing = fn != nullptr && fn->IsCrossing;
+  std::string summary;
+  for (const ir::StateVar* v : contract->StateVars) {
+    summary += "- " + v->GoName + " " + gnoType(v->Type) + "\n";
+  }
+  r.StateVarsSummary = std::string(support::TrimSpace(summary));
+  r.AllowedImports = {"chain", "chain/banker", "chain/runtime", "chain/runtime/unsafe"};
+  return r;
+}
+
+}  // namespace quarn::codegen

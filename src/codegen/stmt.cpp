@@ -1,0 +1,740 @@
+// Functions and statements: signatures, the guards put at the top of a
+// function, locals and their scopes, assignments into mappings, events, and
+// the splicing of answered holes.
+
+#include <string>
+
+#include "codegen/emit.h"
+#include "ir/lower.h"
+#include "ir/print.h"
+#include "support/gotext.h"
+
+namespace quarn::codegen {
+namespace {
+
+/// Words a local's Gno name may not be: Gno's keywords, realm words,
+/// built-in functions and predeclared names.
+const std::set<std::string>& reservedLocalNames() {
+  static const std::set<std::string> kWords = {
+      "break",   "case",   "chan",    "const",  "continue", "default", "defer",  "else",
+      "fallthrough", "for", "func",   "go",     "goto",     "if",      "import", "interface",
+      "map",     "package", "range",  "return", "select",   "struct",  "switch", "type",
+      "var",     "realm",  "cur",     "append", "cap",      "close",   "complex", "copy",
+      "delete",  "imag",   "len",     "make",   "new",      "panic",   "print",  "println",
+      "real",    "recover", "revive", "cross",  "address",  "any",     "bool",   "byte",
+      "error",   "rune",   "string",  "true",   "false",    "nil",     "iota"};
+  return kWords;
+}
+
+std::string indent(int depth) { return std::string(static_cast<size_t>(depth), '\t'); }
+
+bool isIdentNamed(const ir::Expr* e, const std::string& name) {
+  const auto* id = e != nullptr ? e->As<ir::IdentExpr>() : nullptr;
+  return id != nullptr && id->Name == name;
+}
+
+bool endsWithReturn(const ir::StmtList& list) {
+  return !list.empty() && list.back() != nullptr && list.back()->As<ir::ReturnStmt>() != nullptr;
+}
+
+bool hasDirectDecl(const ir::StmtList& list) {
+  for (const ir::Stmt* s : list) {
+    if (s != nullptr && s->As<ir::VarDeclStmt>() != nullptr) return true;
+  }
+  return false;
+}
+
+// ---- Which names the body reads ---------------------------------------------
+
+void readsOfExpr(const ir::Expr* e, std::set<std::string>& out);
+
+void readsOfList(const ir::ExprList& list, std::set<std::string>& out) {
+  for (const ir::Expr* e : list) readsOfExpr(e, out);
+}
+
+void readsOfExpr(const ir::Expr* e, std::set<std::string>& out) {
+  if (e == nullptr) return;
+  std::visit(ir::Overloaded{
+                 [&](const ir::IdentExpr& k) { out.insert(k.Name); },
+                 [&](const ir::LiteralExpr&) {},
+                 [&](const ir::MemberExpr& k) { readsOfExpr(k.Object, out); },
+                 [&](const ir::IndexExpr& k) {
+                   readsOfExpr(k.Base, out);
+                   readsOfExpr(k.Index, out);
+                 },
+                 [&](const ir::BinaryExpr& k) {
+                   readsOfExpr(k.Left, out);
+                   readsOfExpr(k.Right, out);
+                 },
+                 [&](const ir::UnaryExpr& k) { readsOfExpr(k.Operand, out); },
+                 [&](const ir::TernaryExpr& k) {
+                   readsOfExpr(k.Cond, out);
+                   readsOfExpr(k.TrueExpr, out);
+                   readsOfExpr(k.FalseExpr, out);
+                 },
+                 [&](const ir::TupleExpr& k) { readsOfList(k.Components, out); },
+                 [&](const ir::CallExpr& k) {
+                   readsOfExpr(k.Callee, out);
+                   readsOfList(k.Args, out);
+                 },
+                 [&](const ir::HoleExpr&) {},
+             },
+             static_cast<const ir::ExprVariant&>(*e));
+}
+
+void readsOfStmts(const ir::StmtList& list, std::set<std::string>& out);
+
+void readsOfStmt(const ir::Stmt* s, std::set<std::string>& out) {
+  if (s == nullptr) return;
+  std::visit(ir::Overloaded{
+                 [&](const ir::BlockStmt& k) { readsOfStmts(k.Stmts, out); },
+                 [&](const ir::UncheckedStmt& k) { readsOfStmts(k.Body, out); },
+                 [&](const ir::HoleStmt&) {},
+                 [&](const ir::ExprStmt& k) { readsOfExpr(k.Expr, out); },
+                 [&](const ir::ReturnStmt& k) { readsOfExpr(k.Value, out); },
+                 [&](const ir::WhileStmt& k) {
+                   readsOfExpr(k.Cond, out);
+                   readsOfStmts(k.Body, out);
+                 },
+                 [&](const ir::EmitStmt& k) { readsOfList(k.Args, out); },
+                 [&](const ir::RevertStmt& k) { readsOfList(k.Args, out); },
+                 [&](const ir::VarDeclStmt& k) { readsOfExpr(k.Init, out); },
+                 [&](const ir::AssignStmt& k) {
+                   // A plain assignment to a name writes it without reading it.
+                   const ir::Expr* lhs = k.LHS;
+                   if (k.Op == "=" && lhs != nullptr && lhs->As<ir::IdentExpr>() != nullptr) {
+                   } else if (const auto* t = lhs != nullptr ? lhs->As<ir::TupleExpr>() : nullptr;
+                              k.Op == "=" && t != nullptr) {
+                     for (const ir::Expr* c : t->Components) {
+                       if (c != nullptr && c->As<ir::IdentExpr>() == nullptr) readsOfExpr(c, out);
+                     }
+                   } else {
+                     readsOfExpr(lhs, out);
+                   }
+                   readsOfExpr(k.RHS, out);
+                 },
+                 [&](const ir::IfStmt& k) {
+                   readsOfExpr(k.Cond, out);
+                   readsOfStmts(k.Then, out);
+                   readsOfStmts(k.Else, out);
+                 },
+                 [&](const ir::ForStmt& k) {
+                   readsOfStmt(k.Init, out);
+                   readsOfExpr(k.Cond, out);
+                   readsOfStmt(k.Post, out);
+                   readsOfStmts(k.Body, out);
+                 },
+                 [&](const ir::PlaceholderStmt&) {},
+                 [&](const ir::BreakStmt&) {},
+                 [&](const ir::ContinueStmt&) {},
+             },
+             static_cast<const ir::StmtVariant&>(*s));
+}
+
+void readsOfStmts(const ir::StmtList& list, std::set<std::string>& out) {
+  for (const ir::Stmt* s : list) readsOfStmt(s, out);
+}
+
+}  // namespace
+
+// ---- Holes -------------------------------------------------------------------
+
+std::string emitCtx::unsupported(const std::string& reason, const std::string& what) {
+  if (!pending) {
+    std::string scope = fn != nullptr ? (!fn->Name.empty() ? fn->Name : fn->Kind) : "contract";
+    ir::Hole h = ir::newHole(reason, what, scope);
+    madeHoles.push_back(std::move(h));
+    const ir::Hole* made = &madeHoles.back();
+    pending = PendingHole{made, resolveHole(made)};
+  }
+  return "/* unsupported: " + reason + " */";
+}
+
+resolve::HoleResolution emitCtx::resolveHole(const ir::Hole* h) {
+  resolve::HoleRequest req = buildHoleRequest(h);
+  // The resolver's error is not looked at: the answer it gives back (the
+  // deterministic stub when the model failed) is what goes into the output.
+  resolve::Resolved r = gen->opts().Resolver->Resolve(*ctx, std::move(req));
+  return r.Resolution;
+}
+
+void emitCtx::spliceHole(std::string& out, const ir::Hole* h, const resolve::HoleResolution& r,
+                         int depth) {
+  std::string text = resolve::FormatAnnotated(h->ID, r.GnoCode, r.Model, r.Source, r.Cached);
+  for (const std::string& piece : support::Split(text, "\n")) {
+    out += indent(depth) + piece + "\n";
+  }
+}
+
+// ---- Functions ---------------------------------------------------------------
+
+std::string emitCtx::bindLocalName(const std::string& name, const ir::TypeRef& t) {
+  if (name == "_") return "_";
+  std::string go = unexportCamel(name);
+  if (stateGoNames.count(go) > 0 || reservedLocalNames().count(go) > 0 || funcs.count(name) > 0) {
+    go += "Local";
+  }
+  for (const auto& [fname, f] : funcs) {
+    if (f->GoName == go) go += "Local";
+  }
+  localTypes[name] = t;
+  localTypes[go] = t;
+  localNames[name] = go;
+  return go;
+}
+
+void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
+  fn = &f;
+  localTypes.clear();
+  localNames.clear();
+  structRefLocals.clear();
+  arrayRefLocals.clear();
+  readNames.clear();
+  readsOfStmts(f.Body, readNames);
+
+  std::vector<std::string> params;
+  if (f.IsCrossing) params.push_back("cur realm");
+  for (const ir::Param& p : f.Params) {
+    localTypes[p.Name] = p.Type;
+    localTypes[p.GoName] = p.Type;
+    localNames[p.Name] = p.GoName;
+    params.push_back(p.GoName + " " + gnoType(p.Type));
+  }
+  bool named = false;
+  for (const ir::Param& r : f.Returns) {
+    if (r.GoName.empty()) continue;
+    named = true;
+    localTypes[r.Name] = r.Type;
+    localTypes[r.GoName] = r.Type;
+    localNames[r.Name] = r.GoName;
+  }
+  std::vector<std::string> results;
+  for (const ir::Param& r : f.Returns) {
+    if (named) {
+      results.push_back((r.GoName.empty() ? "_" : r.GoName) + " " + gnoType(r.Type));
+    } else {
+      results.push_back(gnoType(r.Type));
+    }
+  }
+  std::string result_text;
+  if (results.size() == 1 && !named) {
+    result_text = " " + results[0];
+  } else if (!results.empty()) {
+    result_text = " (" + support::Join(results, ", ") + ")";
+  }
+  fnSig = "func " + f.GoName + "(" + support::Join(params, ", ") + ")" + result_text;
+  out += fnSig + " {\n";
+
+  const std::string& R = rtPrefix;
+  const std::string& N = contract->Name;
+
+  // A modifier that is neither inlined nor the reentrancy guard would vanish:
+  // the function is not written at all but becomes one hole.
+  std::set<std::string> defined;
+  for (const ir::ModifierDef* m : contract->Modifiers) defined.insert(m->Name);
+  std::string unknown;
+  for (const ir::ModifierCall& m : f.Modifiers) {
+    if (m.Name == "nonReentrant" || defined.count(m.Name) > 0) continue;
+    if (f.Kind == "constructor" && !m.Name.empty() && m.Name[0] >= 'A' && m.Name[0] <= 'Z') {
+      continue;  // a base constructor call in the constructor's header
+    }
+    unknown = m.Name;
+    break;
+  }
+
+  if (unknown.empty()) {
+    if (f.IsInit && !f.Params.empty()) {
+      out += "\t" + R +
+             "Require(deployer != address(\"\") && cur.Previous().Address() == deployer, \"" + N +
+             ": only deployer can initialize\")\n";
+      out += "\t" + R + "Require(!initialized, \"" + N + ": already initialized\")\n";
+      out += "\tinitialized = true\n";
+    }
+    for (const ir::ModifierCall& m : f.Modifiers) {
+      if (m.Name != "nonReentrant") continue;
+      out += "\t" + R + "Require(!reentrancyLocked, \"ReentrancyGuard: reentrant call\")\n";
+      out += "\treentrancyLocked = true\n";
+      out += "\tdefer func() { reentrancyLocked = false }()\n";
+      break;
+    }
+    emitStmts(out, f.Body, 1);
+  } else {
+    unsupported("UNRESOLVED_MODIFIER", "modifier " + unknown + " of function " + f.Name);
+    PendingHole p = *pending;
+    pending.reset();
+    spliceHole(out, p.hole, p.answer, 1);
+  }
+
+  if (!f.Returns.empty() && !endsWithReturn(f.Body)) {
+    if (named) {
+      out += "\treturn\n";
+    } else {
+      // Solidity returns zero values when the body ends without a return.
+      std::vector<std::string> zeros;
+      for (const ir::Param& r : f.Returns) zeros.push_back(zeroValue(r.Type));
+      out += "\treturn " + support::Join(zeros, ", ") + "\n";
+    }
+  }
+  out += "}\n";
+}
+
+// ---- Statements --------------------------------------------------------------
+
+namespace {
+
+/// Writes one statement; the body of emitCtx::emitStmts without the hole
+/// handling, so that emitInlineStmt leaves a failure to its caller.
+struct StmtWriter {
+  emitCtx& c;
+
+  void varDecl(std::string& out, const ir::VarDeclStmt& d, const std::string& I);
+  void assign(std::string& out, const ir::AssignStmt& a, const std::string& I);
+  void exprStmt(std::string& out, const ir::Expr* e, const std::string& I);
+  void event(std::string& out, const ir::EmitStmt& e, const std::string& I);
+  void ret(std::string& out, const ir::ReturnStmt& r, const std::string& I);
+  void write(std::string& out, const ir::Stmt& s, int depth);
+
+  /// "_ = G" for a local the body never reads (Gno rejects unused locals).
+  void markUnused(std::string& out, const std::string& name, const std::string& go,
+                  const std::string& I) {
+    if (go != "_" && c.readNames.count(name) == 0) out += I + "_ = " + go + "\n";
+  }
+};
+
+std::string applyCompoundOp(emitCtx& c, const std::string& op, const std::string& l,
+                            const ir::Expr* rhs, const ir::TypeRef& t) {
+  std::string o = op.substr(0, op.size() - 1);
+  if (o == "<<" || o == ">>") return c.emitShift(o, l, rhs, t);
+  return c.emitArith(o, l, c.emitExprAs(rhs, t), t);
+}
+
+void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::string& I) {
+  if (d.Vars.size() == 1) {
+    const ir::Param& v = d.Vars[0];
+    if (!c.typeSupported(v.Type) && v.Type.Kind != "unknown") {
+      c.unsupported("UNSUPPORTED_TYPE", "local " + v.Name + " of " + ir::TypeText(v.Type));
+    }
+    std::string init_text;
+    bool pointer = false;
+    if (d.Init != nullptr && d.IsStorage &&
+        (v.Type.Kind == "struct" || v.Type.Kind == "array")) {
+      // A storage reference: writes through the local must reach the state.
+      if (auto a = c.unwrapMappingAccess(d.Init)) {
+        if (v.Type.Kind == "struct" && c.structs.count(a->value.Name) > 0) {
+          init_text = "getOrInit" + c.structs[a->value.Name]->GoName + "(" + a->var->GoName +
+                      ", " + a->key + ")";
+          pointer = true;
+        } else {
+          c.unsupported("UNSUPPORTED_STORAGE_REF", "storage reference into a mapping");
+        }
+      } else if (c.isAssignable(d.Init)) {
+        bool saved = c.lvalue;
+        c.lvalue = true;
+        init_text = "&" + c.emitExpr(d.Init);
+        c.lvalue = saved;
+        pointer = true;
+      } else {
+        c.unsupported("UNSUPPORTED_STORAGE_REF", "storage reference to " + ir::TypeText(v.Type));
+      }
+    } else if (d.Init != nullptr && d.IsStorage && v.Type.Kind == "mapping") {
+      c.unsupported("UNSUPPORTED_MAPPING_REF", "a local reference to a mapping");
+    } else if (d.Init != nullptr) {
+      init_text = c.emitExprAs(d.Init, v.Type);
+    }
+    std::string go = c.bindLocalName(v.Name, v.Type);
+    if (pointer) {
+      (v.Type.Kind == "struct" ? c.structRefLocals : c.arrayRefLocals).insert(v.Name);
+      if (go != v.Name) (v.Type.Kind == "struct" ? c.structRefLocals : c.arrayRefLocals).insert(go);
+    }
+    if (d.Init == nullptr) {
+      out += I + "var " + go + " " + c.gnoType(v.Type) + "\n";
+    } else {
+      out += I + go + " := " + init_text + "\n";
+    }
+    markUnused(out, v.Name, go, I);
+    return;
+  }
+  // A tuple declaration.
+  std::vector<std::string> names;
+  std::vector<const ir::Param*> vars;
+  const auto* tuple = d.Init != nullptr ? d.Init->As<ir::TupleExpr>() : nullptr;
+  std::vector<std::string> values;
+  if (tuple != nullptr) {
+    for (size_t i = 0; i < d.Vars.size(); ++i) {
+      const ir::Expr* comp = i < tuple->Components.size() ? tuple->Components[i] : nullptr;
+      values.push_back(comp == nullptr ? "" : c.emitExprAs(comp, d.Vars[i].Type));
+    }
+  }
+  std::string init = d.Init != nullptr && tuple == nullptr ? c.emitExpr(d.Init) : "";
+  bool any_named = false;
+  for (const ir::Param& v : d.Vars) {
+    if (v.Name != "_" && !c.typeSupported(v.Type)) {
+      c.unsupported("UNSUPPORTED_TYPE", "local " + v.Name + " of " + ir::TypeText(v.Type));
+    }
+    names.push_back(c.bindLocalName(v.Name, v.Type));
+    vars.push_back(&v);
+    if (v.Name != "_") any_named = true;
+  }
+  if (d.Init == nullptr) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == "_") continue;
+      out += I + "var " + names[i] + " " + c.gnoType(vars[i]->Type) + "\n";
+      markUnused(out, vars[i]->Name, names[i], I);
+    }
+    return;
+  }
+  if (tuple != nullptr) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (values[i].empty()) continue;
+      out += I + (names[i] == "_" ? "_ = " : names[i] + " := ") + values[i] + "\n";
+      if (names[i] != "_") markUnused(out, vars[i]->Name, names[i], I);
+    }
+    return;
+  }
+  out += I + support::Join(names, ", ") + (any_named ? " := " : " = ") + init + "\n";
+  for (size_t i = 0; i < names.size(); ++i) markUnused(out, vars[i]->Name, names[i], I);
+}
+
+void StmtWriter::assign(std::string& out, const ir::AssignStmt& a, const std::string& I) {
+  if (const auto* lt = a.LHS != nullptr ? a.LHS->As<ir::TupleExpr>() : nullptr) {
+    if (a.Op != "=") {
+      c.unsupported("UNSUPPORTED_ASSIGNMENT", "compound assignment to a tuple");
+      return;
+    }
+    std::vector<std::string> lhs;
+    for (const ir::Expr* comp : lt->Components) {
+      if (comp == nullptr) {
+        lhs.push_back("_");
+        continue;
+      }
+      if (c.unwrapMappingAccess(comp, false) || !c.isAssignable(comp)) {
+        c.unsupported("UNSUPPORTED_ASSIGNMENT", "tuple assignment into a mapping");
+        return;
+      }
+      bool saved = c.lvalue;
+      c.lvalue = true;
+      lhs.push_back(c.emitExpr(comp));
+      c.lvalue = saved;
+    }
+    std::string rhs;
+    if (const auto* rt = a.RHS != nullptr ? a.RHS->As<ir::TupleExpr>() : nullptr) {
+      std::vector<std::string> parts;
+      for (size_t i = 0; i < rt->Components.size(); ++i) {
+        const ir::Expr* l = i < lt->Components.size() ? lt->Components[i] : nullptr;
+        parts.push_back(l == nullptr ? c.emitExpr(rt->Components[i])
+                                     : c.emitExprAs(rt->Components[i], c.resolveExprType(l)));
+      }
+      rhs = support::Join(parts, ", ");
+    } else {
+      rhs = c.emitExpr(a.RHS);
+    }
+    out += I + support::Join(lhs, ", ") + " = " + rhs + "\n";
+    return;
+  }
+  if (auto m = c.unwrapMappingAccess(a.LHS)) {
+    std::string value;
+    if (a.Op == "=") {
+      value = c.emitExprAs(a.RHS, m->value);
+    } else {
+      if (m->value.Kind == "struct") {
+        c.unsupported("UNSUPPORTED_ASSIGNMENT", "compound assignment of a struct");
+        return;
+      }
+      value = applyCompoundOp(c, a.Op, c.emitMapRead(*m), a.RHS, m->value);
+    }
+    out += I + c.emitMapWrite(*m, value) + "\n";
+    return;
+  }
+  ir::TypeRef t = c.resolveExprType(a.LHS);
+  if (!c.isAssignable(a.LHS)) {
+    c.unsupported("UNSUPPORTED_ASSIGNMENT", "assignment to " + ir::TypeText(t));
+    return;
+  }
+  bool saved = c.lvalue;
+  c.lvalue = true;
+  std::string l = c.emitExpr(a.LHS);
+  c.lvalue = saved;
+  std::string value =
+      a.Op == "=" ? c.emitExprAs(a.RHS, t) : applyCompoundOp(c, a.Op, l, a.RHS, t);
+  out += I + l + " = " + value + "\n";
+}
+
+void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string& I) {
+  if (e == nullptr) return;
+  if (const auto* call = e->As<ir::CallExpr>()) {
+    const auto* m = call->Callee != nullptr ? call->Callee->As<ir::MemberExpr>() : nullptr;
+    if (m != nullptr && (m->Member == "push" || m->Member == "pop") &&
+        c.resolveExprType(m->Object).Kind != "contract") {
+      bool ptr = false;
+      ir::TypeRef elem;
+      if (m->Member == "push" && call->Args.size() <= 1) {
+        // Through a mapping, the array is read, extended and stored back.
+        auto access = c.unwrapMappingAccess(m->Object);
+        std::string t = access ? c.emitMapRead(*access) : c.resolveArrayTarget(m->Object, &ptr, &elem);
+        if (access) elem = access->value.ElemType ? *access->value.ElemType : ir::TypeRef{};
+        if (access && access->value.Kind != "array") {
+          c.unsupported("UNSUPPORTED_ARRAY_OP", "push on a mapping value");
+          return;
+        }
+        std::string v = call->Args.empty() ? c.zeroValue(elem) : c.emitExprAs(call->Args[0], elem);
+        if (access) {
+          out += I + c.emitMapWrite(*access, "append(" + t + ", " + v + ")") + "\n";
+        } else if (ptr) {
+          out += I + "*" + t + " = append(*" + t + ", " + v + ")\n";
+        } else {
+          out += I + t + " = append(" + t + ", " + v + ")\n";
+        }
+        return;
+      }
+      if (m->Member == "pop" && call->Args.empty()) {
+        auto access = c.unwrapMappingAccess(m->Object);
+        if (access) {
+          std::string t = c.emitMapRead(*access);
+          if (access->value.Kind != "array") {
+            c.unsupported("UNSUPPORTED_ARRAY_OP", "pop on a mapping value");
+            return;
+          }
+          out += I + "{\n" + I + "\tarr := " + t + "\n" + I + "\t" +
+                 c.emitMapWrite(*access, "arr[:len(arr)-1]") + "\n" + I + "}\n";
+          return;
+        }
+        std::string t = c.resolveArrayTarget(m->Object, &ptr, &elem);
+        // Popping an empty array fails with Gno's slice-bounds panic, as
+        // Solidity's pop reverts.
+        if (ptr) {
+          out += I + "*" + t + " = (*" + t + ")[:len(*" + t + ")-1]\n";
+        } else {
+          out += I + t + " = " + t + "[:len(" + t + ")-1]\n";
+        }
+        return;
+      }
+    }
+  }
+  if (const auto* u = e->As<ir::UnaryExpr>()) {
+    if (u->Op == "++" || u->Op == "--") {
+      ir::TypeRef t = c.resolveExprType(u->Operand);
+      const std::string op = u->Op == "++" ? "+" : "-";
+      if (auto m = c.unwrapMappingAccess(u->Operand)) {
+        // Through the setter: the stored value changes.
+        ir::LiteralExpr one{.Type = m->value, .Kind = "number", .Value = "1"};
+        std::string v = c.emitArith(op, c.emitMapRead(*m), c.emitLiteral(one, m->value), m->value);
+        out += I + c.emitMapWrite(*m, v) + "\n";
+        return;
+      }
+      if (!c.isAssignable(u->Operand)) {
+        c.unsupported("UNSUPPORTED_ASSIGNMENT", u->Op + " of " + ir::TypeText(t));
+        return;
+      }
+      bool saved = c.lvalue;
+      c.lvalue = true;
+      std::string x = c.emitExpr(u->Operand);
+      c.lvalue = saved;
+      const bool exact = t.BitSize == 8 || t.BitSize == 16 || t.BitSize == 32 || t.BitSize == 64;
+      if (c.unchecked && exact && (t.IsU64OrSmaller() || t.IsSigned64OrSmaller())) {
+        out += I + x + u->Op + "\n";
+        return;
+      }
+      ir::LiteralExpr one{.Type = t, .Kind = "number", .Value = "1"};
+      out += I + x + " = " + c.emitArith(op, x, c.emitLiteral(one, t), t) + "\n";
+      return;
+    }
+    if (u->Op == "delete") {
+      ir::TypeRef t = c.resolveExprType(u->Operand);
+      if (auto m = c.unwrapMappingAccess(u->Operand)) {
+        // A deleted entry reads as the zero value, exactly like a missing one.
+        if (m->value.Kind == "mapping" || !c.typeSupported(m->value)) {
+          c.unsupported("UNSUPPORTED_DELETE", "delete of " + ir::TypeText(m->value));
+          return;
+        }
+        out += I + c.emitMapWrite(*m, c.zeroValue(m->value)) + "\n";
+        return;
+      }
+      if (!c.isAssignable(u->Operand) || t.Kind == "mapping" || !c.typeSupported(t)) {
+        c.unsupported("UNSUPPORTED_DELETE", "delete of " + ir::TypeText(t));
+        return;
+      }
+      bool saved = c.lvalue;
+      c.lvalue = true;
+      std::string x = c.emitExpr(u->Operand);
+      c.lvalue = saved;
+      out += I + x + " = " + c.zeroValue(t) + "\n";
+      return;
+    }
+  }
+  std::string text = c.emitExpr(e);
+  const auto* call = e->As<ir::CallExpr>();
+  if (call == nullptr || call->IsTypeCast || call->IsStructCtor) {
+    // Gno accepts only calls as statements; the value is computed and dropped.
+    out += I + "_ = " + text + "\n";
+    return;
+  }
+  out += I + text + "\n";
+}
+
+void StmtWriter::event(std::string& out, const ir::EmitStmt& e, const std::string& I) {
+  const ir::EventDef* def = nullptr;
+  if (auto it = c.events.find(e.EventName); it != c.events.end()) def = it->second;
+  std::vector<std::string> args = {support::Quote(e.EventName)};
+  for (size_t i = 0; i < e.Args.size(); ++i) {
+    std::string key = "arg" + std::to_string(i);
+    if (def != nullptr && i < def->Params.size() && !def->Params[i].Name.empty()) {
+      key = def->Params[i].Name;
+    }
+    args.push_back(support::Quote(key));
+    args.push_back(c.emitAsString(e.Args[i]));
+  }
+  out += I + "chain.Emit(" + support::Join(args, ", ") + ")\n";
+}
+
+void StmtWriter::ret(std::string& out, const ir::ReturnStmt& r, const std::string& I) {
+  if (r.Value == nullptr) {
+    out += I + "return\n";
+    return;
+  }
+  const auto& results = c.fn != nullptr ? c.fn->Returns : std::vector<ir::Param>{};
+  const auto* tuple = r.Value->As<ir::TupleExpr>();
+  if (tuple != nullptr && tuple->Components.size() == results.size()) {
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < results.size(); ++i) {
+      parts.push_back(c.emitExprAs(tuple->Components[i], results[i].Type));
+    }
+    out += I + "return " + support::Join(parts, ", ") + "\n";
+    return;
+  }
+  std::string v = results.size() == 1 ? c.emitExprAs(r.Value, results[0].Type) : c.emitExpr(r.Value);
+  out += I + "return " + v + "\n";
+}
+
+void StmtWriter::write(std::string& out, const ir::Stmt& s, int depth) {
+  const std::string I = indent(depth);
+  std::visit(
+      ir::Overloaded{
+          [&](const ir::BreakStmt&) { out += I + "break\n"; },
+          [&](const ir::ContinueStmt&) { out += I + "continue\n"; },
+          [&](const ir::RevertStmt& k) {
+            out += I + c.rtPrefix + "Revert(" + support::Quote(k.ErrorName) + ")\n";
+          },
+          [&](const ir::ExprStmt& k) { exprStmt(out, k.Expr, I); },
+          [&](const ir::ReturnStmt& k) { ret(out, k, I); },
+          [&](const ir::EmitStmt& k) { event(out, k, I); },
+          [&](const ir::HoleStmt& k) {
+            resolve::HoleResolution r = c.resolveHole(k.Hole);
+            c.spliceHole(out, k.Hole, r, depth);
+          },
+          [&](const ir::VarDeclStmt& k) { varDecl(out, k, I); },
+          [&](const ir::AssignStmt& k) { assign(out, k, I); },
+          [&](const ir::BlockStmt& k) {
+            if (!hasDirectDecl(k.Stmts)) {
+              c.emitStmts(out, k.Stmts, depth);
+              return;
+            }
+            auto types = c.localTypes;
+            auto names = c.localNames;
+            out += I + "{\n";
+            c.emitStmts(out, k.Stmts, depth + 1);
+            out += I + "}\n";
+            c.localTypes = std::move(types);
+            c.localNames = std::move(names);
+          },
+          [&](const ir::IfStmt& k) {
+            std::string cond = c.emitExpr(k.Cond);
+            std::string body;
+            c.emitStmts(body, k.Then, depth + 1);
+            out += I + "if " + cond + " {\n" + body;
+            if (!k.Else.empty()) {
+              out += I + "} else {\n";
+              c.emitStmts(out, k.Else, depth + 1);
+            }
+            out += I + "}\n";
+          },
+          [&](const ir::WhileStmt& k) {
+            std::string cond = c.emitExpr(k.Cond);
+            out += I + "for " + cond + " {\n";
+            c.emitStmts(out, k.Body, depth + 1);
+            out += I + "}\n";
+          },
+          [&](const ir::ForStmt& k) {
+            auto types = c.localTypes;
+            auto names = c.localNames;
+            std::string init = c.emitInlineStmt(k.Init);
+            std::string cond = k.Cond != nullptr ? c.emitExpr(k.Cond) : "";
+            std::string post = c.emitInlineStmt(k.Post);
+            std::string head;
+            if (init.find('\n') != std::string::npos) {
+              // An initialiser that takes more than one line goes before the
+              // loop, inside a block that keeps its names to the loop.
+              out += I + "{\n" + indent(depth + 1) + init + "\n";
+              head = indent(depth + 1) + "for ; " + cond + "; " + post + " {\n";
+              out += head;
+              c.emitStmts(out, k.Body, depth + 2);
+              out += indent(depth + 1) + "}\n" + I + "}\n";
+            } else {
+              out += I + "for " + init + "; " + cond + "; " + post + " {\n";
+              c.emitStmts(out, k.Body, depth + 1);
+              out += I + "}\n";
+            }
+            c.localTypes = std::move(types);
+            c.localNames = std::move(names);
+          },
+          [&](const ir::UncheckedStmt& k) {
+            bool saved = c.unchecked;
+            c.unchecked = true;
+            if (hasDirectDecl(k.Body)) {
+              auto types = c.localTypes;
+              auto names = c.localNames;
+              out += I + "{\n";
+              c.emitStmts(out, k.Body, depth + 1);
+              out += I + "}\n";
+              c.localTypes = std::move(types);
+              c.localNames = std::move(names);
+            } else {
+              c.emitStmts(out, k.Body, depth);
+            }
+            c.unchecked = saved;
+          },
+          [&](const ir::PlaceholderStmt&) {},
+      },
+      static_cast<const ir::StmtVariant&>(s));
+}
+
+}  // namespace
+
+void emitCtx::emitStmts(std::string& out, const ir::StmtList& list, int depth) {
+  for (const ir::Stmt* s : list) {
+    if (s == nullptr) continue;
+    // The statement is written into a buffer of its own: when some part of
+    // it cannot be written, the whole statement is replaced by a hole.
+    auto outer = std::move(pending);
+    pending.reset();
+    std::string buf;
+    StmtWriter{*this}.write(buf, *s, depth);
+    auto mine = std::move(pending);
+    pending = std::move(outer);
+    if (!mine) {
+      out += buf;
+      continue;
+    }
+    spliceHole(out, mine->hole, mine->answer, depth);
+    // Names the statement declared stay declared, so that the statements
+    // after it still compile.
+    if (const auto* d = s->As<ir::VarDeclStmt>()) {
+      for (const ir::Param& v : d->Vars) {
+        if (v.Name == "_") continue;
+        auto known = localNames.find(v.Name);
+        std::string go = known != localNames.end() ? known->second : bindLocalName(v.Name, v.Type);
+        std::string type = typeSupported(v.Type) ? gnoType(v.Type) : "any";
+        out += indent(depth) + "var " + go + " " + type + "\n";
+        if (readNames.count(v.Name) == 0) out += indent(depth) + "_ = " + go + "\n";
+      }
+    }
+  }
+}
+
+std::string emitCtx::emitInlineStmt(const ir::Stmt* s) {
+  if (s == nullptr) return "";
+  std::string buf;
+  StmtWriter{*this}.write(buf, *s, 0);
+  return std::string(support::TrimSpace(buf));
+}
+
+}  // namespace quarn::codegen

@@ -1,0 +1,194 @@
+// Expression typing at emission time, and access to mappings kept in state.
+//
+// Every mapping state variable, however deeply nested, is one ordered map of
+// the runtime; an access with n keys joins the n keys (as strings) into one
+// composite key, and the leaf value is read or written with an accessor
+// chosen by the value type.
+
+#include <string>
+
+#include "codegen/emit.h"
+#include "ir/print.h"
+#include "support/gotext.h"
+
+namespace quarn::codegen {
+namespace {
+
+bool isIdent(const ir::Expr* e, const char* name) {
+  const auto* id = e != nullptr ? e->As<ir::IdentExpr>() : nullptr;
+  return id != nullptr && id->Name == name;
+}
+
+/// A readable, valid Go identifier part for a Gno type text.
+std::string typeWord(const std::string& gno) {
+  std::string out;
+  bool upper = true;
+  for (char c : gno) {
+    if (c == '[') {
+      out += "Arr";
+      upper = true;
+    } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      out.push_back(upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+ir::TypeRef emitCtx::resolveExprType(const ir::Expr* e) {
+  if (e == nullptr) return ir::NamedType("unknown", "");
+  if (const auto* m = e->As<ir::MemberExpr>()) {
+    if (m->Member == "length") return ir::MakeType("uint", 64);
+    // The chain's block height and time are written as uint64 values.
+    if (isIdent(m->Object, "block") && (m->Member == "number" || m->Member == "timestamp")) {
+      return ir::MakeType("uint", 64);
+    }
+  }
+  if (const auto* id = e->As<ir::IdentExpr>()) {
+    if (auto it = localTypes.find(id->Name); it != localTypes.end()) return it->second;
+    if (auto it = stateVars.find(id->Name); it != stateVars.end()) return it->second->Type;
+  }
+  if (const auto* b = e->As<ir::BinaryExpr>()) {
+    const std::string& op = b->Op;
+    if (op == "<" || op == ">" || op == "<=" || op == ">=" || op == "==" || op == "!=" ||
+        op == "&&" || op == "||") {
+      return ir::MakeType("bool");
+    }
+    if (op == "+" || op == "-" || op == "*" || op == "/" || op == "%" || op == "**" ||
+        op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>") {
+      if (b->Type.Kind == "int_const") return b->Type;
+      return operandType(*b);
+    }
+  }
+  if (const auto* u = e->As<ir::UnaryExpr>()) {
+    if (u->Op == "-" || u->Op == "~" || u->Op == "++" || u->Op == "--") {
+      if (u->Type.Kind != "int_const") return resolveExprType(u->Operand);
+    }
+  }
+  if (auto access = unwrapMappingAccess(e, /*with_keys=*/false)) return access->value;
+  return e->ExprType();
+}
+
+std::optional<emitCtx::MapAccess> emitCtx::unwrapMappingAccess(const ir::Expr* e,
+                                                               bool with_keys) {
+  std::vector<const ir::Expr*> keys;
+  const ir::Expr* cur = e;
+  while (cur != nullptr) {
+    const auto* ix = cur->As<ir::IndexExpr>();
+    if (ix == nullptr) break;
+    keys.insert(keys.begin(), ix->Index);
+    cur = ix->Base;
+  }
+  if (keys.empty() || cur == nullptr) return std::nullopt;
+  const auto* id = cur->As<ir::IdentExpr>();
+  if (id == nullptr || localTypes.count(id->Name) > 0) return std::nullopt;
+  auto it = stateVars.find(id->Name);
+  if (it == stateVars.end() || it->second->Type.Kind != "mapping") return std::nullopt;
+  // Check the shape before writing any key, so that a failed match writes
+  // nothing (a key may hold a hole, which must be asked for only once).
+  ir::TypeRef t = it->second->Type;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (t.Kind != "mapping" || !t.ValueType) return std::nullopt;
+    t = *t.ValueType;
+  }
+  MapAccess a;
+  a.var = it->second;
+  a.value = t;
+  if (with_keys) {
+    std::vector<std::string> parts;
+    for (const ir::Expr* k : keys) parts.push_back(emitAsString(k));
+    a.key = parts.size() == 1 ? parts[0] : rtPrefix + "KeyJoin(" + support::Join(parts, ", ") + ")";
+  }
+  return a;
+}
+
+void emitCtx::mapAccessorNames(const ir::TypeRef& v, std::string* getter, std::string* setter) {
+  std::string suffix;
+  if (v.Kind == "uint") {
+    if (v.BitSize > 64) suffix = "U256";
+    else if (v.BitSize <= 8) suffix = "U8";
+    else if (v.BitSize <= 16) suffix = "U16";
+    else if (v.BitSize <= 32) suffix = "U32";
+    else suffix = "U64";
+  } else if (v.Kind == "int" && v.BitSize >= 1 && v.BitSize <= 64) {
+    if (v.BitSize <= 8) suffix = "I8";
+    else if (v.BitSize <= 16) suffix = "I16";
+    else if (v.BitSize <= 32) suffix = "I32";
+    else suffix = "I64";
+  } else if (v.Kind == "bool") {
+    suffix = "Bool";
+  } else if (v.Kind == "string") {
+    suffix = "String";
+  }
+  *getter = "Get" + suffix;
+  *setter = "Set" + suffix;
+}
+
+std::string emitCtx::emitAsString(const ir::Expr* e) {
+  ir::TypeRef t = resolveExprType(e);
+  if (auto c = foldConstant(e); c && t.Kind == "int_const") {
+    return support::Quote(c->Decimal());
+  }
+  std::string code = emitExpr(e);
+  if (t.Kind == "string") return code;
+  if (t.Kind == "address") return "string(" + code + ")";
+  if (t.IsU256()) return code + ".String()";
+  if (t.Kind == "int") {
+    if (t.BitSize > 64) return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "as text");
+    return rtPrefix + "FormatI64(int64(" + code + "))";
+  }
+  if (t.Kind == "bool") return rtPrefix + "FormatBool(" + code + ")";
+  if (t.Kind == "bytes") {
+    // The raw bytes: distinct values give distinct keys.
+    return t.BitSize > 0 ? "string(" + code + "[:])" : "string(" + code + ")";
+  }
+  if (t.Kind == "uint" || t.Kind == "int_const" || (t.Kind == "enum" && enums.count(t.Name))) {
+    return rtPrefix + "FormatU64(uint64(" + code + "))";
+  }
+  return unsupported("UNSUPPORTED_VALUE_AS_TEXT", ir::TypeText(t));
+}
+
+std::string emitCtx::emitMapRead(const MapAccess& a) {
+  const ir::TypeRef& v = a.value;
+  if (v.Kind == "struct") {
+    auto it = structs.find(v.Name);
+    if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
+    return "get" + it->second->GoName + "(" + a.var->GoName + ", " + a.key + ")";
+  }
+  if (v.Kind == "mapping") {
+    return unsupported("UNSUPPORTED_MAPPING_VALUE", "a mapping read as a value");
+  }
+  std::string getter, setter;
+  mapAccessorNames(v, &getter, &setter);
+  if (getter != "Get") return a.var->GoName + "." + getter + "(" + a.key + ")";
+  if (!typeSupported(v)) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
+  // A value type without a typed getter: a typed reader written once per
+  // contract (the zero value for a missing key).
+  std::string gt = gnoType(v);
+  auto [it, inserted] = genericReaders.emplace(gt, "");
+  if (inserted) it->second = "mapGet" + typeWord(gt);
+  return it->second + "(" + a.var->GoName + ", " + a.key + ")";
+}
+
+std::string emitCtx::emitMapWrite(const MapAccess& a, const std::string& value) {
+  const ir::TypeRef& v = a.value;
+  if (v.Kind == "mapping") {
+    return unsupported("UNSUPPORTED_MAPPING_VALUE", "a mapping assigned as a value");
+  }
+  if (v.Kind == "struct") {
+    auto it = structs.find(v.Name);
+    if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
+    // The helper stores a copy: Solidity copies a memory struct into storage,
+    // so later changes of the local must not reach the stored value.
+    return "set" + it->second->GoName + "(" + a.var->GoName + ", " + a.key + ", " + value + ")";
+  }
+  std::string getter, setter;
+  mapAccessorNames(v, &getter, &setter);
+  return a.var->GoName + "." + setter + "(" + a.key + ", " + value + ")";
+}
+
+}  // namespace quarn::codegen
