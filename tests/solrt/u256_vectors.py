@@ -116,6 +116,19 @@ def vectors(seed, count):
         a, b = divisor_pair(rng)
         add("Mod", a, b, a % b if b else None, "" if b else DIV_ZERO)
 
+        a, b = operand(rng), operand(rng)
+        add("And", a, b, a & b)
+        add("Or", a, b, a | b)
+        add("Xor", a, b, a ^ b)
+        add("Not", a, 0, (M - 1) ^ a)
+        n = rng.choice([0, 1, 63, 64, 65, 127, 128, 191, 192, 255, 256, 300, rng.randrange(257)])
+        add("Lsh", a, n, (a << n) % M)
+        add("Rsh", a, n, a >> n)
+        bits = rng.choice([1, 8, 64, 96, 128, 160, 255, 256, rng.randrange(1, 257)])
+        add("Trunc", a, bits, a % (1 << bits))
+        e = rng.choice([0, 1, 2, 3, 255, 256, rng.randrange(0, 1000)])
+        add("UncheckedPow", a, e, pow(a, e, M))
+
     pows = []  # (base, exp, want or None, panic)
     for _ in range(count):
         kind = rng.randrange(4)
@@ -229,6 +242,22 @@ func TestVectorsBinary(t *testing.T) {
 			f = func() U256 { return a.Div(b) }
 		case "Mod":
 			f = func() U256 { return a.Mod(b) }
+		case "And":
+			f = func() U256 { return a.And(b) }
+		case "Or":
+			f = func() U256 { return a.Or(b) }
+		case "Xor":
+			f = func() U256 { return a.Xor(b) }
+		case "Not":
+			f = func() U256 { return a.Not() }
+		case "Lsh":
+			f = func() U256 { return a.Lsh(b.Uint64()) }
+		case "Rsh":
+			f = func() U256 { return a.Rsh(b.Uint64()) }
+		case "Trunc":
+			f = func() U256 { return a.Trunc(uint(b.Uint64())) }
+		case "UncheckedPow":
+			f = func() U256 { return a.UncheckedPow(b.Uint64()) }
 		default:
 			t.Fatalf("unknown operation %q", v.op)
 		}

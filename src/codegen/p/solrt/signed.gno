@@ -242,6 +242,37 @@ func SafeNegI64(a int64) int64 {
 	return -a
 }
 
+// mulI64OrPanic returns a*b, panicking with msg when it does not fit.
+func mulI64OrPanic(a, b int64, msg string) int64 {
+	if a == 0 || b == 0 {
+		return 0
+	}
+	c := a * b
+	if c/b != a || (a == -1 && b == minInt64) || (b == -1 && a == minInt64) {
+		panic(msg)
+	}
+	return c
+}
+
+// SafePowI64 returns base to the power exp, panicking when the result does
+// not fit in int64.
+func SafePowI64(base int64, exp uint64) int64 {
+	result := int64(1)
+	for exp != 0 {
+		if exp&1 == 1 {
+			result = mulI64OrPanic(result, base, "solrt: int64 exponentiation overflow")
+		}
+		exp >>= 1
+		if exp != 0 {
+			if base > 0xffffffff || base < -0xffffffff {
+				panic("solrt: int64 exponentiation overflow")
+			}
+			base = base * base
+		}
+	}
+	return result
+}
+
 // CheckSignedBitsI64 checks that v fits in a signed integer of the given
 // width, for widths without a Gno type of their own (int24, int40, ...).
 // Widths of 0 or of 64 and more accept every value.

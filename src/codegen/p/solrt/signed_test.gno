@@ -112,3 +112,15 @@ func TestCheckSignedBitsI64(t *testing.T) {
 		{"max with 64 bits", func() int64 { return CheckSignedBitsI64(maxInt64, 64) }, maxInt64, ""},
 	})
 }
+
+func TestPowSigned(t *testing.T) {
+	runI64Cases(t, []i64Case{
+		{"(-2)**63", func() int64 { return SafePowI64(-2, 63) }, minInt64, ""},
+		{"2**63", func() int64 { return SafePowI64(2, 63) }, 0, "solrt: int64 exponentiation overflow"},
+		{"(-3)**3", func() int64 { return SafePowI64(-3, 3) }, -27, ""},
+		{"(-1)**max", func() int64 { return SafePowI64(-1, ^uint64(0)) }, -1, ""},
+		{"7**0", func() int64 { return SafePowI64(7, 0) }, 1, ""},
+		{"10**18", func() int64 { return SafePowI64(10, 18) }, 1000000000000000000, ""},
+		{"10**19", func() int64 { return SafePowI64(10, 19) }, 0, "solrt: int64 exponentiation overflow"},
+	})
+}

@@ -209,6 +209,45 @@ func SafeModU64(a, b uint64) uint64 {
 	return a % b
 }
 
+// SafePowU64 returns base to the power exp, panicking when the result does
+// not fit in uint64. Narrower widths check the result with
+// CheckUnsignedBitsU64 and convert it.
+func SafePowU64(base, exp uint64) uint64 {
+	result := uint64(1)
+	for exp != 0 {
+		if exp&1 == 1 {
+			if base != 0 && result > ^uint64(0)/base {
+				panic("solrt: uint64 exponentiation overflow")
+			}
+			result *= base
+		}
+		exp >>= 1
+		if exp != 0 {
+			if base > 0xffffffff {
+				// base*base overflows; it matters only if another bit needs it.
+				panic("solrt: uint64 exponentiation overflow")
+			}
+			base = base * base
+		}
+	}
+	return result
+}
+
+// WrapPowU64 returns base to the power exp modulo 2^64 (unchecked **). The
+// low bits of the result are the same for every narrower width and for
+// signed operands converted to uint64.
+func WrapPowU64(base, exp uint64) uint64 {
+	result := uint64(1)
+	for exp != 0 {
+		if exp&1 == 1 {
+			result *= base
+		}
+		exp >>= 1
+		base *= base
+	}
+	return result
+}
+
 // CheckUnsignedBitsU64 checks that v fits in an unsigned integer of the given
 // width, for widths without a Gno type of their own (uint24, uint40, ...).
 // Widths of 0 or of 64 and more accept every value.

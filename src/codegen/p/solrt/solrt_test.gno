@@ -214,3 +214,21 @@ func TestKeyJoinCollisionFree(t *testing.T) {
 		t.Fatalf("%d keys for %d lists", len(seen), len(lists))
 	}
 }
+
+func TestPowNative(t *testing.T) {
+	runU64Cases(t, []u64Case{
+		{"2**63", func() uint64 { return SafePowU64(2, 63) }, 1 << 63, ""},
+		{"2**64", func() uint64 { return SafePowU64(2, 64) }, 0, "solrt: uint64 exponentiation overflow"},
+		{"0**0", func() uint64 { return SafePowU64(0, 0) }, 1, ""},
+		{"1**max", func() uint64 { return SafePowU64(1, ^uint64(0)) }, 1, ""},
+		{"0**max", func() uint64 { return SafePowU64(0, ^uint64(0)) }, 0, ""},
+		{"10**19", func() uint64 { return SafePowU64(10, 19) }, 10000000000000000000, ""},
+		{"10**20", func() uint64 { return SafePowU64(10, 20) }, 0, "solrt: uint64 exponentiation overflow"},
+		{"2**32 squared", func() uint64 { return SafePowU64(1<<32, 2) }, 0, "solrt: uint64 exponentiation overflow"},
+		{"3**40", func() uint64 { return SafePowU64(3, 40) }, 12157665459056928801, ""},
+		{"3**41", func() uint64 { return SafePowU64(3, 41) }, 0, "solrt: uint64 exponentiation overflow"},
+		{"wrap 2**64", func() uint64 { return WrapPowU64(2, 64) }, 0, ""},
+		{"wrap 3**41", func() uint64 { return WrapPowU64(3, 41) }, 18026252303461234787, ""},
+		{"wrap 7**0", func() uint64 { return WrapPowU64(7, 0) }, 1, ""},
+	})
+}

@@ -202,6 +202,93 @@ func (u U256) Pow(exp uint64) U256 {
 	return result
 }
 
+// UncheckedPow returns u to the power exp modulo 2^256, as Solidity's **
+// inside an unchecked block.
+func (u U256) UncheckedPow(exp uint64) U256 {
+	result := U256FromU64(1)
+	base := u
+	for exp != 0 {
+		if exp&1 == 1 {
+			result = result.UncheckedMul(base)
+		}
+		exp >>= 1
+		if exp != 0 {
+			base = base.UncheckedMul(base)
+		}
+	}
+	return result
+}
+
+// And returns the bitwise and of u and v.
+func (u U256) And(v U256) U256 {
+	return U256{w: [4]uint64{u.w[0] & v.w[0], u.w[1] & v.w[1], u.w[2] & v.w[2], u.w[3] & v.w[3]}}
+}
+
+// Or returns the bitwise or of u and v.
+func (u U256) Or(v U256) U256 {
+	return U256{w: [4]uint64{u.w[0] | v.w[0], u.w[1] | v.w[1], u.w[2] | v.w[2], u.w[3] | v.w[3]}}
+}
+
+// Xor returns the bitwise exclusive or of u and v.
+func (u U256) Xor(v U256) U256 {
+	return U256{w: [4]uint64{u.w[0] ^ v.w[0], u.w[1] ^ v.w[1], u.w[2] ^ v.w[2], u.w[3] ^ v.w[3]}}
+}
+
+// Not returns the bitwise complement of u within 256 bits.
+func (u U256) Not() U256 {
+	return U256{w: [4]uint64{^u.w[0], ^u.w[1], ^u.w[2], ^u.w[3]}}
+}
+
+// Lsh returns u shifted left by n bits; bits beyond 256 are lost, as in
+// Solidity (a shift by 256 or more gives 0).
+func (u U256) Lsh(n uint64) U256 {
+	if n >= 256 {
+		return U256{}
+	}
+	var r U256
+	words := int(n / 64)
+	bits := n % 64
+	for i := 3; i >= words; i-- {
+		r.w[i] = u.w[i-words] << bits
+		if bits != 0 && i-words-1 >= 0 {
+			r.w[i] |= u.w[i-words-1] >> (64 - bits)
+		}
+	}
+	return r
+}
+
+// Rsh returns u shifted right by n bits (a shift by 256 or more gives 0).
+func (u U256) Rsh(n uint64) U256 {
+	if n >= 256 {
+		return U256{}
+	}
+	var r U256
+	words := int(n / 64)
+	bits := n % 64
+	for i := 0; i+words < 4; i++ {
+		r.w[i] = u.w[i+words] >> bits
+		if bits != 0 && i+words+1 < 4 {
+			r.w[i] |= u.w[i+words+1] << (64 - bits)
+		}
+	}
+	return r
+}
+
+// Trunc keeps the low bits of u (Solidity's explicit narrowing, such as
+// uint128(x)). Widths of 0 or of 256 and more keep u whole.
+func (u U256) Trunc(bits uint) U256 {
+	if bits == 0 || bits >= 256 {
+		return u
+	}
+	return u.And(U256FromU64(1).Lsh(uint64(bits)).UncheckedSub(U256FromU64(1)))
+}
+
+// Low64 returns the low 64 bits of u (Solidity's narrowing to uint64 or
+// smaller keeps the low bits; the caller converts further).
+func (u U256) Low64() uint64 {
+	return u.w[0]
+}
+
 // String returns the decimal text of u without leading zeros.
 func (u U256) String() string {
 	if u.w[1]|u.w[2]|u.w[3] == 0 {
