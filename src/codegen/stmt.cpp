@@ -33,8 +33,16 @@ bool isIdentNamed(const ir::Expr* e, const std::string& name) {
   return id != nullptr && id->Name == name;
 }
 
+/// The list ends with a return statement, also when that return is the last
+/// statement of a trailing block or unchecked block (both are written so that
+/// their last statement is the function's last one).
 bool endsWithReturn(const ir::StmtList& list) {
-  return !list.empty() && list.back() != nullptr && list.back()->As<ir::ReturnStmt>() != nullptr;
+  if (list.empty() || list.back() == nullptr) return false;
+  const ir::Stmt* last = list.back();
+  if (last->As<ir::ReturnStmt>() != nullptr) return true;
+  if (const auto* b = last->As<ir::BlockStmt>()) return endsWithReturn(b->Stmts);
+  if (const auto* u = last->As<ir::UncheckedStmt>()) return endsWithReturn(u->Body);
+  return false;
 }
 
 bool hasDirectDecl(const ir::StmtList& list) {

@@ -1,0 +1,86 @@
+// Behaviour of converted contracts under the real gno. Each folder under
+// tests/testdata/codegen/behaviour holds one Solidity file and hand-written
+// Gno tests (*_test.gno) that call the generated functions and check what
+// the Solidity does. Every folder is converted into its own package, its
+// tests are put beside the generated files, and all packages run in one
+// `gno test` (offline, in a temporary workspace).
+//
+// Set QUARN_KEEP_OUT to a folder to keep the converted packages there.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "codegen/generator.h"
+#include "fixtures.h"
+#include "test_support.h"
+#include "verify/workspace.h"
+
+namespace quarn::codegen {
+namespace {
+
+namespace fs = std::filesystem;
+using quarn::testing::TempDir;
+
+struct Fixture {
+  std::string name;
+  std::string sol;
+  std::vector<std::string> tests;
+};
+
+std::vector<Fixture> Fixtures() {
+  std::vector<Fixture> out;
+  fs::path root = quarn::testing::TestdataPath("codegen/behaviour");
+  std::vector<fs::path> dirs;
+  for (const auto& e : fs::directory_iterator(root)) {
+    if (e.is_directory()) dirs.push_back(e.path());
+  }
+  std::sort(dirs.begin(), dirs.end());
+  for (const fs::path& d : dirs) {
+    Fixture f{.name = d.filename().string(), .sol = "", .tests = {}};
+    for (const auto& e : fs::directory_iterator(d)) {
+      std::string n = e.path().filename().string();
+      if (support::HasSuffix(n, ".sol")) f.sol = e.path().string();
+      if (support::HasSuffix(n, "_test.gno")) f.tests.push_back(e.path().string());
+    }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+TEST(BehaviourTest, ConvertedContractsBehaveLikeTheirSolidity) {
+  std::vector<Fixture> fixtures = Fixtures();
+  ASSERT_FALSE(fixtures.empty());
+  std::vector<std::string> sols;
+  for (const Fixture& f : fixtures) sols.push_back(f.sol);
+  frontend::CompileResult compiled = testing::CompileFiles(sols);
+  ASSERT_FALSE(compiled.TargetFiles.empty());
+
+  TempDir tmp;
+  const char* keep = std::getenv("QUARN_KEEP_OUT");
+  fs::path out_root = keep != nullptr ? fs::path(keep) : tmp.path();
+  std::vector<std::string> packages;
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    auto m = testing::LowerAndPass(compiled, {"/" + f.name + "/" + fs::path(f.sol).filename().string()});
+    Options opts = DefaultOptions();
+    opts.ModulePathPrefix = "gno.land/r/quarntest/" + f.name;
+    std::vector<OutputFile> files = testing::GenerateOrFail(*m, opts);
+    ASSERT_FALSE(files.empty());
+    fs::path dir = out_root / f.name;
+    Status st = WriteFiles(dir.string(), files);
+    ASSERT_TRUE(st.ok()) << st.error().Message();
+    for (const std::string& t : f.tests) {
+      fs::copy_file(t, dir / fs::path(t).filename(), fs::copy_options::overwrite_existing);
+    }
+    packages.push_back(dir.string());
+  }
+  auto run = verify::RunGnoTestOffline(quarn::testing::GnoPath(), packages);
+  ASSERT_TRUE(run.ok()) << run.error().Message();
+  EXPECT_EQ(run->exit_code, 0) << run->out << run->err;
+}
+
+}  // namespace
+}  // namespace quarn::codegen

@@ -1,0 +1,76 @@
+#pragma once
+
+// Conversion of Solidity fixtures for the generator's tests: the real solcjs
+// compiles them, lowering and the conversion's passes run, and the generator
+// writes the packages.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codegen/generator.h"
+#include "frontend/solc.h"
+#include "ir/lower.h"
+#include "passes/pass.h"
+#include "support/gotext.h"
+#include "test_support.h"
+
+namespace quarn::codegen::testing {
+
+/// The compile result of the given files (absolute paths), in one solcjs run.
+/// Fails the calling test when the compiler rejects them.
+inline frontend::CompileResult CompileFiles(const std::vector<std::string>& paths) {
+  frontend::Runner runner;
+  runner.SolcPath = quarn::testing::SolcjsPath();
+  auto compiled = runner.Compile(paths);
+  if (!compiled.ok()) {
+    ADD_FAILURE() << "compiling " << support::Join(paths, ", ") << ": "
+                  << compiled.error().Message();
+    return frontend::CompileResult{};
+  }
+  return std::move(compiled).value();
+}
+
+/// A module lowered from the target files of result whose names end in one of
+/// the suffixes, with the conversion's passes run over it.
+inline std::unique_ptr<ir::Module> LowerAndPass(const frontend::CompileResult& result,
+                                                const std::vector<std::string>& suffixes) {
+  frontend::CompileResult only = result;
+  only.TargetFiles.clear();
+  for (const std::string& name : result.TargetFiles) {
+    for (const std::string& s : suffixes) {
+      if (support::HasSuffix(name, s)) only.TargetFiles.push_back(name);
+    }
+  }
+  auto m = std::make_unique<ir::Module>(ir::Lower(only));
+  Status st = passes::DefaultPipeline().Run(*m);
+  EXPECT_TRUE(st.ok()) << st.error().Message();
+  return m;
+}
+
+/// Generates the module's packages; fails the calling test on an error.
+inline std::vector<OutputFile> GenerateOrFail(const ir::Module& m, Options opts) {
+  auto gen = NewGenerator(std::move(opts));
+  auto files = gen->Generate(m);
+  if (!files.ok()) {
+    ADD_FAILURE() << files.error().Message();
+    return {};
+  }
+  return std::move(files).value();
+}
+
+/// The content of the generated file at rel, or "" (with a test failure).
+inline std::string FileAt(const std::vector<OutputFile>& files, const std::string& rel) {
+  for (const OutputFile& f : files) {
+    if (f.RelPath == rel) return f.Content;
+  }
+  std::string names;
+  for (const OutputFile& f : files) names += " " + f.RelPath;
+  ADD_FAILURE() << "no generated file " << rel << " among" << names;
+  return "";
+}
+
+}  // namespace quarn::codegen::testing
