@@ -94,7 +94,14 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
   return std::visit(
       ir::Overloaded{
           [&](const ir::IdentExpr& k) -> std::string {
-            if (auto it = localNames.find(k.Name); it != localNames.end()) return it->second;
+            if (auto it = localNames.find(k.Name); it != localNames.end()) {
+              // A storage reference local holds a pointer; as a value it is
+              // the referenced struct or array.
+              if (structRefLocals.count(k.Name) || arrayRefLocals.count(k.Name)) {
+                return "(*" + it->second + ")";
+              }
+              return it->second;
+            }
             if (auto it = stateVars.find(k.Name); it != stateVars.end()) return it->second->GoName;
             if (auto it = funcs.find(k.Name); it != funcs.end()) return it->second->GoName;
             return unsupported("UNSUPPORTED_IDENTIFIER", k.Name);
@@ -170,7 +177,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
                 return unsupported("UNSUPPORTED_MEMBER", "length of a string");
               }
               if (obj != nullptr && arrayRefLocals.count(on)) {
-                return "uint64(len(*" + emitExpr(k.Object) + "))";
+                return "uint64(len(*" + localNames[on] + "))";
               }
               return "uint64(len(" + emitExpr(k.Object) + "))";
             }
@@ -189,8 +196,8 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
                 }
                 return emitMapRead(*a) + "." + field;
               }
-              // A member of a struct read from a mapping as a whole is read
-              // from the copy; assignments need the object to be assignable.
+              // Through a storage reference the pointer reaches the field.
+              if (obj != nullptr && structRefLocals.count(on)) return localNames[on] + "." + field;
               return emitExpr(k.Object) + "." + field;
             }
             return unsupported("UNSUPPORTED_MEMBER", k.Member + " of " + ir::TypeText(ot));
@@ -205,8 +212,6 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               return unsupported("UNSUPPORTED_INDEX", "index into " + ir::TypeText(bt));
             }
             std::string base = emitExpr(k.Base);
-            const auto* bid = asIdent(k.Base);
-            if (bid != nullptr && arrayRefLocals.count(bid->Name)) base = "(*" + base + ")";
             std::string index;
             ir::TypeRef it = resolveExprType(k.Index);
             if (auto c = foldConstant(k.Index); c && !it.IsU256()) {
@@ -580,7 +585,7 @@ std::string emitCtx::resolveArrayTarget(const ir::Expr* e, bool* is_ptr, ir::Typ
   if (t.Kind == "bytes" && t.BitSize == 0) *elem = ir::MakeType("bytes", 1);
   if (const auto* id = asIdent(e); id != nullptr && arrayRefLocals.count(id->Name)) {
     *is_ptr = true;
-    return emitExpr(e);
+    return localNames[id->Name];
   }
   if (t.Kind != "array" && !(t.Kind == "bytes" && t.BitSize == 0)) {
     return unsupported("UNSUPPORTED_ARRAY_OP", "push or pop on " + ir::TypeText(t));

@@ -610,6 +610,10 @@ void StmtWriter::ret(std::string& out, const ir::ReturnStmt& r, const std::strin
     return;
   }
   std::string v = results.size() == 1 ? c.emitExprAs(r.Value, results[0].Type) : c.emitExpr(r.Value);
+  // A storage struct reference is returned as a copy of the stored struct.
+  if (const auto* id = r.Value->As<ir::IdentExpr>(); id != nullptr && c.structRefLocals.count(id->Name)) {
+    v = "*" + c.localNames[id->Name];
+  }
   out += I + "return " + v + "\n";
 }
 

@@ -242,10 +242,14 @@ ir::Function* synthesizeGetter(ir::Module& module, const ir::StateVar& var) {
 
   const ir::Expr* e = module.New(ir::IdentExpr{.Type = var.Type, .Name = var.Name});
   ir::TypeRef t = var.Type;
-  for (int i = 0; t.Kind == "mapping" && t.KeyType && t.ValueType; ++i) {
+  // Mapping keys and array indexes (a uint256 each) become parameters, as in
+  // the getter Solidity gives a public variable.
+  for (int i = 0; (t.Kind == "mapping" && t.KeyType && t.ValueType) ||
+                  (t.Kind == "array" && t.ElemType);
+       ++i) {
     std::string k = "k" + std::to_string(i);
-    ir::TypeRef key = *t.KeyType;
-    ir::TypeRef value = *t.ValueType;
+    ir::TypeRef key = t.Kind == "array" ? ir::MakeType("uint", 256) : *t.KeyType;
+    ir::TypeRef value = t.Kind == "array" ? *t.ElemType : *t.ValueType;
     g->Params.push_back(ir::Param{.Name = k, .GoName = k, .Type = key});
     const ir::Expr* index = module.New(ir::IdentExpr{.Type = key, .Name = k});
     e = module.New(ir::IndexExpr{.Type = value, .Base = e, .Index = index});
