@@ -1,0 +1,81 @@
+package control
+
+import "testing"
+
+func n(v uint64) U256 { return U256FromU64(v) }
+
+func TestEnumsAndBranches(cur realm, t *testing.T) {
+	if Phase_2() != Phase_Setup {
+		t.Errorf("initial phase %d", Phase_2())
+	}
+	Advance(cross(cur))
+	Advance(cross(cur))
+	if Phase_2() != Phase_Done {
+		t.Errorf("phase %d", Phase_2())
+	}
+	if r := revive(func() { Advance(cross(cur)) }); r == nil || r.(string) != "already done" {
+		t.Errorf("third advance: %v", r)
+	}
+}
+
+func TestLoops(t *testing.T) {
+	if got := SumOdd(n(10)); got.String() != "25" {
+		t.Errorf("SumOdd = %s, want 25", got.String())
+	}
+	if got := Countdown(7); got != 7 {
+		t.Errorf("Countdown = %d", got)
+	}
+}
+
+func TestConditionals(t *testing.T) {
+	if MaxOf(n(3), n(9)).String() != "9" || MaxOf(n(9), n(3)).String() != "9" {
+		t.Errorf("MaxOf")
+	}
+	if Sign(-5) != -1 || Sign(0) != 0 || Sign(7) != 1 {
+		t.Errorf("Sign")
+	}
+}
+
+func TestMappingIncrementsAndDelete(cur realm, t *testing.T) {
+	who := address("g1hitter000000000000000000000000000000")
+	testing.SetRealm(testing.NewUserRealm(who))
+	Hit(cross(cur))
+	if got := Hit(cross(cur)); got.String() != "6" {
+		t.Errorf("Hit = %s, want 6", got.String())
+	}
+	if Small(n(1)) != 2 {
+		t.Errorf("small %d", Small(n(1)))
+	}
+	Record(cross(cur))
+	Reset(cross(cur))
+	if Hits(who).String() != "0" || Last().String() != "0" || Phase_2() != Phase_Setup {
+		t.Errorf("after delete: %s %s %d", Hits(who).String(), Last().String(), Phase_2())
+	}
+}
+
+func TestComplementAndLiterals(t *testing.T) {
+	a, b := Complement(5, n(0))
+	if a != 250 || b.String() != "115792089237316195423570985008687907853269984665640564039457584007913129639935" {
+		t.Errorf("Complement = %d %s", a, b.String())
+	}
+	x, y, z, w := Literals()
+	if x.String() != "3735928559" || y.String() != "200000000000000000000" || z.String() != "1000000" || w != 127 {
+		t.Errorf("Literals = %s %s %s %d", x.String(), y.String(), z.String(), w)
+	}
+}
+
+func TestChainValues(cur realm, t *testing.T) {
+	Record(cross(cur))
+	if Stamp() == 0 {
+		t.Errorf("block.timestamp gave 0")
+	}
+	if Received().String() != "0" {
+		t.Errorf("msg.value %s", Received().String())
+	}
+	defer func() {
+		if r := recover(); r == nil {
+			t.Errorf("assert(false) did not revert")
+		}
+	}()
+	AssertPositive(n(0))
+}

@@ -1,0 +1,127 @@
+package storage
+
+import (
+	"testing"
+)
+
+var (
+	alice = address("g1alice000000000000000000000000000000000")
+	bob   = address("g1bob00000000000000000000000000000000000")
+)
+
+func n(v uint64) U256 { return U256FromU64(v) }
+
+
+func TestBalancesAndErrors(cur realm, t *testing.T) {
+	Mint(cross(cur), alice, n(100))
+	testing.SetRealm(testing.NewUserRealm(alice))
+	if !Transfer(cross(cur), bob, n(30)) {
+		t.Fatal("transfer returned false")
+	}
+	if Balances(alice).String() != "70" || Balances(bob).String() != "30" {
+		t.Errorf("balances %s %s", Balances(alice).String(), Balances(bob).String())
+	}
+	r := revive(func() { Transfer(cross(cur), bob, n(71)) })
+	if r == nil || r.(string) != "InsufficientBalance" {
+		t.Errorf("overspend: %v", r)
+	}
+	if Balances(alice).String() != "70" {
+		t.Errorf("balance changed by a reverted transfer")
+	}
+}
+
+func TestNestedAllowances(cur realm, t *testing.T) {
+	testing.SetRealm(testing.NewUserRealm(alice))
+	Approve(cross(cur), bob, n(50))
+	if Allowances(alice, bob).String() != "50" || Allowances(bob, alice).String() != "0" {
+		t.Errorf("allowances")
+	}
+	testing.SetRealm(testing.NewUserRealm(bob))
+	Spend(cross(cur), alice, n(20))
+	if Allowances(alice, bob).String() != "30" {
+		t.Errorf("after spend %s", Allowances(alice, bob).String())
+	}
+	r := revive(func() { Spend(cross(cur), alice, n(31)) })
+	if r == nil || r.(string) != "allowance too low" {
+		t.Errorf("overspend allowance: %v", r)
+	}
+}
+
+func TestStructsInMappings(cur realm, t *testing.T) {
+	testing.SetRealm(testing.NewUserRealm(alice))
+	Open(cross(cur), "first")
+	Open(cross(cur), "second")
+	bal, nonce, frozen, label := Account_2(alice)
+	if bal.String() != "20" || nonce != 2 || frozen || label != "second" {
+		t.Errorf("account %s %d %v %q", bal.String(), nonce, frozen, label)
+	}
+	Freeze(cross(cur), alice)
+	_, nonce, frozen, _ = Account_2(alice)
+	if nonce != 7 || !frozen {
+		t.Errorf("after freeze %d %v", nonce, frozen)
+	}
+	if NestedNonce(n(2), alice) != 2 || NestedNonce(n(1), alice) != 1 || NestedNonce(n(3), alice) != 0 {
+		t.Errorf("nested nonces")
+	}
+	if got := CopyIsIndependent(cross(cur)); got.String() != "1" {
+		t.Errorf("memory struct stored by reference: %s", got.String())
+	}
+}
+
+func TestAddressEnumAndArrayValues(cur realm, t *testing.T) {
+	testing.SetRealm(testing.NewUserRealm(alice))
+	SetDelegate(cross(cur), bob)
+	if Delegates(alice) != bob || Delegates(bob) != address("") {
+		t.Errorf("delegates")
+	}
+	SetStatus(cross(cur), n(1), Status_Active)
+	if Statuses(n(1)) != Status_Active || Statuses(n(2)) != Status_None || Status_2() != Status_Active {
+		t.Errorf("statuses")
+	}
+	ClearStatus(cross(cur), n(1))
+	if Statuses(n(1)) != Status_None {
+		t.Errorf("delete")
+	}
+	Push(cross(cur), n(4))
+	Push(cross(cur), n(5))
+	if HistoryOf(alice).String() != "2" {
+		t.Errorf("history %s", HistoryOf(alice).String())
+	}
+}
+
+func TestArrays(cur realm, t *testing.T) {
+	testing.SetRealm(testing.NewUserRealm(bob))
+	base := Count().Uint64() // earlier tests pushed too
+	before := Sum()
+	Push(cross(cur), n(1))
+	Push(cross(cur), n(2))
+	Push(cross(cur), n(3))
+	if Count().Uint64() != base+3 || Sum().Sub(before).String() != "6" || Items(n(base+1)).String() != "2" {
+		t.Errorf("count %s sum %s", Count().String(), Sum().String())
+	}
+	Bump(cross(cur), n(base))
+	if Items(n(base)).String() != "2" || Count().Uint64() != base+4 || Items(n(base+3)).String() != "7" {
+		t.Errorf("storage ref: %s %s", Items(n(base)).String(), Count().String())
+	}
+	for Count().Uint64() > 0 {
+		Pop(cross(cur))
+	}
+	if r := revive(func() { Pop(cross(cur)) }); r == nil {
+		t.Errorf("pop on empty did not revert")
+	}
+	func() {
+		// A plain (non-crossing) call: recover catches its panic.
+		defer func() {
+			if recover() == nil {
+				t.Errorf("out-of-range read did not revert")
+			}
+		}()
+		Items(n(0))
+	}()
+	AddAccount(cross(cur), n(9))
+	b, nonce := AccountAt(n(0))
+	if b.String() != "9" || nonce != 3 {
+		t.Errorf("struct array %s %d", b.String(), nonce)
+	}
+	Note(cross(cur))
+}
