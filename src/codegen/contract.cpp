@@ -13,6 +13,23 @@
 namespace quarn::codegen {
 namespace {
 
+/// Whether code uses the package qualifier name (name followed by ".", not
+/// as the tail of a longer identifier or selector).
+bool usesPackage(const std::string& code, const std::string& name) {
+  size_t pos = 0;
+  const std::string needle = name + ".";
+  while ((pos = code.find(needle, pos)) != std::string::npos) {
+    char before = pos == 0 ? ' ' : code[pos - 1];
+    bool ident = (before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z') ||
+                 (before >= '0' && before <= '9') || before == '_' || before == '.';
+    if (!ident) return true;
+    pos += needle.size();
+  }
+  return false;
+}
+
+}  // namespace
+
 /// The body text with string literals, rune literals and comments blanked,
 /// so that a package name inside a message does not count as a use.
 std::string codeOnly(std::string_view text) {
@@ -47,23 +64,6 @@ std::string codeOnly(std::string_view text) {
   }
   return out;
 }
-
-/// Whether code uses the package qualifier name (name followed by ".", not
-/// as the tail of a longer identifier or selector).
-bool usesPackage(const std::string& code, const std::string& name) {
-  size_t pos = 0;
-  const std::string needle = name + ".";
-  while ((pos = code.find(needle, pos)) != std::string::npos) {
-    char before = pos == 0 ? ' ' : code[pos - 1];
-    bool ident = (before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z') ||
-                 (before >= '0' && before <= '9') || before == '_' || before == '.';
-    if (!ident) return true;
-    pos += needle.size();
-  }
-  return false;
-}
-
-}  // namespace
 
 bool detectSolrtUsage(std::string_view text) {
   static const char* kMarkers[] = {

@@ -75,9 +75,6 @@ struct emitCtx {
   std::map<std::string, std::string> localNames;
   std::set<std::string> structRefLocals;
   std::set<std::string> arrayRefLocals;
-  /// Solidity names of the current function's locals and parameters that
-  /// the body reads somewhere (Gno rejects a local that is never used).
-  std::set<std::string> readNames;
 
   bool unchecked = false;
   /// True while the left side of an assignment is written: a member of a
@@ -170,6 +167,10 @@ struct emitCtx {
   void spliceHole(std::string& out, const ir::Hole* h, const resolve::HoleResolution& r,
                   int depth);
 };
+
+/// Gno text with string literals, rune literals and comments blanked, so
+/// that words inside them do not count as uses.
+std::string codeOnly(std::string_view text);
 
 /// Whether text holds any of the runtime library's markers.
 bool detectSolrtUsage(std::string_view text);

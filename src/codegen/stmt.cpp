@@ -2,6 +2,7 @@
 // function, locals and their scopes, assignments into mappings, events, and
 // the splicing of answered holes.
 
+#include <map>
 #include <string>
 
 #include "codegen/emit.h"
@@ -28,6 +29,65 @@ const std::set<std::string>& reservedLocalNames() {
 
 std::string indent(int depth) { return std::string(static_cast<size_t>(depth), '\t'); }
 
+/// Gno rejects a local that is declared and never used. Whether a local is
+/// used is known only once the whole function is written (a statement that
+/// reads it may have become a hole), so each declaration is followed by a
+/// marker line, settled by resolveUnusedMarkers.
+constexpr char kUnusedMark = '\x01';
+
+std::string unusedMarker(const std::string& I, const std::string& go) {
+  return I + kUnusedMark + go + "\n";
+}
+
+bool identChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+/// Occurrences of name as a whole identifier (not after a ".").
+size_t countWord(const std::string& code, const std::string& name) {
+  size_t n = 0;
+  for (size_t pos = code.find(name); pos != std::string::npos; pos = code.find(name, pos + 1)) {
+    bool before_ok = pos == 0 || (!identChar(code[pos - 1]) && code[pos - 1] != '.');
+    size_t end = pos + name.size();
+    bool after_ok = end >= code.size() || !identChar(code[end]);
+    if (before_ok && after_ok) ++n;
+  }
+  return n;
+}
+
+/// Turns each marker into "_ = name" when the name is used nowhere but in
+/// its declarations, and drops it otherwise.
+std::string resolveUnusedMarkers(const std::string& body) {
+  std::vector<std::string> lines = support::Split(body, "\n");
+  std::map<std::string, size_t> declared;
+  std::string code;
+  for (const std::string& line : lines) {
+    size_t m = line.find(kUnusedMark);
+    if (m != std::string::npos) {
+      ++declared[line.substr(m + 1)];
+    } else {
+      code += line + "\n";
+    }
+  }
+  if (declared.empty()) return body;
+  code = codeOnly(code);
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    size_t m = line.find(kUnusedMark);
+    if (m == std::string::npos) {
+      out += line;
+      if (i + 1 < lines.size()) out += "\n";
+      continue;
+    }
+    std::string name = line.substr(m + 1);
+    if (countWord(code, name) <= declared[name]) {
+      out += line.substr(0, m) + "_ = " + name + "\n";
+    }
+  }
+  return out;
+}
+
 bool isIdentNamed(const ir::Expr* e, const std::string& name) {
   const auto* id = e != nullptr ? e->As<ir::IdentExpr>() : nullptr;
   return id != nullptr && id->Name == name;
@@ -50,97 +110,6 @@ bool hasDirectDecl(const ir::StmtList& list) {
     if (s != nullptr && s->As<ir::VarDeclStmt>() != nullptr) return true;
   }
   return false;
-}
-
-// ---- Which names the body reads ---------------------------------------------
-
-void readsOfExpr(const ir::Expr* e, std::set<std::string>& out);
-
-void readsOfList(const ir::ExprList& list, std::set<std::string>& out) {
-  for (const ir::Expr* e : list) readsOfExpr(e, out);
-}
-
-void readsOfExpr(const ir::Expr* e, std::set<std::string>& out) {
-  if (e == nullptr) return;
-  std::visit(ir::Overloaded{
-                 [&](const ir::IdentExpr& k) { out.insert(k.Name); },
-                 [&](const ir::LiteralExpr&) {},
-                 [&](const ir::MemberExpr& k) { readsOfExpr(k.Object, out); },
-                 [&](const ir::IndexExpr& k) {
-                   readsOfExpr(k.Base, out);
-                   readsOfExpr(k.Index, out);
-                 },
-                 [&](const ir::BinaryExpr& k) {
-                   readsOfExpr(k.Left, out);
-                   readsOfExpr(k.Right, out);
-                 },
-                 [&](const ir::UnaryExpr& k) { readsOfExpr(k.Operand, out); },
-                 [&](const ir::TernaryExpr& k) {
-                   readsOfExpr(k.Cond, out);
-                   readsOfExpr(k.TrueExpr, out);
-                   readsOfExpr(k.FalseExpr, out);
-                 },
-                 [&](const ir::TupleExpr& k) { readsOfList(k.Components, out); },
-                 [&](const ir::CallExpr& k) {
-                   readsOfExpr(k.Callee, out);
-                   readsOfList(k.Args, out);
-                 },
-                 [&](const ir::HoleExpr&) {},
-             },
-             static_cast<const ir::ExprVariant&>(*e));
-}
-
-void readsOfStmts(const ir::StmtList& list, std::set<std::string>& out);
-
-void readsOfStmt(const ir::Stmt* s, std::set<std::string>& out) {
-  if (s == nullptr) return;
-  std::visit(ir::Overloaded{
-                 [&](const ir::BlockStmt& k) { readsOfStmts(k.Stmts, out); },
-                 [&](const ir::UncheckedStmt& k) { readsOfStmts(k.Body, out); },
-                 [&](const ir::HoleStmt&) {},
-                 [&](const ir::ExprStmt& k) { readsOfExpr(k.Expr, out); },
-                 [&](const ir::ReturnStmt& k) { readsOfExpr(k.Value, out); },
-                 [&](const ir::WhileStmt& k) {
-                   readsOfExpr(k.Cond, out);
-                   readsOfStmts(k.Body, out);
-                 },
-                 [&](const ir::EmitStmt& k) { readsOfList(k.Args, out); },
-                 [&](const ir::RevertStmt& k) { readsOfList(k.Args, out); },
-                 [&](const ir::VarDeclStmt& k) { readsOfExpr(k.Init, out); },
-                 [&](const ir::AssignStmt& k) {
-                   // A plain assignment to a name writes it without reading it.
-                   const ir::Expr* lhs = k.LHS;
-                   if (k.Op == "=" && lhs != nullptr && lhs->As<ir::IdentExpr>() != nullptr) {
-                   } else if (const auto* t = lhs != nullptr ? lhs->As<ir::TupleExpr>() : nullptr;
-                              k.Op == "=" && t != nullptr) {
-                     for (const ir::Expr* c : t->Components) {
-                       if (c != nullptr && c->As<ir::IdentExpr>() == nullptr) readsOfExpr(c, out);
-                     }
-                   } else {
-                     readsOfExpr(lhs, out);
-                   }
-                   readsOfExpr(k.RHS, out);
-                 },
-                 [&](const ir::IfStmt& k) {
-                   readsOfExpr(k.Cond, out);
-                   readsOfStmts(k.Then, out);
-                   readsOfStmts(k.Else, out);
-                 },
-                 [&](const ir::ForStmt& k) {
-                   readsOfStmt(k.Init, out);
-                   readsOfExpr(k.Cond, out);
-                   readsOfStmt(k.Post, out);
-                   readsOfStmts(k.Body, out);
-                 },
-                 [&](const ir::PlaceholderStmt&) {},
-                 [&](const ir::BreakStmt&) {},
-                 [&](const ir::ContinueStmt&) {},
-             },
-             static_cast<const ir::StmtVariant&>(*s));
-}
-
-void readsOfStmts(const ir::StmtList& list, std::set<std::string>& out) {
-  for (const ir::Stmt* s : list) readsOfStmt(s, out);
 }
 
 }  // namespace
@@ -197,8 +166,6 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   localNames.clear();
   structRefLocals.clear();
   arrayRefLocals.clear();
-  readNames.clear();
-  readsOfStmts(f.Body, readNames);
 
   std::vector<std::string> params;
   if (f.IsCrossing) params.push_back("cur realm");
@@ -265,7 +232,9 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
       out += "\tdefer func() { reentrancyLocked = false }()\n";
       break;
     }
-    emitStmts(out, f.Body, 1);
+    std::string body;
+    emitStmts(body, f.Body, 1);
+    out += resolveUnusedMarkers(body);
   } else {
     unsupported("UNRESOLVED_MODIFIER", "modifier " + unknown + " of function " + f.Name);
     PendingHole p = *pending;
@@ -305,7 +274,7 @@ struct StmtWriter {
   /// "_ = G" for a local the body never reads (Gno rejects unused locals).
   void markUnused(std::string& out, const std::string& name, const std::string& go,
                   const std::string& I) {
-    if (go != "_" && c.readNames.count(name) == 0) out += I + "_ = " + go + "\n";
+    if (go != "_") out += unusedMarker(I, go);
   }
 };
 
@@ -736,7 +705,7 @@ void emitCtx::emitStmts(std::string& out, const ir::StmtList& list, int depth) {
         std::string go = known != localNames.end() ? known->second : bindLocalName(v.Name, v.Type);
         std::string type = typeSupported(v.Type) ? gnoType(v.Type) : "any";
         out += indent(depth) + "var " + go + " " + type + "\n";
-        if (readNames.count(v.Name) == 0) out += indent(depth) + "_ = " + go + "\n";
+        out += unusedMarker(indent(depth), go);
       }
     }
   }
@@ -746,7 +715,12 @@ std::string emitCtx::emitInlineStmt(const ir::Stmt* s) {
   if (s == nullptr) return "";
   std::string buf;
   StmtWriter{*this}.write(buf, *s, 0);
-  return std::string(support::TrimSpace(buf));
+  // A loop variable is used by its loop; its marker is not needed.
+  std::string kept;
+  for (const std::string& line : support::Split(buf, "\n")) {
+    if (line.find(kUnusedMark) == std::string::npos) kept += line + "\n";
+  }
+  return std::string(support::TrimSpace(kept));
 }
 
 }  // namespace quarn::codegen

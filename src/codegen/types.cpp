@@ -64,13 +64,16 @@ std::string emitCtx::gnoType(const ir::TypeRef& t) const {
   }
   if (k == "array" && t.ElemType) return "[]" + gnoType(*t.ElemType);
   if (k == "mapping") return "*" + rtPrefix + "OrderedMap";
+  // A struct or enum the contract does not declare (a library's, or a
+  // user-defined value type) has no Gno declaration to name: it is held as
+  // "any", and every operation on it becomes a hole.
   if (k == "enum") {
     auto it = enums.find(t.Name);
-    return it != enums.end() ? it->second->GoName : t.Name;
+    return it != enums.end() ? it->second->GoName : "any";
   }
   if (k == "struct") {
     auto it = structs.find(t.Name);
-    return it != structs.end() ? it->second->GoName : t.Name;
+    return it != structs.end() ? it->second->GoName : "any";
   }
   if (k == "contract" && t.Name == "IERC20") return rtPrefix + "ERC20Token";
   return "any";

@@ -1,5 +1,6 @@
 // Behaviour of converted contracts under the real gno. Each folder under
-// tests/testdata/codegen/behaviour holds one Solidity file and hand-written
+// tests/testdata/codegen/behaviour holds one Solidity file named after the
+// folder (with any files it imports) and hand-written
 // Gno tests (*_test.gno) that call the generated functions and check what
 // the Solidity does. Every folder is converted into its own package, its
 // tests are put beside the generated files, and all packages run in one
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,7 +44,11 @@ std::vector<Fixture> Fixtures() {
     Fixture f{.name = d.filename().string(), .sol = "", .tests = {}};
     for (const auto& e : fs::directory_iterator(d)) {
       std::string n = e.path().filename().string();
-      if (support::HasSuffix(n, ".sol")) f.sol = e.path().string();
+      // The fixture's own file is named after its folder (Arith.sol in
+      // arith/); other Solidity files there are its imports.
+      std::string lower;
+      for (char ch : n) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+      if (lower == f.name + ".sol") f.sol = e.path().string();
       if (support::HasSuffix(n, "_test.gno")) f.tests.push_back(e.path().string());
     }
     out.push_back(std::move(f));
@@ -75,7 +81,15 @@ TEST(BehaviourTest, ConvertedContractsBehaveLikeTheirSolidity) {
     for (const std::string& t : f.tests) {
       fs::copy_file(t, dir / fs::path(t).filename(), fs::copy_options::overwrite_existing);
     }
-    packages.push_back(dir.string());
+    // One concrete contract writes its package into the folder itself;
+    // several write one subfolder each.
+    if (fs::exists(dir / "gnomod.toml")) {
+      packages.push_back(dir.string());
+    } else {
+      for (const auto& e : fs::directory_iterator(dir)) {
+        if (fs::exists(e.path() / "gnomod.toml")) packages.push_back(e.path().string());
+      }
+    }
   }
   auto run = verify::RunGnoTestOffline(quarn::testing::GnoPath(), packages);
   ASSERT_TRUE(run.ok()) << run.error().Message();
