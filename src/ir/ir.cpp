@@ -10,6 +10,81 @@ bool subEqual(const std::shared_ptr<const TypeRef>& a, const std::shared_ptr<con
 
 }  // namespace
 
+std::string_view KindText(TypeKind kind) {
+  switch (kind) {
+    case TypeKind::Zero: return "";
+    case TypeKind::Bool: return "bool";
+    case TypeKind::String: return "string";
+    case TypeKind::Address: return "address";
+    case TypeKind::Bytes: return "bytes";
+    case TypeKind::Uint: return "uint";
+    case TypeKind::Int: return "int";
+    case TypeKind::IntConst: return "int_const";
+    case TypeKind::Mapping: return "mapping";
+    case TypeKind::Array: return "array";
+    case TypeKind::Struct: return "struct";
+    case TypeKind::Enum: return "enum";
+    case TypeKind::Contract: return "contract";
+    case TypeKind::Unknown: return "unknown";
+  }
+  return "";
+}
+
+std::string_view KindText(ContractKind kind) {
+  switch (kind) {
+    case ContractKind::Unset: return "";
+    case ContractKind::Contract: return "contract";
+    case ContractKind::Interface: return "interface";
+    case ContractKind::Library: return "library";
+  }
+  return "";
+}
+
+ContractKind ContractKindFromText(std::string_view text) {
+  for (ContractKind k : {ContractKind::Contract, ContractKind::Interface, ContractKind::Library}) {
+    if (KindText(k) == text) return k;
+  }
+  return ContractKind::Unset;
+}
+
+std::string_view KindText(FunctionKind kind) {
+  switch (kind) {
+    case FunctionKind::Unset: return "";
+    case FunctionKind::Function: return "function";
+    case FunctionKind::Constructor: return "constructor";
+    case FunctionKind::Fallback: return "fallback";
+    case FunctionKind::Receive: return "receive";
+  }
+  return "";
+}
+
+FunctionKind FunctionKindFromText(std::string_view text) {
+  for (FunctionKind k : {FunctionKind::Function, FunctionKind::Constructor, FunctionKind::Fallback,
+                         FunctionKind::Receive}) {
+    if (KindText(k) == text) return k;
+  }
+  return FunctionKind::Unset;
+}
+
+std::string_view VisibilityText(Visibility visibility) {
+  switch (visibility) {
+    case Visibility::Unset: return "";
+    case Visibility::Public: return "public";
+    case Visibility::External: return "external";
+    case Visibility::Internal: return "internal";
+    case Visibility::Private: return "private";
+  }
+  return "";
+}
+
+Visibility VisibilityFromText(std::string_view text) {
+  for (Visibility v :
+       {Visibility::Public, Visibility::External, Visibility::Internal, Visibility::Private}) {
+    if (VisibilityText(v) == text) return v;
+  }
+  return Visibility::Unset;
+}
+
 bool TypeRef::ContainsWideSigned() const {
   if (IsWideSigned()) return true;
   for (const auto* sub : {&KeyType, &ValueType, &ElemType}) {
@@ -24,23 +99,23 @@ bool operator==(const TypeRef& a, const TypeRef& b) {
          subEqual(a.ValueType, b.ValueType) && subEqual(a.ElemType, b.ElemType);
 }
 
-TypeRef MakeType(std::string kind, int64_t bit_size) {
+TypeRef MakeType(TypeKind kind, int64_t bit_size) {
   TypeRef t;
-  t.Kind = std::move(kind);
+  t.Kind = kind;
   t.BitSize = bit_size;
   return t;
 }
 
-TypeRef NamedType(std::string kind, std::string name) {
+TypeRef NamedType(TypeKind kind, std::string name) {
   TypeRef t;
-  t.Kind = std::move(kind);
+  t.Kind = kind;
   t.Name = std::move(name);
   return t;
 }
 
 TypeRef MappingType(TypeRef key, TypeRef value) {
   TypeRef t;
-  t.Kind = "mapping";
+  t.Kind = TypeKind::Mapping;
   t.KeyType = std::make_shared<const TypeRef>(std::move(key));
   t.ValueType = std::make_shared<const TypeRef>(std::move(value));
   return t;
@@ -48,7 +123,7 @@ TypeRef MappingType(TypeRef key, TypeRef value) {
 
 TypeRef ArrayType(TypeRef elem) {
   TypeRef t;
-  t.Kind = "array";
+  t.Kind = TypeKind::Array;
   t.ElemType = std::make_shared<const TypeRef>(std::move(elem));
   return t;
 }

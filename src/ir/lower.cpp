@@ -16,7 +16,7 @@ StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
   StateVar* v = ctx.Mod->New<StateVar>();
   v->Name = std::string(n->Name());
   v->Type = lowerTypeName(n->TypeName(), n->TypeDescriptions());
-  v->Visibility = std::string(n->Visibility());
+  v->Visibility = VisibilityFromText(n->Visibility());
   v->Constant = n->Constant();
   // Compilers since 0.6.5 write "mutability": "immutable" instead of the
   // older "immutable" flag; either marks the variable.
@@ -110,7 +110,7 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
                         const std::vector<ErrorDef*>& file_errors) {
   Contract* c = mod.New<Contract>();
   c->Name = std::string(n->Name());
-  c->Kind = std::string(n->ContractKind());
+  c->Kind = ContractKindFromText(n->ContractKind());
   c->Abstract = n->Abstract();
   c->SourcePath = src.Path;
   c->Events = file_events;
@@ -158,9 +158,9 @@ Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract
   fn->Params = lowerParams(n->Parameters());
   fn->Returns = lowerParams(n->ReturnParameters());
   fn->Name = std::string(n->Name());
-  fn->Kind = std::string(n->Kind());
-  fn->Visibility = std::string(n->Visibility());
-  fn->IsInit = fn->Kind == "constructor";
+  fn->Kind = FunctionKindFromText(n->Kind());
+  fn->Visibility = VisibilityFromText(n->Visibility());
+  fn->IsInit = fn->Kind == FunctionKind::Constructor;
   fn->Virtual = n->Virtual();
   fn->IsOverride = n->Overrides() != nullptr;
   fn->Payable = n->StateMutability() == "payable";
@@ -175,8 +175,8 @@ Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract
     fn->Modifiers.push_back(std::move(call));
   }
 
-  if (fn->Kind == "fallback" || fn->Kind == "receive") {
-    holeForWholeFunction(ctx, fn, n, kFallback, fn->Kind);
+  if (fn->Kind == FunctionKind::Fallback || fn->Kind == FunctionKind::Receive) {
+    holeForWholeFunction(ctx, fn, n, kFallback, KindText(fn->Kind));
     return fn;
   }
   for (const auto* list : {&fn->Params, &fn->Returns}) {
@@ -238,7 +238,7 @@ Hole newHole(std::string_view reason, std::string_view snippet, std::string_view
 
 std::string fnScopeName(const Function* fn) {
   if (fn == nullptr) return "contract";
-  return fn->Name.empty() ? fn->Kind : fn->Name;
+  return fn->Name.empty() ? std::string(KindText(fn->Kind)) : fn->Name;
 }
 
 void recordHole(Contract* c, Function* fn, Hole* h) {

@@ -127,7 +127,7 @@ const Expr* lowerLiteral(const LowerCtx& ctx, const Node* n, TypeRef t) {
     if (!scaled) return holeExpr(ctx, "UNSUPPORTED_EXPR_Literal", n, std::move(t));
     value = std::move(*scaled);
   }
-  if (t.Kind == "address") kind = "address";
+  if (t.Kind == TypeKind::Address) kind = "address";
   return ctx.Mod->New(LiteralExpr{.Type = std::move(t), .Kind = kind, .Value = value});
 }
 
@@ -158,7 +158,7 @@ const Expr* lowerMember(const LowerCtx& ctx, const Node* n, TypeRef t) {
   if (member == "delegatecall") return holeExpr(ctx, "UNSUPPORTED_DELEGATECALL", n, std::move(t));
   if ((member == "call" || member == "staticcall" || member == "callcode") &&
       n->Expression() != nullptr &&
-      typeFromDescriptions(n->Expression()->TypeDescriptions()).Kind == "address") {
+      typeFromDescriptions(n->Expression()->TypeDescriptions()).Kind == TypeKind::Address) {
     return holeExpr(ctx, "UNSUPPORTED_LOW_LEVEL_CALL", n, std::move(t));
   }
   return ctx.Mod->New(MemberExpr{.Type = std::move(t),
@@ -288,7 +288,7 @@ const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
   if (kind == "UnaryOperation") {
     return m.New(UnaryExpr{.Type = std::move(t),
                            .Op = std::string(n->Operator()),
-                           .Prefix = true,
+                           .Prefix = n->Prefix(),
                            .Operand = lowerExpr(ctx, n->SubExpression())});
   }
   if (kind == "BinaryOperation") {
@@ -308,7 +308,7 @@ const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
   }
   if (kind == "ElementaryTypeNameExpression") {
     TypeRef u = lowerTypeName(n->TypeName(), n->TypeDescriptions());
-    std::string name = u.Kind;
+    std::string name(KindText(u.Kind));
     return m.New(IdentExpr{.Type = std::move(u), .Name = std::move(name)});
   }
   return holeExpr(ctx, "UNSUPPORTED_EXPR_" + std::string(kind), n, std::move(t));

@@ -13,7 +13,7 @@ using support::Quote;
 /// The scalar fields of one line, collected in order, zero values skipped.
 class Fields {
  public:
-  void Str(std::string_view key, const std::string& v) {
+  void Str(std::string_view key, std::string_view v) {
     if (!v.empty()) add(key, Quote(v));
   }
   void Bool(std::string_view key, bool v) {
@@ -51,42 +51,77 @@ bool isZeroType(const std::shared_ptr<const TypeRef>& t) { return t == nullptr; 
 void generalType(std::string& out, const TypeRef& t);
 
 void typeText(std::string& out, const TypeRef& t) {
+  if (t == TypeRef{}) {
+    out += "none";
+    return;
+  }
   const bool no_name = t.Name.empty();
   const bool no_subs = isZeroType(t.KeyType) && isZeroType(t.ValueType) && isZeroType(t.ElemType);
   const bool plain = no_subs && t.ArrayLen == 0;
-  const std::string& k = t.Kind;
-  if (t == TypeRef{}) {
-    out += "none";
-  } else if ((k == "bool" || k == "string" || k == "address" || k == "int_const") && plain &&
-             no_name && t.BitSize == 0) {
-    out += k;
-  } else if ((k == "uint" || k == "int") && plain && no_name) {
-    out += k + std::to_string(t.BitSize);
-  } else if (k == "bytes" && plain && no_name && t.BitSize >= 0) {
-    out += t.BitSize == 0 ? "bytes" : "bytes" + std::to_string(t.BitSize);
-  } else if ((k == "struct" || k == "enum" || k == "contract" || k == "unknown") && plain &&
-             t.BitSize == 0) {
-    out += k + "(" + Quote(t.Name) + ")";
-  } else if (k == "mapping" && t.KeyType && t.ValueType && !t.ElemType && t.ArrayLen == 0 &&
-             no_name && t.BitSize == 0) {
-    out += "mapping(";
-    typeText(out, *t.KeyType);
-    out += ",";
-    typeText(out, *t.ValueType);
-    out += ")";
-  } else if (k == "array" && t.ElemType && !t.KeyType && !t.ValueType && t.ArrayLen == 0 &&
-             no_name && t.BitSize == 0) {
-    out += "array(";
-    typeText(out, *t.ElemType);
-    out += ")";
-  } else {
-    generalType(out, t);
+  const std::string_view k = KindText(t.Kind);
+  switch (t.Kind) {
+    case TypeKind::Bool:
+    case TypeKind::String:
+    case TypeKind::Address:
+    case TypeKind::IntConst:
+      if (plain && no_name && t.BitSize == 0) {
+        out += k;
+        return;
+      }
+      break;
+    case TypeKind::Uint:
+    case TypeKind::Int:
+      if (plain && no_name) {
+        out += k;
+        out += std::to_string(t.BitSize);
+        return;
+      }
+      break;
+    case TypeKind::Bytes:
+      if (plain && no_name && t.BitSize >= 0) {
+        out += t.BitSize == 0 ? "bytes" : "bytes" + std::to_string(t.BitSize);
+        return;
+      }
+      break;
+    case TypeKind::Struct:
+    case TypeKind::Enum:
+    case TypeKind::Contract:
+    case TypeKind::Unknown:
+      if (plain && t.BitSize == 0) {
+        out += k;
+        out += "(" + Quote(t.Name) + ")";
+        return;
+      }
+      break;
+    case TypeKind::Mapping:
+      if (t.KeyType && t.ValueType && !t.ElemType && t.ArrayLen == 0 && no_name &&
+          t.BitSize == 0) {
+        out += "mapping(";
+        typeText(out, *t.KeyType);
+        out += ",";
+        typeText(out, *t.ValueType);
+        out += ")";
+        return;
+      }
+      break;
+    case TypeKind::Array:
+      if (t.ElemType && !t.KeyType && !t.ValueType && t.ArrayLen == 0 && no_name &&
+          t.BitSize == 0) {
+        out += "array(";
+        typeText(out, *t.ElemType);
+        out += ")";
+        return;
+      }
+      break;
+    case TypeKind::Zero:
+      break;
   }
+  generalType(out, t);
 }
 
 void generalType(std::string& out, const TypeRef& t) {
   std::vector<std::string> parts;
-  if (!t.Kind.empty()) parts.push_back("Kind=" + Quote(t.Kind));
+  if (t.Kind != TypeKind::Zero) parts.push_back("Kind=" + Quote(KindText(t.Kind)));
   if (t.BitSize != 0) parts.push_back("BitSize=" + std::to_string(t.BitSize));
   if (!t.Name.empty()) parts.push_back("Name=" + Quote(t.Name));
   auto sub = [&](const char* key, const std::shared_ptr<const TypeRef>& s) {
@@ -120,7 +155,7 @@ class Printer {
     Fields f;
     f.Str("Name", c->Name);
     f.Str("GoPkgName", c->GoPkgName);
-    f.Str("Kind", c->Kind);
+    f.Str("Kind", KindText(c->Kind));
     f.Bool("Abstract", c->Abstract);
     f.Strs("BaseNames", c->BaseNames);
     f.Str("SourcePath", c->SourcePath);
@@ -194,7 +229,7 @@ class Printer {
     f.Str("GoName", v->GoName);
     f.Str("GetterGoName", v->GetterGoName);
     f.Type("Type", v->Type);
-    f.Str("Visibility", v->Visibility);
+    f.Str("Visibility", VisibilityText(v->Visibility));
     f.Bool("Constant", v->Constant);
     f.Bool("Immutable", v->Immutable);
     line(role, "StateVar", f);
@@ -219,7 +254,7 @@ class Printer {
     Fields f;
     f.Str("Name", fn->Name);
     f.Str("GoName", fn->GoName);
-    f.Str("Kind", fn->Kind);
+    f.Str("Kind", KindText(fn->Kind));
     f.Bool("IsInit", fn->IsInit);
     f.Bool("IsCrossing", fn->IsCrossing);
     f.Bool("IsGetter", fn->IsGetter);
@@ -227,7 +262,7 @@ class Printer {
     f.Bool("IsOverride", fn->IsOverride);
     f.Bool("Payable", fn->Payable);
     f.Bool("ViewOrPure", fn->ViewOrPure);
-    f.Str("Visibility", fn->Visibility);
+    f.Str("Visibility", VisibilityText(fn->Visibility));
     std::vector<std::string> ids;
     for (const auto* h : fn->Holes) ids.push_back(h == nullptr ? "" : h->ID);
     f.Strs("Holes", ids);

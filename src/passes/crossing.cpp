@@ -16,7 +16,7 @@ void scanMember(ir::Contract& c, const ir::MemberExpr& m, BodyReads& reads) {
     if (obj->Name == "block" && m.Member == "number") c.UsesRuntime = true;
     if (obj->Name == "SafeERC20" || obj->Name == "PRBMath") c.UsesSolrt = true;
   }
-  if (m.Member == "balance" && m.Object != nullptr && m.Object->ExprType().Kind == "address") {
+  if (m.Member == "balance" && m.Object != nullptr && m.Object->ExprType().Kind == ir::TypeKind::Address) {
     c.UsesBanker = true;
     c.UsesSolrt = true;
   }
@@ -28,10 +28,10 @@ void scanCall(ir::Contract& c, const ir::CallExpr& call, BodyReads& reads) {
       isIdent(call.Callee, "revert")) {
     c.UsesSolrt = true;
   }
-  if (call.IsTypeCast && call.CastTarget.Kind == "contract" && call.CastTarget.Name == "IERC20") {
+  if (call.IsTypeCast && call.CastTarget.Kind == ir::TypeKind::Contract && call.CastTarget.Name == "IERC20") {
     c.UsesSolrt = true;
   }
-  if (call.IsTypeCast && call.CastTarget.Kind == "address" && call.Args.size() == 1 &&
+  if (call.IsTypeCast && call.CastTarget.Kind == ir::TypeKind::Address && call.Args.size() == 1 &&
       isIdent(call.Args[0], "this")) {
     reads.OwnAddress = true;
   }
@@ -131,13 +131,13 @@ void scanStmts(ir::Contract& c, const ir::StmtList& list, BodyReads& reads) {
 Status CrossingPass::Run(ir::Module& module) const {
   for (ir::Contract* c : module.Contracts) {
     for (const ir::StateVar* v : c->StateVars) {
-      if (v->Type.IsU256() || v->Type.Kind == "mapping") c->UsesSolrt = true;
+      if (v->Type.IsU256() || v->Type.Kind == ir::TypeKind::Mapping) c->UsesSolrt = true;
     }
     for (ir::Function* fn : c->Functions) {
       if (fn->IsInit && !fn->Params.empty()) c->HasInitArgs = true;
       BodyReads reads;
       scanStmts(*c, fn->Body, reads);
-      const bool exposed = fn->Visibility == "public" || fn->Visibility == "external";
+      const bool exposed = fn->Visibility == ir::Visibility::Public || fn->Visibility == ir::Visibility::External;
       if (fn->IsInit && (!fn->Params.empty() || reads.Caller)) {
         fn->IsCrossing = true;
       } else if (exposed && (!fn->ViewOrPure || reads.Caller)) {

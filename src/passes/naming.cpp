@@ -148,7 +148,7 @@ void nameContract(ir::Module& module, ir::Contract& c) {
     if (go != plain) v = module.New<ir::StateVar>(*v);
     v->GoName = go;
     state_names.insert(go);
-    if (v->Visibility == "public") v->GetterGoName = exportIdent(v->Name);
+    if (v->Visibility == ir::Visibility::Public) v->GetterGoName = exportIdent(v->Name);
   }
 
   std::set<std::string> function_names;  // plain names that a function took
@@ -166,11 +166,12 @@ void nameContract(ir::Module& module, ir::Contract& c) {
     std::string plain;
     if (f->IsInit) {
       plain = f->Params.empty() ? "init" : "Init";
-    } else if (f->Kind == "fallback") {
+    } else if (f->Kind == ir::FunctionKind::Fallback) {
       plain = "Fallback";
-    } else if (f->Kind == "receive") {
+    } else if (f->Kind == ir::FunctionKind::Receive) {
       plain = "Receive";
-    } else if (f->Visibility == "public" || f->Visibility == "external") {
+    } else if (f->Visibility == ir::Visibility::Public ||
+               f->Visibility == ir::Visibility::External) {
       plain = exportIdent(f->Name);
     } else {
       plain = packageLevelUnexported(f->Name);
@@ -188,7 +189,7 @@ void nameContract(ir::Module& module, ir::Contract& c) {
   // suffixed name.
   std::vector<ir::StateVar*> vars = c.StateVars;
   for (ir::StateVar* v : vars) {
-    if (v->Visibility != "public") continue;
+    if (v->Visibility != ir::Visibility::Public) continue;
     if (function_names.count(v->GetterGoName) > 0) continue;
     function_names.insert(v->GetterGoName);
     ir::Function* g = synthesizeGetter(module, *v);
@@ -235,14 +236,14 @@ ir::Function* synthesizeGetter(ir::Module& module, const ir::StateVar& var) {
   ir::Function* g = module.New<ir::Function>();
   g->Name = var.Name;
   g->GoName = var.GetterGoName;
-  g->Kind = "function";
+  g->Kind = ir::FunctionKind::Function;
   g->IsGetter = true;
   g->ViewOrPure = true;
-  g->Visibility = "public";
+  g->Visibility = ir::Visibility::Public;
 
   const ir::Expr* e = module.New(ir::IdentExpr{.Type = var.Type, .Name = var.Name});
   ir::TypeRef t = var.Type;
-  for (int i = 0; t.Kind == "mapping" && t.KeyType && t.ValueType; ++i) {
+  for (int i = 0; t.Kind == ir::TypeKind::Mapping && t.KeyType && t.ValueType; ++i) {
     std::string k = "k" + std::to_string(i);
     ir::TypeRef key = *t.KeyType;
     ir::TypeRef value = *t.ValueType;

@@ -31,7 +31,7 @@ void detect(ir::Contract& c) {
   }
   std::map<std::string, const ir::StateVar*> vars;
   for (const ir::StateVar* v : c.StateVars) {
-    if (v->Visibility == "public") names.insert(v->Name);
+    if (v->Visibility == ir::Visibility::Public) names.insert(v->Name);
     vars[v->Name] = v;
   }
 
@@ -66,7 +66,7 @@ void detect(ir::Contract& c) {
 
 Status StandardsPass::Run(ir::Module& module) const {
   for (ir::Contract* c : module.Contracts) {
-    if (c->Kind == "contract" && !c->Abstract) detect(*c);
+    if (c->Kind == ir::ContractKind::Contract && !c->Abstract) detect(*c);
   }
   return Ok();
 }
