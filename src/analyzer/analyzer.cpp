@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <set>
 
 #include "support/gotext.h"
@@ -101,39 +100,6 @@ class SourceLocator {
   const frontend::SourceOutput& source_;
   std::vector<int64_t> line_starts_;
 };
-
-// frontend::Walk, reaching also the expressions and blocks it does not
-// enter: the blocks of try/catch clauses, call options ({value: ...}) and the
-// bounds of slices (x[a:b]). Without them a selfdestruct in a catch block or
-// a balance query in a call's value option would go unreported. Children are
-// visited in source order.
-void walkAll(const Node* root, const std::function<bool(const Node*)>& fn) {
-  std::function<bool(const Node*)> visit = [&](const Node* n) {
-    if (!fn(n)) return false;
-    std::string_view type = n->NodeType();
-    if (type == "TryCatchClause") {
-      if (const frontend::NodeOrSlice* params = n->Parameters(); params != nullptr) {
-        frontend::Walk(params->Node, visit);
-        for (const Node* p : params->Slice) frontend::Walk(p, visit);
-      }
-      frontend::Walk(n->Block(), visit);
-      return false;
-    }
-    if (type == "FunctionCallOptions") {
-      frontend::Walk(n->Expression(), visit);
-      for (const Node* o : n->Options()) frontend::Walk(o, visit);
-      return false;
-    }
-    if (type == "IndexRangeAccess") {
-      frontend::Walk(n->BaseExpression(), visit);
-      frontend::Walk(n->StartExpression(), visit);
-      frontend::Walk(n->EndExpression(), visit);
-      return false;
-    }
-    return true;
-  };
-  frontend::Walk(root, visit);
-}
 
 class Analysis {
  public:
@@ -346,7 +312,7 @@ void Analysis::analyzeVariableDecl(const Node* var, const Scope& scope) {
   if (init == nullptr) return;
   const std::string suggestion = "Replace the 0x... address with a " + str(kPlatformDomain) +
                                  " Bech32 address (g1...) or pass it via Init().";
-  walkAll(init, [&](const Node* n) {
+  frontend::Walk(init, [&](const Node* n) {
     if (isHardcodedEVMAddress(n)) {
       raise(Level::Warn, "HARDCODED_EVM_ADDRESS",
             "Hardcoded EVM address literal (" + str(n->Value().String) + ") in state variable '" +
@@ -402,7 +368,7 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope, std:
 
   const std::string address_suggestion =
       "Replace with a " + str(kPlatformDomain) + " Bech32 address (g1...).";
-  walkAll(fn->Body(), [&](const Node* n) {
+  frontend::Walk(fn->Body(), [&](const Node* n) {
     std::string_view type = n->NodeType();
     if (type == "Literal") {
       if (isHardcodedEVMAddress(n)) {

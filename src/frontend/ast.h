@@ -230,10 +230,20 @@ Result<const Node*> DecodeNode(std::string_view text, Ast& ast);
 /// The parameter declarations of a "parameters" value, whichever shape it had.
 NodeList ParamNodes(const NodeOrSlice* p);
 
-/// Depth-first pre-order walk. fn is not called for null nodes; when it
-/// returns false, the node's children are skipped (its later siblings are
-/// still visited). Children are visited in the compiler-independent order
-/// documented in ast.cpp; TypeDescriptions and AST (Yul) are never entered.
+/// Depth-first pre-order walk over every node-holding field (catch-clause
+/// blocks, call options and slice bounds included). fn is not called for null
+/// nodes; when it returns false, the node's children are skipped (its later
+/// siblings are still visited). Children are visited in one fixed order,
+/// whatever order the compiler wrote the keys in: nodes, baseContracts,
+/// baseName, libraryName, typeName, pathNode, keyType, valueType, baseType,
+/// length, parameters, returnParameters, modifiers, modifierName, overrides,
+/// members, initialValue, the node in value, body, block, statements,
+/// initializationExpression, condition, loopExpression, trueBody, falseBody,
+/// trueExpression, falseExpression, expression, options, leftExpression,
+/// rightExpression, subExpression, leftHandSide, rightHandSide,
+/// baseExpression, indexExpression, startExpression, endExpression,
+/// arguments, components, declarations, eventCall, errorCall, externalCall,
+/// clauses. TypeDescriptions and AST (Yul) are never entered.
 void Walk(const Node* n, const std::function<bool(const Node*)>& fn);
 
 /// Splits a "start:length:index" span. ok is false when there are fewer than

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ir/visit.h"
 #include "support/gotext.h"
 
 namespace quarn::ir {
@@ -306,85 +307,44 @@ class Printer {
       return;
     }
     std::visit(Overloaded{
-                   [&](const BlockStmt& k) {
-                     line(role, "BlockStmt", Fields{});
-                     children([&] { printStmts("Stmts", k.Stmts); });
-                   },
-                   [&](const UncheckedStmt& k) {
-                     line(role, "UncheckedStmt", Fields{});
-                     children([&] { printStmts("Body", k.Body); });
-                   },
+                   [&](const BlockStmt&) { line(role, "BlockStmt", Fields{}); },
+                   [&](const UncheckedStmt&) { line(role, "UncheckedStmt", Fields{}); },
                    [&](const HoleStmt& k) {
                      line(role, "HoleStmt", Fields{});
-                     children([&] {
-                       if (k.Hole != nullptr) printHole("Hole", k.Hole);
-                     });
+                     hole(k.Hole);
                    },
-                   [&](const ExprStmt& k) {
-                     line(role, "ExprStmt", Fields{});
-                     children([&] { printExpr("Expr", k.Expr, false); });
-                   },
-                   [&](const ReturnStmt& k) {
-                     line(role, "ReturnStmt", Fields{});
-                     children([&] { printExpr("Value", k.Value, false); });
-                   },
-                   [&](const WhileStmt& k) {
-                     line(role, "WhileStmt", Fields{});
-                     children([&] {
-                       printExpr("Cond", k.Cond, false);
-                       printStmts("Body", k.Body);
-                     });
-                   },
+                   [&](const ExprStmt&) { line(role, "ExprStmt", Fields{}); },
+                   [&](const ReturnStmt&) { line(role, "ReturnStmt", Fields{}); },
+                   [&](const WhileStmt&) { line(role, "WhileStmt", Fields{}); },
                    [&](const EmitStmt& k) {
                      Fields f;
                      f.Str("EventName", k.EventName);
                      line(role, "EmitStmt", f);
-                     children([&] { exprs("Args", k.Args); });
                    },
                    [&](const RevertStmt& k) {
                      Fields f;
                      f.Str("ErrorName", k.ErrorName);
                      line(role, "RevertStmt", f);
-                     children([&] { exprs("Args", k.Args); });
                    },
                    [&](const VarDeclStmt& k) {
                      Fields f;
                      f.Bool("IsStorage", k.IsStorage);
                      line(role, "VarDeclStmt", f);
                      params("Vars", k.Vars);
-                     children([&] { printExpr("Init", k.Init, false); });
                    },
                    [&](const AssignStmt& k) {
                      Fields f;
                      f.Str("Op", k.Op);
                      line(role, "AssignStmt", f);
-                     children([&] {
-                       printExpr("LHS", k.LHS, false);
-                       printExpr("RHS", k.RHS, false);
-                     });
                    },
-                   [&](const IfStmt& k) {
-                     line(role, "IfStmt", Fields{});
-                     children([&] {
-                       printExpr("Cond", k.Cond, false);
-                       printStmts("Then", k.Then);
-                       printStmts("Else", k.Else);
-                     });
-                   },
-                   [&](const ForStmt& k) {
-                     line(role, "ForStmt", Fields{});
-                     children([&] {
-                       printStmt("Init", k.Init, false);
-                       printExpr("Cond", k.Cond, false);
-                       printStmt("Post", k.Post, false);
-                       printStmts("Body", k.Body);
-                     });
-                   },
+                   [&](const IfStmt&) { line(role, "IfStmt", Fields{}); },
+                   [&](const ForStmt&) { line(role, "ForStmt", Fields{}); },
                    [&](const PlaceholderStmt&) { line(role, "PlaceholderStmt", Fields{}); },
                    [&](const BreakStmt&) { line(role, "BreakStmt", Fields{}); },
                    [&](const ContinueStmt&) { line(role, "ContinueStmt", Fields{}); },
                },
                static_cast<const StmtVariant&>(*s));
+    children(*s);
   }
 
   void printExpr(std::string_view role, const ir::Expr* e, bool in_list) {
@@ -411,26 +371,13 @@ class Printer {
                      f.Type("Type", k.Type);
                      f.Str("Member", k.Member);
                      line(role, "MemberExpr", f);
-                     children([&] { printExpr("Object", k.Object, false); });
                    },
-                   [&](const IndexExpr& k) {
-                     Fields f;
-                     f.Type("Type", k.Type);
-                     line(role, "IndexExpr", f);
-                     children([&] {
-                       printExpr("Base", k.Base, false);
-                       printExpr("Index", k.Index, false);
-                     });
-                   },
+                   [&](const IndexExpr& k) { typedLine(role, "IndexExpr", k.Type); },
                    [&](const BinaryExpr& k) {
                      Fields f;
                      f.Type("Type", k.Type);
                      f.Str("Op", k.Op);
                      line(role, "BinaryExpr", f);
-                     children([&] {
-                       printExpr("Left", k.Left, false);
-                       printExpr("Right", k.Right, false);
-                     });
                    },
                    [&](const UnaryExpr& k) {
                      Fields f;
@@ -438,24 +385,9 @@ class Printer {
                      f.Str("Op", k.Op);
                      f.Bool("Prefix", k.Prefix);
                      line(role, "UnaryExpr", f);
-                     children([&] { printExpr("Operand", k.Operand, false); });
                    },
-                   [&](const TernaryExpr& k) {
-                     Fields f;
-                     f.Type("Type", k.Type);
-                     line(role, "TernaryExpr", f);
-                     children([&] {
-                       printExpr("Cond", k.Cond, false);
-                       printExpr("TrueExpr", k.TrueExpr, false);
-                       printExpr("FalseExpr", k.FalseExpr, false);
-                     });
-                   },
-                   [&](const TupleExpr& k) {
-                     Fields f;
-                     f.Type("Type", k.Type);
-                     line(role, "TupleExpr", f);
-                     children([&] { exprs("Components", k.Components); });
-                   },
+                   [&](const TernaryExpr& k) { typedLine(role, "TernaryExpr", k.Type); },
+                   [&](const TupleExpr& k) { typedLine(role, "TupleExpr", k.Type); },
                    [&](const CallExpr& k) {
                      Fields f;
                      f.Type("Type", k.Type);
@@ -463,21 +395,14 @@ class Printer {
                      f.Bool("IsStructCtor", k.IsStructCtor);
                      f.Type("CastTarget", k.CastTarget);
                      line(role, "CallExpr", f);
-                     children([&] {
-                       printExpr("Callee", k.Callee, false);
-                       exprs("Args", k.Args);
-                     });
                    },
                    [&](const HoleExpr& k) {
-                     Fields f;
-                     f.Type("Type", k.Type);
-                     line(role, "HoleExpr", f);
-                     children([&] {
-                       if (k.Hole != nullptr) printHole("Hole", k.Hole);
-                     });
+                     typedLine(role, "HoleExpr", k.Type);
+                     hole(k.Hole);
                    },
                },
                static_cast<const ExprVariant&>(*e));
+    children(*e);
   }
 
  private:
@@ -501,10 +426,30 @@ class Printer {
     out_ += "nil\n";
   }
 
-  template <class F>
-  void children(F&& body) {
+  // The node's sub-trees, one depth deeper, each under its field's name.
+  template <class Node>
+  void children(const Node& n) {
     ++depth_;
-    body();
+    ForEachChild(n, Overloaded{
+                        [&](std::string_view role, const Stmt* s) { printStmt(role, s, false); },
+                        [&](std::string_view role, const StmtList& l) { printStmts(role, l); },
+                        [&](std::string_view role, const Expr* e) { printExpr(role, e, false); },
+                        [&](std::string_view role, const ExprList& l) { exprs(role, l); },
+                    });
+    --depth_;
+  }
+
+  void typedLine(std::string_view role, std::string_view tag, const TypeRef& t) {
+    Fields f;
+    f.Type("Type", t);
+    line(role, tag, f);
+  }
+
+  // A hole held by a HoleStmt or HoleExpr, one depth deeper.
+  void hole(const Hole* h) {
+    if (h == nullptr) return;
+    ++depth_;
+    printHole("Hole", h);
     --depth_;
   }
 

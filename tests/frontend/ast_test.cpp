@@ -132,14 +132,17 @@ TEST(AstWalkTest, PreOrderFixedChildOrderAndPruning) {
      "value":{"name":"valnode"}, "initialValue":{"name":"init"},
      "clauses":[{"name":"clause"}], "expression":{"name":"expr"},
      "typeDescriptions":{"typeString":"x"}, "AST":{"name":"yul"},
-     "startExpression":{"name":"not-walked"}}]})");
+     "endExpression":{"name":"end"}, "startExpression":{"name":"start"},
+     "options":[{"name":"opt"}], "block":{"name":"block"}}]})");
   std::vector<std::string> seen;
   Walk(unit, [&](const Node* n) {
     seen.emplace_back(n->Name());
     return n->Name() != "C1";
   });
-  EXPECT_EQ(seen, (std::vector<std::string>{"unit", "C1", "C2", "base", "plist", "p1", "init", "valnode",
-                                            "body", "cond", "expr", "arg", "clause"}));
+  // Catch-clause blocks, call options and slice bounds are entered too.
+  EXPECT_EQ(seen, (std::vector<std::string>{"unit", "C1", "C2", "base", "plist", "p1", "init",
+                                            "valnode", "body", "block", "cond", "expr", "opt",
+                                            "start", "end", "arg", "clause"}));
   int calls = 0;
   Walk(nullptr, [&](const Node*) { return ++calls > 0; });
   EXPECT_EQ(calls, 0);
