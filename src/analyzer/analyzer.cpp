@@ -10,6 +10,7 @@ namespace quarn::analyzer {
 namespace {
 
 using frontend::Node;
+using frontend::NodeKind;
 
 // The package domain of the Gno chain quarn targets.
 constexpr std::string_view kPlatformDomain = "gno.land";
@@ -40,7 +41,7 @@ std::string_view typeNameText(const Node* n) {
 }
 
 bool isIdentifier(const Node* n, std::string_view name) {
-  return n != nullptr && n->NodeType() == "Identifier" && n->Name() == name;
+  return n != nullptr && n->Type() == NodeKind::Identifier && n->Name() == name;
 }
 
 // Scans one text for a signed integer word wider than 64 bits.
@@ -202,13 +203,18 @@ void Analysis::analyzeSourceUnit(const frontend::SourceOutput& source) {
   int64_t file_events = 0;
   for (const Node* n : source.AST->Nodes()) {
     if (n == nullptr) continue;
-    std::string_view type = n->NodeType();
-    if (type == "EventDefinition") {
-      ++file_events;
-    } else if (type == "ImportDirective") {
-      addImportStandard(n->File());
-    } else if (type == "ContractDefinition") {
-      report_.Contracts.push_back(analyzeContract(n, source, file_events));
+    switch (n->Type()) {
+      case NodeKind::EventDefinition:
+        ++file_events;
+        break;
+      case NodeKind::ImportDirective:
+        addImportStandard(n->File());
+        break;
+      case NodeKind::ContractDefinition:
+        report_.Contracts.push_back(analyzeContract(n, source, file_events));
+        break;
+      default:
+        break;
     }
   }
   locator_ = nullptr;
@@ -246,29 +252,37 @@ ContractSummary Analysis::analyzeContract(const Node* contract,
   std::set<std::string_view> names;
   for (const Node* m : contract->Nodes()) {
     if (m == nullptr) continue;
-    std::string_view type = m->NodeType();
-    if (type == "EnumDefinition") {
-      ++s.Enums;
-    } else if (type == "EventDefinition") {
-      ++s.Events;
-    } else if (type == "StructDefinition") {
-      ++s.Structs;
-    } else if (type == "ModifierDefinition") {
-      ++s.Modifiers;
-    } else if (type == "FunctionDefinition") {
-      if (!m->Name().empty()) names.insert(m->Name());
-      if (!m->Implemented() && s.Kind == "interface") continue;
-      ++s.TotalFunctions;
-      if (analyzeFunction(m, scope, m->Kind())) {
-        ++s.HoleFunctions;
-      } else {
-        ++s.CleanFunctions;
-      }
-    } else if (type == "VariableDeclaration") {
-      ++s.StateVars;
-      // A public variable's getter counts as a function for standard detection.
-      if (m->Visibility() == "public") names.insert(m->Name());
-      analyzeVariableDecl(m, scope);
+    switch (m->Type()) {
+      case NodeKind::EnumDefinition:
+        ++s.Enums;
+        break;
+      case NodeKind::EventDefinition:
+        ++s.Events;
+        break;
+      case NodeKind::StructDefinition:
+        ++s.Structs;
+        break;
+      case NodeKind::ModifierDefinition:
+        ++s.Modifiers;
+        break;
+      case NodeKind::FunctionDefinition:
+        if (!m->Name().empty()) names.insert(m->Name());
+        if (!m->Implemented() && s.Kind == "interface") break;
+        ++s.TotalFunctions;
+        if (analyzeFunction(m, scope, m->Kind())) {
+          ++s.HoleFunctions;
+        } else {
+          ++s.CleanFunctions;
+        }
+        break;
+      case NodeKind::VariableDeclaration:
+        ++s.StateVars;
+        // A public variable's getter counts as a function for standard detection.
+        if (m->Visibility() == "public") names.insert(m->Name());
+        analyzeVariableDecl(m, scope);
+        break;
+      default:
+        break;
     }
   }
 
@@ -369,111 +383,133 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope, std:
   const std::string address_suggestion =
       "Replace with a " + str(kPlatformDomain) + " Bech32 address (g1...).";
   frontend::Walk(fn->Body(), [&](const Node* n) {
-    std::string_view type = n->NodeType();
-    if (type == "Literal") {
-      if (isHardcodedEVMAddress(n)) {
-        raise(Level::Warn, "HARDCODED_EVM_ADDRESS",
-              "Hardcoded EVM address (" + str(n->Value().String) + ") in '" + display + "'",
-              locator_->At(n), address_suggestion, scope);
-      }
-    } else if (type == "Identifier") {
-      if (n->Name() == "selfdestruct") {
-        raise(Level::Hole, "UNSUPPORTED_SELFDESTRUCT", "Use of selfdestruct in '" + display + "'",
-              locator_->At(n),
-              "Replace with a 'paused/deprecated' flag and explicit withdrawal via banker.", scope);
-        has_hole = true;
-      }
-    } else if (type == "FunctionCall") {
-      const Node* callee = n->Expression();
-      if (n->Kind() == "typeConversion" && callee != nullptr && callee->Name() == "IERC20") {
-        standards_.insert(str(kLabelSafeERC20));
-        if (!dynamic_cast_seen_) {
-          dynamic_cast_seen_ = true;
-          raise(Level::Warn, "DYNAMIC_ERC20_CAST",
-                "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
-                locator_->At(n),
-                "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller "
-                "or a token registry (grc20reg).",
-                scope);
+    switch (n->Type()) {
+      case NodeKind::Literal: {
+        if (isHardcodedEVMAddress(n)) {
+          raise(Level::Warn, "HARDCODED_EVM_ADDRESS",
+                "Hardcoded EVM address (" + str(n->Value().String) + ") in '" + display + "'",
+                locator_->At(n), address_suggestion, scope);
         }
+        break;
       }
-    } else if (type == "MemberAccess") {
-      std::string_view member = n->MemberName();
-      const Node* object = n->Expression();
-      if ((member == "call" || member == "callcode" || member == "staticcall") &&
-          isAddressType(object)) {
-        raise(Level::Hole, "UNSUPPORTED_LOW_LEVEL_CALL",
-              "Low-level '." + str(member) + "()' on address in '" + display + "'", locator_->At(n),
-              "Use typed calls to Gno interfaces/packages or chain/banker for native coin "
-              "transfers.",
-              scope);
-        has_hole = true;
-      } else if (member == "mulDiv" && object != nullptr && object->Name() == "PRBMath") {
-        standards_.insert(str(kLabelPRBMath));
-      } else if (member == "origin" && isIdentifier(object, "tx")) {
-        raise(Level::Warn, "TX_ORIGIN_USAGE", "Use of tx.origin in '" + display + "'",
+      case NodeKind::Identifier: {
+        if (n->Name() == "selfdestruct") {
+          raise(Level::Hole, "UNSUPPORTED_SELFDESTRUCT", "Use of selfdestruct in '" + display + "'",
+                locator_->At(n),
+                "Replace with a 'paused/deprecated' flag and explicit withdrawal via banker.",
+                scope);
+          has_hole = true;
+        }
+        break;
+      }
+      case NodeKind::FunctionCall: {
+        const Node* callee = n->Expression();
+        if (n->Kind() == "typeConversion" && callee != nullptr && callee->Name() == "IERC20") {
+          standards_.insert(str(kLabelSafeERC20));
+          if (!dynamic_cast_seen_) {
+            dynamic_cast_seen_ = true;
+            raise(Level::Warn, "DYNAMIC_ERC20_CAST",
+                  "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
+                  locator_->At(n),
+                  "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller "
+                  "or a token registry (grc20reg).",
+                  scope);
+          }
+        }
+        break;
+      }
+      case NodeKind::MemberAccess: {
+        std::string_view member = n->MemberName();
+        const Node* object = n->Expression();
+        if ((member == "call" || member == "callcode" || member == "staticcall") &&
+            isAddressType(object)) {
+          raise(Level::Hole, "UNSUPPORTED_LOW_LEVEL_CALL",
+                "Low-level '." + str(member) + "()' on address in '" + display + "'",
+                locator_->At(n),
+                "Use typed calls to Gno interfaces/packages or chain/banker for native coin "
+                "transfers.",
+                scope);
+          has_hole = true;
+        } else if (member == "mulDiv" && object != nullptr && object->Name() == "PRBMath") {
+          standards_.insert(str(kLabelPRBMath));
+        } else if (member == "origin" && isIdentifier(object, "tx")) {
+          raise(Level::Warn, "TX_ORIGIN_USAGE", "Use of tx.origin in '" + display + "'",
+                locator_->At(n),
+                "Mapped to runtime.OriginCaller(); verify whether you actually need origin or "
+                "cur.Previous().",
+                scope);
+        } else if (member == "balance" && isAddressType(object)) {
+          raise(Level::Warn, "NATIVE_BALANCE_QUERY",
+                "Native balance query '.balance' in '" + display + "'", locator_->At(n),
+                "Mapped to banker.NewReadonlyBanker().GetCoin(addr, denom).", scope);
+        } else if (member == "delegatecall") {
+          raise(Level::Hole, "UNSUPPORTED_DELEGATECALL",
+                "Low-level '.delegatecall()' in '" + display + "'", locator_->At(n),
+                "Gno does not support EVM delegatecall/proxies; use package composition or native "
+                "governance.",
+                scope);
+          has_hole = true;
+        }
+        if (isIdentifier(object, "this")) {
+          raise(Level::Warn, "EXTERNAL_SELF_CALL",
+                "External self-call 'this." + str(member) + "(...)' in '" + display + "'",
+                locator_->At(n),
+                "Simplified in Gno to a direct local function call inside the same Realm.", scope);
+        }
+        if (isIdentifier(object, "SafeERC20")) standards_.insert(str(kLabelSafeERC20));
+        break;
+      }
+      case NodeKind::TryStatement: {
+        raise(Level::Hole, "UNSUPPORTED_TRY_CATCH",
+              "try/catch statement in '" + display +
+                  "' (partial rollback semantics differ in GnoVM)",
               locator_->At(n),
-              "Mapped to runtime.OriginCaller(); verify whether you actually need origin or "
-              "cur.Previous().",
-              scope);
-      } else if (member == "balance" && isAddressType(object)) {
-        raise(Level::Warn, "NATIVE_BALANCE_QUERY",
-              "Native balance query '.balance' in '" + display + "'", locator_->At(n),
-              "Mapped to banker.NewReadonlyBanker().GetCoin(addr, denom).", scope);
-      } else if (member == "delegatecall") {
-        raise(Level::Hole, "UNSUPPORTED_DELEGATECALL",
-              "Low-level '.delegatecall()' in '" + display + "'", locator_->At(n),
-              "Gno does not support EVM delegatecall/proxies; use package composition or native "
-              "governance.",
+              "Refactor to return explicit Go/Gno errors instead of catching sub-call reverts.",
               scope);
         has_hole = true;
+        break;
       }
-      if (isIdentifier(object, "this")) {
-        raise(Level::Warn, "EXTERNAL_SELF_CALL",
-              "External self-call 'this." + str(member) + "(...)' in '" + display + "'",
+      case NodeKind::NewExpression: {
+        const Node* created = n->TypeName();
+        if (created != nullptr && created->Type() == NodeKind::UserDefinedTypeName) {
+          raise(Level::Hole, "UNSUPPORTED_CREATE",
+                "Dynamic deployment 'new " + str(typeNameText(created)) + "(...)' in '" +
+                    display + "'",
+                locator_->At(n),
+                "In Gno, Realms cannot deploy other Realms at runtime; store managed structs "
+                "inside a factory Realm.",
+                scope);
+          has_hole = true;
+        }
+        break;
+      }
+      case NodeKind::InlineAssembly: {
+        raise(Level::Hole, "UNSUPPORTED_YUL", "Inline assembly (Yul) block in '" + display + "'",
               locator_->At(n),
-              "Simplified in Gno to a direct local function call inside the same Realm.", scope);
-      }
-      if (isIdentifier(object, "SafeERC20")) standards_.insert(str(kLabelSafeERC20));
-    } else if (type == "TryStatement") {
-      raise(Level::Hole, "UNSUPPORTED_TRY_CATCH",
-            "try/catch statement in '" + display + "' (partial rollback semantics differ in GnoVM)",
-            locator_->At(n),
-            "Refactor to return explicit Go/Gno errors instead of catching sub-call reverts.",
-            scope);
-      has_hole = true;
-    } else if (type == "NewExpression") {
-      const Node* created = n->TypeName();
-      if (created != nullptr && created->NodeType() == "UserDefinedTypeName") {
-        raise(
-            Level::Hole, "UNSUPPORTED_CREATE",
-            "Dynamic deployment 'new " + str(typeNameText(created)) + "(...)' in '" + display + "'",
-            locator_->At(n),
-            "In Gno, Realms cannot deploy other Realms at runtime; store managed structs "
-            "inside a factory Realm.",
-            scope);
+              "Use --ai=assist (HoleResolver) or rewrite the high-level logic with Gno primitives "
+              "(banker/grc20).",
+              scope);
         has_hole = true;
+        return false;
       }
-    } else if (type == "InlineAssembly") {
-      raise(Level::Hole, "UNSUPPORTED_YUL", "Inline assembly (Yul) block in '" + display + "'",
-            locator_->At(n),
-            "Use --ai=assist (HoleResolver) or rewrite the high-level logic with Gno primitives "
-            "(banker/grc20).",
-            scope);
-      has_hole = true;
-      return false;
-    } else if (type == "UncheckedBlock") {
-      raise(Level::Warn, "UNCHECKED_BLOCK", "unchecked {} block in '" + display + "'",
-            locator_->At(n), "Mapped to Unchecked* operations in solrt (explicit wrap-around).",
-            scope);
-    } else if (type == "VariableDeclaration") {
-      if (WideSignedHit w = detectWideSignedType(n->TypeName(), n->TypeDescriptions()); w.hit) {
-        raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
-              "Local signed integer >64 bits (" + w.type_text + " " + str(n->Name()) + ") in '" +
-                  display + "'",
-              locator_->At(n), kSuggestWideSignedCode, scope);
-        has_hole = true;
+      case NodeKind::UncheckedBlock: {
+        raise(Level::Warn, "UNCHECKED_BLOCK", "unchecked {} block in '" + display + "'",
+              locator_->At(n), "Mapped to Unchecked* operations in solrt (explicit wrap-around).",
+              scope);
+        break;
       }
+      case NodeKind::VariableDeclaration: {
+        if (WideSignedHit w = detectWideSignedType(n->TypeName(), n->TypeDescriptions()); w.hit) {
+          raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
+                "Local signed integer >64 bits (" + w.type_text + " " + str(n->Name()) + ") in '" +
+                    display + "'",
+                locator_->At(n), kSuggestWideSignedCode, scope);
+          has_hole = true;
+        }
+        break;
+      }
+      default:
+        break;
     }
     return true;
   });
@@ -491,7 +527,7 @@ Report Analyze(const frontend::CompileResult& result) {
 }
 
 bool isHardcodedEVMAddress(const Node* n) {
-  if (n == nullptr || n->NodeType() != "Literal") return false;
+  if (n == nullptr || n->Type() != NodeKind::Literal) return false;
   const frontend::TypeDescriptions* td = n->TypeDescriptions();
   if (td == nullptr || !support::HasPrefix(td->TypeIdentifier, "t_address")) return false;
   std::string v(support::TrimSpace(n->Value().String));

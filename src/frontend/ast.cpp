@@ -315,7 +315,10 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         if (kind == Scalar::Null) return true;
         if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + std::string(f.pending_key), "string");
         std::string_view s = store(text);
-        if (f.pending_key == "nodeType") f.node->node_type_ = s;
+        if (f.pending_key == "nodeType") {
+          f.node->node_type_ = s;
+          f.node->kind_ = NodeKindOf(s);
+        }
         if (f.pending_key == "src") f.node->src_ = s;
         if (f.pending_key == "name") f.node->name_ = s;
         return true;
@@ -654,6 +657,16 @@ Result<Builder*> runBuilder(std::string_view text, Builder& b) {
 }  // namespace
 
 Ast::Ast() : arena_(64 * 1024) {}
+
+NodeKind NodeKindOf(std::string_view node_type) {
+  static const std::unordered_map<std::string_view, NodeKind> kByText = {
+#define QUARN_AST_NODE_ENTRY(name) {#name, NodeKind::name},
+      QUARN_AST_NODE_TYPES(QUARN_AST_NODE_ENTRY)
+#undef QUARN_AST_NODE_ENTRY
+  };
+  auto it = kByText.find(node_type);
+  return it == kByText.end() ? NodeKind::Other : it->second;
+}
 
 const FieldSlot* Node::Find(FieldKey key) const {
   for (uint32_t i = 0; i < nslots_; ++i) {

@@ -92,16 +92,21 @@ void lowerSourceUnit(const frontend::SourceOutput& src, Module& mod) {
   std::vector<ErrorDef*> errors;
   for (const Node* n : src.AST->Nodes()) {
     if (n == nullptr) continue;
-    std::string_view kind = n->NodeType();
-    if (kind == "ErrorDefinition") {
-      errors.push_back(lowerError(mod, n));
-    } else if (kind == "EventDefinition") {
-      events.push_back(lowerEvent(mod, n));
-    } else if (kind == "ContractDefinition") {
-      mod.Contracts.push_back(lowerContract(src, mod, n, events, errors));
+    switch (n->Type()) {
+      case frontend::NodeKind::ErrorDefinition:
+        errors.push_back(lowerError(mod, n));
+        break;
+      case frontend::NodeKind::EventDefinition:
+        events.push_back(lowerEvent(mod, n));
+        break;
+      case frontend::NodeKind::ContractDefinition:
+        mod.Contracts.push_back(lowerContract(src, mod, n, events, errors));
+        break;
+      default:
+        // Pragmas, imports, free functions, file-level types, constants and
+        // using-for directives have no place in a contract's IR.
+        break;
     }
-    // Pragmas, imports, free functions, file-level types, constants and
-    // using-for directives have no place in a contract's IR.
   }
 }
 
@@ -132,21 +137,32 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
 
   for (const Node* m : n->Nodes()) {
     if (m == nullptr) continue;
-    std::string_view kind = m->NodeType();
-    if (kind == "EnumDefinition") {
-      c->Enums.push_back(lowerEnum(mod, m));
-    } else if (kind == "ErrorDefinition") {
-      c->Errors.push_back(lowerError(mod, m));
-    } else if (kind == "EventDefinition") {
-      c->Events.push_back(lowerEvent(mod, m));
-    } else if (kind == "StructDefinition") {
-      c->Structs.push_back(lowerStruct(mod, m));
-    } else if (kind == "FunctionDefinition") {
-      c->Functions.push_back(lowerFunction(src, mod, c, m));
-    } else if (kind == "ModifierDefinition") {
-      c->Modifiers.push_back(lowerModifier(ctx, m));
-    } else if (kind == "VariableDeclaration") {
-      c->StateVars.push_back(lowerStateVar(ctx, m));
+    switch (m->Type()) {
+      case frontend::NodeKind::EnumDefinition:
+        c->Enums.push_back(lowerEnum(mod, m));
+        break;
+      case frontend::NodeKind::ErrorDefinition:
+        c->Errors.push_back(lowerError(mod, m));
+        break;
+      case frontend::NodeKind::EventDefinition:
+        c->Events.push_back(lowerEvent(mod, m));
+        break;
+      case frontend::NodeKind::StructDefinition:
+        c->Structs.push_back(lowerStruct(mod, m));
+        break;
+      case frontend::NodeKind::FunctionDefinition:
+        c->Functions.push_back(lowerFunction(src, mod, c, m));
+        break;
+      case frontend::NodeKind::ModifierDefinition:
+        c->Modifiers.push_back(lowerModifier(ctx, m));
+        break;
+      case frontend::NodeKind::VariableDeclaration:
+        c->StateVars.push_back(lowerStateVar(ctx, m));
+        break;
+      default:
+        // Using-for directives and user-defined value types declare nothing
+        // the IR holds.
+        break;
     }
   }
   return c;

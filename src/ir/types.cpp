@@ -108,38 +108,44 @@ TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
 
 TypeRef lowerTypeName(const frontend::Node* n, const frontend::TypeDescriptions* desc) {
   if (n == nullptr) return typeFromDescriptions(desc);
-  std::string_view kind = n->NodeType();
-  if (kind == "Mapping") {
-    const frontend::Node* key = n->KeyType();
-    const frontend::Node* value = n->ValueType();
-    // A missing key or value node (not produced by the compiler) lowers
-    // through the null-node rule to unknown.
-    return MappingType(lowerTypeName(key, key ? key->TypeDescriptions() : nullptr),
-                       lowerTypeName(value, value ? value->TypeDescriptions() : nullptr));
-  }
-  if (kind == "ArrayTypeName") {
-    const frontend::Node* base = n->BaseType();
-    return ArrayType(lowerTypeName(base, base ? base->TypeDescriptions() : nullptr));
-  }
-  if (kind == "ElementaryTypeName") return parseElementaryType(n->Name());
-  if (kind == "UserDefinedTypeName") {
-    TypeRef t = typeFromDescriptions(desc);
-    if (t.Name.empty()) {
-      // Compilers since 0.8 write the name in "pathNode" and leave "name" out.
-      std::string_view name = n->Name();
-      if (name.empty() && n->PathNode() != nullptr) name = n->PathNode()->Name();
-      t.Name = std::string(name);
+  switch (n->Type()) {
+    case frontend::NodeKind::Mapping: {
+      const frontend::Node* key = n->KeyType();
+      const frontend::Node* value = n->ValueType();
+      // A missing key or value node (not produced by the compiler) lowers
+      // through the null-node rule to unknown.
+      return MappingType(lowerTypeName(key, key ? key->TypeDescriptions() : nullptr),
+                         lowerTypeName(value, value ? value->TypeDescriptions() : nullptr));
     }
-    if (t.Kind == TypeKind::Unknown) {
-      // A user-defined value type: its description is its name, qualified
-      // with the contract when declared inside one ("Vault.Amount"). Like
-      // struct and enum names, it is kept without the qualifier.
-      t.Kind = TypeKind::Struct;
-      if (size_t dot = t.Name.rfind('.'); dot != std::string::npos) t.Name = t.Name.substr(dot + 1);
+    case frontend::NodeKind::ArrayTypeName: {
+      const frontend::Node* base = n->BaseType();
+      return ArrayType(lowerTypeName(base, base ? base->TypeDescriptions() : nullptr));
     }
-    return t;
+    case frontend::NodeKind::ElementaryTypeName:
+      return parseElementaryType(n->Name());
+    case frontend::NodeKind::UserDefinedTypeName: {
+      TypeRef t = typeFromDescriptions(desc);
+      if (t.Name.empty()) {
+        // Compilers since 0.8 write the name in "pathNode" and leave "name" out.
+        std::string_view name = n->Name();
+        if (name.empty() && n->PathNode() != nullptr) name = n->PathNode()->Name();
+        t.Name = std::string(name);
+      }
+      if (t.Kind == TypeKind::Unknown) {
+        // A user-defined value type: its description is its name, qualified
+        // with the contract when declared inside one ("Vault.Amount"). Like
+        // struct and enum names, it is kept without the qualifier.
+        t.Kind = TypeKind::Struct;
+        if (size_t dot = t.Name.rfind('.'); dot != std::string::npos) {
+          t.Name = t.Name.substr(dot + 1);
+        }
+      }
+      return t;
+    }
+    default:
+      // Function type names and anything newer: the descriptions say it.
+      return typeFromDescriptions(desc);
   }
-  return typeFromDescriptions(desc);
 }
 
 }  // namespace quarn::ir

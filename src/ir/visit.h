@@ -197,7 +197,9 @@ void Walk(const Stmt* s, V&& visit) {
   std::visit(
       [&](const auto& k) {
         visit(k);
-        ForEachField(k, [&](std::string_view, const auto& field) { detail::walkField(field, visit); });
+        ForEachField(k, [&](std::string_view, const auto& field) {
+          detail::walkField(field, visit);
+        });
       },
       static_cast<const StmtVariant&>(*s));
 }
@@ -209,7 +211,9 @@ void Walk(const Expr* e, V&& visit) {
   std::visit(
       [&](const auto& k) {
         visit(k);
-        ForEachField(k, [&](std::string_view, const auto& field) { detail::walkField(field, visit); });
+        ForEachField(k, [&](std::string_view, const auto& field) {
+          detail::walkField(field, visit);
+        });
       },
       static_cast<const ExprVariant&>(*e));
 }

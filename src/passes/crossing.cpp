@@ -96,7 +96,8 @@ Status CrossingPass::Run(ir::Module& module) const {
       if (fn->IsInit && !fn->Params.empty()) c->HasInitArgs = true;
       BodyReads reads;
       scanStmts(*c, fn->Body, reads);
-      const bool exposed = fn->Visibility == ir::Visibility::Public || fn->Visibility == ir::Visibility::External;
+      const bool exposed =
+          fn->Visibility == ir::Visibility::Public || fn->Visibility == ir::Visibility::External;
       if (fn->IsInit && (!fn->Params.empty() || reads.Caller)) {
         fn->IsCrossing = true;
       } else if (exposed && (!fn->ViewOrPure || reads.Caller)) {

@@ -120,6 +120,22 @@ TEST(AstDecodeTest, StandardJSONOutput) {
   EXPECT_EQ(DecodeStandardJSONOutput("", ast2).error().Message(), "unexpected end of JSON input");
 }
 
+TEST(AstDecodeTest, NodeTypeDecodedOnce) {
+  Ast ast;
+  const Node* unit = decode(ast, R"({"nodeType":"SourceUnit","nodes":[
+    {"nodeType":"ContractDefinition"}, {"nodeType":"UncheckedBlock"},
+    {"nodeType":"YulBlock"}, {"nodeType":"block"}, {"name":"untyped"}]})");
+  std::vector<NodeKind> kinds;
+  for (const Node* n : unit->Nodes()) kinds.push_back(n->Type());
+  // Only the exact texts the compiler writes are known; the text stays.
+  EXPECT_EQ(unit->Type(), NodeKind::SourceUnit);
+  EXPECT_EQ(kinds, (std::vector<NodeKind>{NodeKind::ContractDefinition, NodeKind::UncheckedBlock,
+                                          NodeKind::Other, NodeKind::Other, NodeKind::Other}));
+  EXPECT_EQ(unit->Nodes()[2]->NodeType(), "YulBlock");
+  EXPECT_EQ(NodeKindOf("ElementaryTypeNameExpression"), NodeKind::ElementaryTypeNameExpression);
+  EXPECT_EQ(NodeKindOf(""), NodeKind::Other);
+}
+
 TEST(AstWalkTest, PreOrderFixedChildOrderAndPruning) {
   Ast ast;
   // Keys deliberately out of the walk order.

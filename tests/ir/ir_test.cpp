@@ -18,6 +18,8 @@ namespace {
 
 TypeRef U(int64_t bits) { return MakeType(TypeKind::Uint, bits); }
 TypeRef I(int64_t bits) { return MakeType(TypeKind::Int, bits); }
+TypeRef Addr() { return MakeType(TypeKind::Address); }
+TypeRef Bool() { return MakeType(TypeKind::Bool); }
 
 TEST(TypeRefTest, Predicates) {
   struct Case {
@@ -37,14 +39,14 @@ TEST(TypeRefTest, Predicates) {
       {"int72", I(72), false, false, true, false, true},
       {"int128", I(128), false, false, true, false, true},
       {"bytes32 is not uint", MakeType(TypeKind::Bytes, 32), false, false, false, false, false},
-      {"mapping address=>int72", MappingType(MakeType(TypeKind::Address), I(72)), false, false, false,
+      {"mapping address=>int72", MappingType(Addr(), I(72)), false, false, false,
        false, true},
       {"int256[]", ArrayType(I(256)), false, false, false, false, true},
       {"mapping uint=>mapping uint=>int256", MappingType(U(256), MappingType(U(256), I(256))),
        false, false, false, false, true},
-      {"mapping int256=>bool (key)", MappingType(I(256), MakeType(TypeKind::Bool)), false, false, false,
+      {"mapping int256=>bool (key)", MappingType(I(256), Bool()), false, false, false,
        false, true},
-      {"mapping address=>uint256", MappingType(MakeType(TypeKind::Address), U(256)), false, false, false,
+      {"mapping address=>uint256", MappingType(Addr(), U(256)), false, false, false,
        false, false},
   };
   for (const auto& c : cases) {
@@ -91,8 +93,8 @@ TEST(KindTextTest, EveryKindHasItsText) {
 }
 
 TEST(TypeRefTest, EqualityComparesSubTypesByValue) {
-  EXPECT_EQ(MappingType(MakeType(TypeKind::Address), U(256)), MappingType(MakeType(TypeKind::Address), U(256)));
-  EXPECT_FALSE(MappingType(MakeType(TypeKind::Address), U(256)) == MappingType(MakeType(TypeKind::Address), U(8)));
+  EXPECT_EQ(MappingType(Addr(), U(256)), MappingType(Addr(), U(256)));
+  EXPECT_FALSE(MappingType(Addr(), U(256)) == MappingType(Addr(), U(8)));
   EXPECT_FALSE(ArrayType(U(8)) == MakeType(TypeKind::Array));
   TypeRef fixed = ArrayType(U(8));
   fixed.ArrayLen = 3;
@@ -194,9 +196,9 @@ TEST(PrintTest, TypeText) {
   named_uint.Name = "x";
   const std::pair<TypeRef, std::string> cases[] = {
       {TypeRef{}, "none"},
-      {MakeType(TypeKind::Bool), "bool"},
+      {Bool(), "bool"},
       {MakeType(TypeKind::String), "string"},
-      {MakeType(TypeKind::Address), "address"},
+      {Addr(), "address"},
       {MakeType(TypeKind::IntConst), "int_const"},
       {U(256), "uint256"},
       {U(0), "uint0"},
@@ -208,9 +210,9 @@ TEST(PrintTest, TypeText) {
       {NamedType(TypeKind::Contract, "IERC20"), "contract(\"IERC20\")"},
       {NamedType(TypeKind::Unknown, "tuple(uint256,bool)"), "unknown(\"tuple(uint256,bool)\")"},
       {NamedType(TypeKind::Unknown, ""), "unknown(\"\")"},
-      {MappingType(MakeType(TypeKind::Address), MappingType(MakeType(TypeKind::Address), U(256))),
+      {MappingType(Addr(), MappingType(Addr(), U(256))),
        "mapping(address,mapping(address,uint256))"},
-      {ArrayType(ArrayType(MakeType(TypeKind::Bool))), "array(array(bool))"},
+      {ArrayType(ArrayType(Bool())), "array(array(bool))"},
       {odd, "{Kind=\"array\"}"},
       {fixed, "{Kind=\"array\" ElemType=uint256 ArrayLen=3}"},
       {named_uint, "{Kind=\"uint\" BitSize=8 Name=\"x\"}"},
@@ -246,7 +248,8 @@ TEST(PrintTest, EveryKindAndField) {
   c->Abstract = true;
   c->BaseNames = {"ERC20", "Ownable"};
   c->BaseCtorArgs["ERC20"] = {
-      m.New(LiteralExpr{.Type = MakeType(TypeKind::String), .Kind = "string", .Value = "T\"k"}), nullptr};
+      m.New(LiteralExpr{.Type = MakeType(TypeKind::String), .Kind = "string", .Value = "T\"k"}),
+      nullptr};
   c->Enums.push_back(m.New(EnumDef{.Name = "S", .GoName = "S", .Members = {"A", "B"}}));
   c->Structs.push_back(m.New(StructDef{
       .Name = "P", .GoName = "P", .Fields = {{.Name = "a", .GoName = "A", .Type = U(64)}}}));
@@ -261,7 +264,7 @@ TEST(PrintTest, EveryKindAndField) {
                                         .Immutable = true,
                                         .InitialValue = lit("1")}));
   c->Modifiers.push_back(m.New(ModifierDef{.Name = "only",
-                                           .Params = {{.Name = "who", .Type = MakeType(TypeKind::Address)}},
+                                           .Params = {{.Name = "who", .Type = Addr()}},
                                            .Body = {m.New(PlaceholderStmt{})}}));
   c->Holes = {hole};
   c->UsesReentrancyGuard = c->UsesRuntime = c->UsesRuntimeUnsafe = c->UsesChainEmit = true;
@@ -277,7 +280,7 @@ TEST(PrintTest, EveryKindAndField) {
   f->IsInit = f->IsCrossing = f->IsGetter = f->Virtual = f->IsOverride = true;
   f->Payable = f->ViewOrPure = true;
   f->Visibility = Visibility::Public;
-  f->Params = {{.Name = "x", .GoName = "x", .Type = U(8)}, {.Name = "", .Type = MakeType(TypeKind::Bool)}};
+  f->Params = {{.Name = "x", .GoName = "x", .Type = U(8)}, {.Name = "", .Type = Bool()}};
   f->Returns = {{.Name = "r", .Type = U(256)}};
   f->Modifiers = {{.Name = "only", .Args = {ident("x", U(8))}}, {.Name = "plain", .Args = {}}};
   f->Holes = {hole};
@@ -292,14 +295,14 @@ TEST(PrintTest, EveryKindAndField) {
   const Expr* tuple = m.New(TupleExpr{.Type = NamedType(TypeKind::Unknown, "tuple(uint8,,uint8)"),
                                       .Components = {x, nullptr, x}});
   const Expr* ternary = m.New(TernaryExpr{
-      .Type = U(8), .Cond = ident("b", MakeType(TypeKind::Bool)), .TrueExpr = x, .FalseExpr = lit("2")});
+      .Type = U(8), .Cond = ident("b", Bool()), .TrueExpr = x, .FalseExpr = lit("2")});
   const Expr* index =
       m.New(IndexExpr{.Type = U(256), .Base = ident("m", MappingType(U(8), U(256))), .Index = x});
   const Expr* member = m.New(
-      MemberExpr{.Type = MakeType(TypeKind::Address), .Object = ident("msg", {}), .Member = "sender"});
+      MemberExpr{.Type = Addr(), .Object = ident("msg", {}), .Member = "sender"});
   const Expr* unary = m.New(UnaryExpr{.Type = U(8), .Op = "++", .Prefix = true, .Operand = x});
   const Expr* binary = m.New(BinaryExpr{.Type = U(8), .Op = "+", .Left = x, .Right = lit("1")});
-  const Expr* hole_expr = m.New(HoleExpr{.Type = MakeType(TypeKind::Bool), .Hole = hole});
+  const Expr* hole_expr = m.New(HoleExpr{.Type = Bool(), .Hole = hole});
 
   const Stmt* decl =
       m.New(VarDeclStmt{.Vars = {{.Name = "_", .Type = {}}, {.Name = "y", .Type = U(8)}},

@@ -248,7 +248,8 @@ TEST(DeclsTest, WideSignedStateVariableIsKeptAndListedOnTheContractOnly) {
   const Contract* vault = findContract(m, "Vault");
   ASSERT_GE(vault->StateVars.size(), 2u);
   EXPECT_EQ(vault->StateVars[0]->Type, MakeType(TypeKind::Int, 128));
-  EXPECT_EQ(vault->StateVars[1]->Type, MappingType(MakeType(TypeKind::Address), MakeType(TypeKind::Int, 72)));
+  EXPECT_EQ(vault->StateVars[1]->Type,
+            MappingType(MakeType(TypeKind::Address), MakeType(TypeKind::Int, 72)));
 
   std::vector<const Hole*> state_holes;
   for (const Hole* h : vault->Holes) {
