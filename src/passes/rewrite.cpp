@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "ir/visit.h"
-#include "passes/naming.h"
+#include "passes/gno_names.h"
 
 namespace quarn::passes {
 
@@ -122,15 +122,11 @@ ir::StmtList renameLocal(ir::Module& module, const ir::StmtList& list, const std
 
 namespace {
 
-// The Gno spellings a name can take as a local: the generator declares a
-// local under its unexported form, with "Local" appended when that form is a
-// state variable's or a reserved word.
+// A name that could meet one of others once the generator declares them as
+// locals.
 bool clashes(const std::string& name, const std::set<std::string>& others) {
-  if (others.count(name) > 0) return true;
-  std::string go = unexportIdent(name);
   for (const std::string& o : others) {
-    std::string og = unexportIdent(o);
-    if (og == go || og == go + "Local" || go == og + "Local") return true;
+    if (localNamesClash(name, o)) return true;
   }
   return false;
 }

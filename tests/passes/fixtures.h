@@ -17,6 +17,7 @@
 #include "ir/lower.h"
 #include "ir/print.h"
 #include "passes/pass.h"
+#include "passes/pipeline.h"
 #include "support/gotext.h"
 #include "test_support.h"
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "passes/gno_names.h"
+
 namespace quarn::passes {
 namespace {
 
@@ -52,6 +54,33 @@ TEST(SanitizePkgName, Table) {
   EXPECT_EQ(sanitizePkgName("123abc"), "c123abc");
   EXPECT_EQ(sanitizePkgName("___"), "contract");
   EXPECT_EQ(sanitizePkgName("Caf\u00e9"), "caf");
+}
+
+TEST(GnoNames, PackageInitAndLocalClashes) {
+  EXPECT_EQ(packageLevelUnexported("init"), "initVal");
+  EXPECT_EQ(packageLevelUnexported("_init"), "initVal");
+  EXPECT_EQ(packageLevelUnexported("initial"), "initial");
+  struct Case {
+    const char *a, *b;
+    bool clash;
+  };
+  const Case cases[] = {
+      {"x", "x", true},
+      {"_owner", "owner", true},            // one unexported form
+      {"owner", "ownerLocal", true},        // the generator's local suffix
+      {"len", "lenVal", true},              // the reserved-word suffix
+      {"total", "totalSupply", false},
+      {"owner", "ownerLocalLocal", false},  // only one suffix apart counts
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(localNamesClash(c.a, c.b), c.clash) << c.a << " " << c.b;
+    EXPECT_EQ(localNamesClash(c.b, c.a), c.clash) << c.b << " " << c.a;
+  }
+  PackageNames names;
+  EXPECT_EQ(names.Take("Transfer"), "Transfer");
+  EXPECT_EQ(names.Take("Transfer"), "Transfer_2");
+  EXPECT_EQ(names.Take("Transfer"), "Transfer_3");
+  EXPECT_EQ(names.Take("owner"), "owner");
 }
 
 TEST(NamingPass, RenamedSharedStateVariableIsCopied) {
