@@ -84,7 +84,8 @@ TEST(Pipeline, PassesComeAfterThePassesTheyRequire) {
       {{modifiers, crossing}, ""},
       {{crossing, modifiers}, "pass crossing requires modifiers before it"},
       {{flatten, naming, modifiers, crossing}, "pass naming requires modifiers before it"},
-      {{flatten, modifiers, crossing, standards, naming}, "pass standards requires naming before it"},
+      {{flatten, modifiers, crossing, standards, naming},
+       "pass standards requires naming before it"},
       {{modifiers, flatten}, "pass modifiers requires c3flatten before it"},
   };
   for (const Case& c : cases) {
