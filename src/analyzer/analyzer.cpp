@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "frontend/source_pos.h"
 #include "support/gotext.h"
 
 namespace quarn::analyzer {
@@ -72,34 +73,18 @@ WideSignedHit scanWideSigned(std::string_view text) {
   return {};
 }
 
-// Turns "start:length:index" spans into path:line:col texts. Gives the same
-// text as frontend::SrcLocation, but finds the line by binary search over
-// the line starts, so a file with many findings is not rescanned for each.
+// Turns nodes' "start:length:index" spans into path:line:col texts; the
+// line index of the file is built once, on the first finding.
 class SourceLocator {
  public:
-  explicit SourceLocator(const frontend::SourceOutput& source) : source_(source) {}
+  explicit SourceLocator(const frontend::SourceOutput& source)
+      : path_(source.Path), lines_(source.Content) {}
 
-  std::string At(const Node* n) {
-    std::string_view content = source_.Content;
-    frontend::SrcSpan span = frontend::ParseSrcSpan(n->Src());
-    if (!span.ok || content.empty()) return source_.Path;
-    int64_t off = std::clamp<int64_t>(span.start, 0, static_cast<int64_t>(content.size()));
-    if (line_starts_.empty()) {
-      line_starts_.push_back(0);
-      for (size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == '\n') line_starts_.push_back(static_cast<int64_t>(i) + 1);
-      }
-    }
-    // A newline at off - 1 starts the line at off, so upper_bound counts it.
-    auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), off);
-    int64_t line = it - line_starts_.begin();
-    int64_t col = off - *(it - 1) + 1;
-    return source_.Path + ":" + std::to_string(line) + ":" + std::to_string(col);
-  }
+  std::string At(const Node* n) const { return lines_.Location(path_, n->Src()); }
 
  private:
-  const frontend::SourceOutput& source_;
-  std::vector<int64_t> line_starts_;
+  const std::string& path_;
+  frontend::LineIndex lines_;
 };
 
 class Analysis {

@@ -109,10 +109,6 @@ bool flagPassed(const FlagSet& fs, const std::string& name);
 /// returned.
 Result<bool> ParseCommandFlags(FlagSet& fs, const std::vector<std::string>& args);
 
-/// Go's strconv.ParseInt(s, 0, 64) for flag values: base prefixes, "_"
-/// separators, the sign. Fails with "parse error" or "value out of range".
-Result<int64_t> ParseGoInt(const std::string& s);
-
 /// Go's strconv.ParseBool.
 Result<bool> ParseGoBool(const std::string& s);
 

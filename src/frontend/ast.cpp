@@ -1,7 +1,6 @@
 #include "frontend/ast.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <stdio_ext.h>
 #include <cstring>
@@ -621,24 +620,6 @@ constexpr bool walkOrderIsComplete() {
 }
 static_assert(walkOrderIsComplete(), "kWalkOrder must list every node-holding AST field once");
 
-bool parseInt(std::string_view s, int64_t& out) {
-  if (s.empty()) return false;
-  size_t i = 0;
-  bool neg = false;
-  if (s[0] == '+' || s[0] == '-') {
-    neg = s[0] == '-';
-    i = 1;
-  }
-  if (i == s.size()) return false;
-  uint64_t v = 0;
-  auto res = std::from_chars(s.data() + i, s.data() + s.size(), v);
-  if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
-  if (!neg && v > static_cast<uint64_t>(INT64_MAX)) return false;
-  if (neg && v > static_cast<uint64_t>(INT64_MAX) + 1) return false;
-  out = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
-  return true;
-}
-
 // The outcome of a parse that fed b.
 Status parseOutcome(bool ok, const Builder& b) {
   if (b.error) return *b.error;
@@ -803,40 +784,6 @@ void Walk(const Node* n, const std::function<bool(const Node*)>& fn) {
         break;
     }
   }
-}
-
-SrcSpan ParseSrcSpan(std::string_view src) {
-  auto parts = support::Split(src, ":");
-  if (parts.size() < 3) return {};
-  SrcSpan s;
-  if (!parseInt(parts[0], s.start) || !parseInt(parts[1], s.length) || !parseInt(parts[2], s.index)) {
-    return {};
-  }
-  s.ok = true;
-  return s;
-}
-
-std::pair<int, int> OffsetToLineCol(std::string_view content, int64_t offset) {
-  int line = 1, col = 1;
-  for (int64_t i = 0; i < offset && i < static_cast<int64_t>(content.size()); ++i) {
-    if (content[static_cast<size_t>(i)] == '\n') {
-      line++;
-      col = 1;
-    } else {
-      col++;
-    }
-  }
-  return {line, col};
-}
-
-std::string SrcLocation(std::string_view path, std::string_view content, std::string_view src) {
-  SrcSpan s = ParseSrcSpan(src);
-  if (!s.ok || content.empty()) return std::string(path);
-  int64_t off = s.start;
-  if (off < 0) off = 0;
-  if (off > static_cast<int64_t>(content.size())) off = static_cast<int64_t>(content.size());
-  auto [line, col] = OffsetToLineCol(content, off);
-  return std::string(path) + ":" + std::to_string(line) + ":" + std::to_string(col);
 }
 
 }  // namespace quarn::frontend

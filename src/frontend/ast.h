@@ -278,22 +278,4 @@ NodeList ParamNodes(const NodeOrSlice* p);
 /// clauses. TypeDescriptions and AST (Yul) are never entered.
 void Walk(const Node* n, const std::function<bool(const Node*)>& fn);
 
-/// Splits a "start:length:index" span. ok is false when there are fewer than
-/// three parts or one of the first three is not a (signed) decimal integer.
-struct SrcSpan {
-  int64_t start = 0;
-  int64_t length = 0;
-  int64_t index = 0;
-  bool ok = false;
-};
-SrcSpan ParseSrcSpan(std::string_view src);
-
-/// "path:line:col" of the span's start in content; the bare path when the
-/// span does not parse or content is empty. The offset is clamped to content.
-std::string SrcLocation(std::string_view path, std::string_view content, std::string_view src);
-
-/// Line and column (both from 1) of a byte offset: every byte that is not a
-/// newline counts one column, multi-byte characters and CR included.
-std::pair<int, int> OffsetToLineCol(std::string_view content, int64_t offset);
-
 }  // namespace quarn::frontend

@@ -1,5 +1,6 @@
 #include "ir/lower.h"
 
+#include "frontend/source_pos.h"
 #include "ir/types.h"
 #include "support/gotext.h"
 #include "support/sha256.h"

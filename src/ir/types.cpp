@@ -1,10 +1,10 @@
 #include "ir/types.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "support/gotext.h"
+#include "support/parse_int.h"
 
 namespace quarn::ir {
 namespace {
@@ -12,22 +12,11 @@ namespace {
 using support::HasPrefix;
 using support::TrimSpace;
 
-/// Go's strconv.Atoi: an optional sign and decimal digits fitting 64 bits;
-/// anything else reads as 0.
+/// The decimal integer s (an optional sign, then digits, fitting 64 bits),
+/// or 0 for any other text.
 int64_t atoiOrZero(std::string_view s) {
-  if (s.empty()) return 0;
-  bool neg = false;
-  if (s[0] == '+' || s[0] == '-') {
-    neg = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return 0;
-  uint64_t v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return 0;
-  if (!neg && v > static_cast<uint64_t>(INT64_MAX)) return 0;
-  if (neg && v > static_cast<uint64_t>(INT64_MAX) + 1) return 0;
-  return neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+  auto v = support::ParseInt(s);
+  return v.ok() ? *v : 0;
 }
 
 /// strings.Fields: the runs of non-white-space text.

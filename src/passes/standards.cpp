@@ -4,24 +4,17 @@
 #include <optional>
 #include <set>
 
+#include "support/parse_int.h"
+
 namespace quarn::passes {
 namespace {
 
-// The value of a decimal integer text, as Go's strconv.Atoi reads it (an
-// optional sign, then ASCII digits), when it lies within 0 to 18.
+// The value of a decimal integer text (an optional sign, then digits) when
+// it lies within 0 to 18.
 std::optional<int64_t> decimalsValue(const std::string& text) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  int64_t v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    v = v * 10 + (text[i] - '0');
-    if (v > 18) return std::nullopt;
-  }
-  if (negative && v != 0) return std::nullopt;
-  return v;
+  auto v = support::ParseInt(text);
+  if (!v.ok() || *v < 0 || *v > 18) return std::nullopt;
+  return *v;
 }
 
 void detect(ir::Contract& c) {

@@ -164,34 +164,5 @@ TEST(AstWalkTest, PreOrderFixedChildOrderAndPruning) {
   EXPECT_EQ(calls, 0);
 }
 
-TEST(SrcSpanTest, ParseAndLocate) {
-  struct Case {
-    std::string src;
-    bool ok;
-    int64_t start, length, index;
-  };
-  const Case cases[] = {
-      {"10:5", false, 0, 0, 0},       {"10:5:0:7", true, 10, 5, 0}, {"-1:-1:-1", true, -1, -1, -1},
-      {"+3:1:0", true, 3, 1, 0},      {"a:1:0", false, 0, 0, 0},    {"1::0", false, 0, 0, 0},
-      {"", false, 0, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SrcSpan s = ParseSrcSpan(c.src);
-    EXPECT_EQ(s.ok, c.ok) << c.src;
-    EXPECT_EQ(s.start, c.start) << c.src;
-    EXPECT_EQ(s.length, c.length) << c.src;
-    EXPECT_EQ(s.index, c.index) << c.src;
-  }
-  const std::string content = "ab\ncd";
-  EXPECT_EQ(SrcLocation("f.sol", content, "4:1:0"), "f.sol:2:2");
-  EXPECT_EQ(SrcLocation("f.sol", content, "99:1:0"), "f.sol:2:3");
-  EXPECT_EQ(SrcLocation("f.sol", content, "-1:1:0"), "f.sol:1:1");
-  EXPECT_EQ(SrcLocation("f.sol", "", "1:1:0"), "f.sol");
-  EXPECT_EQ(SrcLocation("f.sol", content, "bad"), "f.sol");
-  // Every byte of a multi-byte character and a carriage return counts one column.
-  EXPECT_EQ(OffsetToLineCol("\xC3\xA9\r\nx", 4), (std::pair<int, int>{2, 1}));
-  EXPECT_EQ(OffsetToLineCol("\xC3\xA9\r\nx", 3), (std::pair<int, int>{1, 4}));
-}
-
 }  // namespace
 }  // namespace quarn::frontend
