@@ -46,9 +46,9 @@ struct Flag {
   FlagValue* value;
 };
 
-/// A port of Go's flag.FlagSet with ContinueOnError: the same syntax (one or
-/// two dashes, "=" values, booleans without argument, "--" ends the flags),
-/// the same messages and the same usage summary.
+/// A command's flag set. It reproduces Go's flag.FlagSet with
+/// ContinueOnError: its syntax (one or two dashes, "=" values, booleans
+/// without argument, "--" ends the flags), its messages and its usage summary.
 class FlagSet {
  public:
   /// output receives parse messages and the summary (standard error).

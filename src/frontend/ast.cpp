@@ -398,11 +398,13 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
                   " into Go value of type " + std::string(want));
     };
     switch (expect) {
+      case Expect::SourceId:
+        return typeError(is_array ? "array" : "object", "sources.id", "int");
+      case Expect::NodeId:
+        return typeError(is_array ? "array" : "object", "Node.id", "int64");
       case Expect::Skip:
       case Expect::DiagString:
-      case Expect::SourceId:
       case Expect::TypeDescStr:
-      case Expect::NodeId:
       case Expect::NodeInlineStr:
         if (expect != Expect::Skip) return mismatch("string");
         if ((depth_ == 0)) {

@@ -95,6 +95,39 @@ TEST(AstDecodeTest, MalformedShapesFail) {
   }
 }
 
+// An integer field given the wrong shape is named with its integer type.
+TEST(AstDecodeTest, IntegerFieldErrorsNameTheIntegerType) {
+  struct Case {
+    const char* json;
+    bool output;  // the whole answer rather than one node
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"id": {}})", false,
+       "json: cannot unmarshal object into Go struct field Node.id of type int64"},
+      {R"({"id": [1]})", false,
+       "json: cannot unmarshal array into Go struct field Node.id of type int64"},
+      {R"({"id": "7"})", false,
+       "json: cannot unmarshal string into Go struct field Node.id of type int64"},
+      {R"({"sources": {"a": {"id": {"n": 1}}}})", true,
+       "json: cannot unmarshal object into Go struct field sources.id of type int"},
+      {R"({"sources": {"a": {"id": [0]}}})", true,
+       "json: cannot unmarshal array into Go struct field sources.id of type int"},
+  };
+  for (const Case& c : cases) {
+    Ast ast;
+    std::string message;
+    if (c.output) {
+      auto r = DecodeStandardJSONOutput(c.json, ast);
+      if (!r.ok()) message = r.error().Message();
+    } else {
+      auto r = DecodeNode(c.json, ast);
+      if (!r.ok()) message = r.error().Message();
+    }
+    EXPECT_EQ(message, c.message) << c.json;
+  }
+}
+
 TEST(AstDecodeTest, StandardJSONOutput) {
   Ast ast;
   auto out = DecodeStandardJSONOutput(R"({
