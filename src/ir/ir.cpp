@@ -1,7 +1,18 @@
 #include "ir/ir.h"
 
+#include <initializer_list>
+
 namespace quarn::ir {
 namespace {
+
+// The enumerator among all whose text is text; fallback for any other text.
+template <class E, class TextOf>
+E fromText(std::string_view text, std::initializer_list<E> all, TextOf text_of, E fallback) {
+  for (E e : all) {
+    if (text_of(e) == text) return e;
+  }
+  return fallback;
+}
 
 bool subEqual(const std::shared_ptr<const TypeRef>& a, const std::shared_ptr<const TypeRef>& b) {
   if (a == nullptr || b == nullptr) return a == b;
@@ -41,10 +52,8 @@ std::string_view KindText(ContractKind kind) {
 }
 
 ContractKind ContractKindFromText(std::string_view text) {
-  for (ContractKind k : {ContractKind::Contract, ContractKind::Interface, ContractKind::Library}) {
-    if (KindText(k) == text) return k;
-  }
-  return ContractKind::Unset;
+  return fromText(text, {ContractKind::Contract, ContractKind::Interface, ContractKind::Library},
+                  [](ContractKind k) { return KindText(k); }, ContractKind::Unset);
 }
 
 std::string_view KindText(FunctionKind kind) {
@@ -59,11 +68,10 @@ std::string_view KindText(FunctionKind kind) {
 }
 
 FunctionKind FunctionKindFromText(std::string_view text) {
-  for (FunctionKind k : {FunctionKind::Function, FunctionKind::Constructor, FunctionKind::Fallback,
-                         FunctionKind::Receive}) {
-    if (KindText(k) == text) return k;
-  }
-  return FunctionKind::Unset;
+  return fromText(text,
+                  {FunctionKind::Function, FunctionKind::Constructor, FunctionKind::Fallback,
+                   FunctionKind::Receive},
+                  [](FunctionKind k) { return KindText(k); }, FunctionKind::Unset);
 }
 
 std::string_view VisibilityText(Visibility visibility) {
@@ -78,11 +86,10 @@ std::string_view VisibilityText(Visibility visibility) {
 }
 
 Visibility VisibilityFromText(std::string_view text) {
-  for (Visibility v :
-       {Visibility::Public, Visibility::External, Visibility::Internal, Visibility::Private}) {
-    if (VisibilityText(v) == text) return v;
-  }
-  return Visibility::Unset;
+  return fromText(text,
+                  {Visibility::Public, Visibility::External, Visibility::Internal,
+                   Visibility::Private},
+                  VisibilityText, Visibility::Unset);
 }
 
 bool TypeRef::ContainsWideSigned() const {

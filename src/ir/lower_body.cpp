@@ -35,6 +35,19 @@ std::string calledName(const Node* call) {
   return std::string(callee->Name());
 }
 
+/// An emit or revert statement (K) of the call it makes: the called name goes
+/// into the field name, the arguments into Args. A missing call gives an
+/// empty statement.
+template <class K>
+const Stmt* namedCallStmt(const LowerCtx& ctx, const Node* call, std::string K::*name) {
+  K k;
+  if (call != nullptr) {
+    k.*name = calledName(call);
+    k.Args = lowerExprs(ctx, call->Arguments());
+  }
+  return ctx.Mod->New(std::move(k));
+}
+
 // ---- Number literals with a unit ------------------------------------------
 
 /// digits times m, for a string of decimal digits and a small factor.
@@ -226,22 +239,10 @@ const Stmt* lowerStmt(const LowerCtx& ctx, const Node* n) {
     case NodeKind::WhileStatement:
       return m.New(WhileStmt{.Cond = lowerExpr(ctx, n->Condition()),
                              .Body = lowerBlockStmts(ctx, n->Body())});
-    case NodeKind::EmitStatement: {
-      EmitStmt emit;
-      if (const Node* call = n->EventCall(); call != nullptr) {
-        emit.EventName = calledName(call);
-        emit.Args = lowerExprs(ctx, call->Arguments());
-      }
-      return m.New(std::move(emit));
-    }
-    case NodeKind::RevertStatement: {
-      RevertStmt revert;
-      if (const Node* call = n->ErrorCall(); call != nullptr) {
-        revert.ErrorName = calledName(call);
-        revert.Args = lowerExprs(ctx, call->Arguments());
-      }
-      return m.New(std::move(revert));
-    }
+    case NodeKind::EmitStatement:
+      return namedCallStmt(ctx, n->EventCall(), &EmitStmt::EventName);
+    case NodeKind::RevertStatement:
+      return namedCallStmt(ctx, n->ErrorCall(), &RevertStmt::ErrorName);
     case NodeKind::ExpressionStatement: {
       const Node* e = n->Expression();
       if (e != nullptr && e->Type() == NodeKind::Assignment) {
