@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <set>
 
+#include "frontend/source_pos.h"
 #include "support/gotext.h"
 
 namespace quarn::analyzer {
 namespace {
 
 using frontend::Node;
+using frontend::NodeKind;
 
 // The package domain of the Gno chain quarn targets.
 constexpr std::string_view kPlatformDomain = "gno.land";
@@ -41,7 +42,7 @@ std::string_view typeNameText(const Node* n) {
 }
 
 bool isIdentifier(const Node* n, std::string_view name) {
-  return n != nullptr && n->NodeType() == "Identifier" && n->Name() == name;
+  return n != nullptr && n->Type() == NodeKind::Identifier && n->Name() == name;
 }
 
 // Scans one text for a signed integer word wider than 64 bits.
@@ -72,68 +73,19 @@ WideSignedHit scanWideSigned(std::string_view text) {
   return {};
 }
 
-// Turns "start:length:index" spans into path:line:col texts. Gives the same
-// text as frontend::SrcLocation, but finds the line by binary search over
-// the line starts, so a file with many findings is not rescanned for each.
+// Turns nodes' "start:length:index" spans into path:line:col texts; the
+// line index of the file is built once, on the first finding.
 class SourceLocator {
  public:
-  explicit SourceLocator(const frontend::SourceOutput& source) : source_(source) {}
+  explicit SourceLocator(const frontend::SourceOutput& source)
+      : path_(source.Path), lines_(source.Content) {}
 
-  std::string At(const Node* n) {
-    std::string_view content = source_.Content;
-    frontend::SrcSpan span = frontend::ParseSrcSpan(n->Src());
-    if (!span.ok || content.empty()) return source_.Path;
-    int64_t off = std::clamp<int64_t>(span.start, 0, static_cast<int64_t>(content.size()));
-    if (line_starts_.empty()) {
-      line_starts_.push_back(0);
-      for (size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == '\n') line_starts_.push_back(static_cast<int64_t>(i) + 1);
-      }
-    }
-    // A newline at off - 1 starts the line at off, so upper_bound counts it.
-    auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), off);
-    int64_t line = it - line_starts_.begin();
-    int64_t col = off - *(it - 1) + 1;
-    return source_.Path + ":" + std::to_string(line) + ":" + std::to_string(col);
-  }
+  std::string At(const Node* n) const { return lines_.Location(path_, n->Src()); }
 
  private:
-  const frontend::SourceOutput& source_;
-  std::vector<int64_t> line_starts_;
+  const std::string& path_;
+  frontend::LineIndex lines_;
 };
-
-// frontend::Walk, reaching also the expressions and blocks it does not
-// enter: the blocks of try/catch clauses, call options ({value: ...}) and the
-// bounds of slices (x[a:b]). Without them a selfdestruct in a catch block or
-// a balance query in a call's value option would go unreported. Children are
-// visited in source order.
-void walkAll(const Node* root, const std::function<bool(const Node*)>& fn) {
-  std::function<bool(const Node*)> visit = [&](const Node* n) {
-    if (!fn(n)) return false;
-    std::string_view type = n->NodeType();
-    if (type == "TryCatchClause") {
-      if (const frontend::NodeOrSlice* params = n->Parameters(); params != nullptr) {
-        frontend::Walk(params->Node, visit);
-        for (const Node* p : params->Slice) frontend::Walk(p, visit);
-      }
-      frontend::Walk(n->Block(), visit);
-      return false;
-    }
-    if (type == "FunctionCallOptions") {
-      frontend::Walk(n->Expression(), visit);
-      for (const Node* o : n->Options()) frontend::Walk(o, visit);
-      return false;
-    }
-    if (type == "IndexRangeAccess") {
-      frontend::Walk(n->BaseExpression(), visit);
-      frontend::Walk(n->StartExpression(), visit);
-      frontend::Walk(n->EndExpression(), visit);
-      return false;
-    }
-    return true;
-  };
-  frontend::Walk(root, visit);
-}
 
 class Analysis {
  public:
@@ -236,13 +188,18 @@ void Analysis::analyzeSourceUnit(const frontend::SourceOutput& source) {
   int64_t file_events = 0;
   for (const Node* n : source.AST->Nodes()) {
     if (n == nullptr) continue;
-    std::string_view type = n->NodeType();
-    if (type == "EventDefinition") {
-      ++file_events;
-    } else if (type == "ImportDirective") {
-      addImportStandard(n->File());
-    } else if (type == "ContractDefinition") {
-      report_.Contracts.push_back(analyzeContract(n, source, file_events));
+    switch (n->Type()) {
+      case NodeKind::EventDefinition:
+        ++file_events;
+        break;
+      case NodeKind::ImportDirective:
+        addImportStandard(n->File());
+        break;
+      case NodeKind::ContractDefinition:
+        report_.Contracts.push_back(analyzeContract(n, source, file_events));
+        break;
+      default:
+        break;
     }
   }
   locator_ = nullptr;
@@ -280,29 +237,37 @@ ContractSummary Analysis::analyzeContract(const Node* contract,
   std::set<std::string_view> names;
   for (const Node* m : contract->Nodes()) {
     if (m == nullptr) continue;
-    std::string_view type = m->NodeType();
-    if (type == "EnumDefinition") {
-      ++s.Enums;
-    } else if (type == "EventDefinition") {
-      ++s.Events;
-    } else if (type == "StructDefinition") {
-      ++s.Structs;
-    } else if (type == "ModifierDefinition") {
-      ++s.Modifiers;
-    } else if (type == "FunctionDefinition") {
-      if (!m->Name().empty()) names.insert(m->Name());
-      if (!m->Implemented() && s.Kind == "interface") continue;
-      ++s.TotalFunctions;
-      if (analyzeFunction(m, scope, m->Kind())) {
-        ++s.HoleFunctions;
-      } else {
-        ++s.CleanFunctions;
-      }
-    } else if (type == "VariableDeclaration") {
-      ++s.StateVars;
-      // A public variable's getter counts as a function for standard detection.
-      if (m->Visibility() == "public") names.insert(m->Name());
-      analyzeVariableDecl(m, scope);
+    switch (m->Type()) {
+      case NodeKind::EnumDefinition:
+        ++s.Enums;
+        break;
+      case NodeKind::EventDefinition:
+        ++s.Events;
+        break;
+      case NodeKind::StructDefinition:
+        ++s.Structs;
+        break;
+      case NodeKind::ModifierDefinition:
+        ++s.Modifiers;
+        break;
+      case NodeKind::FunctionDefinition:
+        if (!m->Name().empty()) names.insert(m->Name());
+        if (!m->Implemented() && s.Kind == "interface") break;
+        ++s.TotalFunctions;
+        if (analyzeFunction(m, scope, m->Kind())) {
+          ++s.HoleFunctions;
+        } else {
+          ++s.CleanFunctions;
+        }
+        break;
+      case NodeKind::VariableDeclaration:
+        ++s.StateVars;
+        // A public variable's getter counts as a function for standard detection.
+        if (m->Visibility() == "public") names.insert(m->Name());
+        analyzeVariableDecl(m, scope);
+        break;
+      default:
+        break;
     }
   }
 
@@ -346,7 +311,7 @@ void Analysis::analyzeVariableDecl(const Node* var, const Scope& scope) {
   if (init == nullptr) return;
   const std::string suggestion = "Replace the 0x... address with a " + str(kPlatformDomain) +
                                  " Bech32 address (g1...) or pass it via Init().";
-  walkAll(init, [&](const Node* n) {
+  frontend::Walk(init, [&](const Node* n) {
     if (isHardcodedEVMAddress(n)) {
       raise(Level::Warn, "HARDCODED_EVM_ADDRESS",
             "Hardcoded EVM address literal (" + str(n->Value().String) + ") in state variable '" +
@@ -402,112 +367,134 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope, std:
 
   const std::string address_suggestion =
       "Replace with a " + str(kPlatformDomain) + " Bech32 address (g1...).";
-  walkAll(fn->Body(), [&](const Node* n) {
-    std::string_view type = n->NodeType();
-    if (type == "Literal") {
-      if (isHardcodedEVMAddress(n)) {
-        raise(Level::Warn, "HARDCODED_EVM_ADDRESS",
-              "Hardcoded EVM address (" + str(n->Value().String) + ") in '" + display + "'",
-              locator_->At(n), address_suggestion, scope);
-      }
-    } else if (type == "Identifier") {
-      if (n->Name() == "selfdestruct") {
-        raise(Level::Hole, "UNSUPPORTED_SELFDESTRUCT", "Use of selfdestruct in '" + display + "'",
-              locator_->At(n),
-              "Replace with a 'paused/deprecated' flag and explicit withdrawal via banker.", scope);
-        has_hole = true;
-      }
-    } else if (type == "FunctionCall") {
-      const Node* callee = n->Expression();
-      if (n->Kind() == "typeConversion" && callee != nullptr && callee->Name() == "IERC20") {
-        standards_.insert(str(kLabelSafeERC20));
-        if (!dynamic_cast_seen_) {
-          dynamic_cast_seen_ = true;
-          raise(Level::Warn, "DYNAMIC_ERC20_CAST",
-                "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
-                locator_->At(n),
-                "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller "
-                "or a token registry (grc20reg).",
-                scope);
+  frontend::Walk(fn->Body(), [&](const Node* n) {
+    switch (n->Type()) {
+      case NodeKind::Literal: {
+        if (isHardcodedEVMAddress(n)) {
+          raise(Level::Warn, "HARDCODED_EVM_ADDRESS",
+                "Hardcoded EVM address (" + str(n->Value().String) + ") in '" + display + "'",
+                locator_->At(n), address_suggestion, scope);
         }
+        break;
       }
-    } else if (type == "MemberAccess") {
-      std::string_view member = n->MemberName();
-      const Node* object = n->Expression();
-      if ((member == "call" || member == "callcode" || member == "staticcall") &&
-          isAddressType(object)) {
-        raise(Level::Hole, "UNSUPPORTED_LOW_LEVEL_CALL",
-              "Low-level '." + str(member) + "()' on address in '" + display + "'", locator_->At(n),
-              "Use typed calls to Gno interfaces/packages or chain/banker for native coin "
-              "transfers.",
-              scope);
-        has_hole = true;
-      } else if (member == "mulDiv" && object != nullptr && object->Name() == "PRBMath") {
-        standards_.insert(str(kLabelPRBMath));
-      } else if (member == "origin" && isIdentifier(object, "tx")) {
-        raise(Level::Warn, "TX_ORIGIN_USAGE", "Use of tx.origin in '" + display + "'",
+      case NodeKind::Identifier: {
+        if (n->Name() == "selfdestruct") {
+          raise(Level::Hole, "UNSUPPORTED_SELFDESTRUCT", "Use of selfdestruct in '" + display + "'",
+                locator_->At(n),
+                "Replace with a 'paused/deprecated' flag and explicit withdrawal via banker.",
+                scope);
+          has_hole = true;
+        }
+        break;
+      }
+      case NodeKind::FunctionCall: {
+        const Node* callee = n->Expression();
+        if (n->Kind() == "typeConversion" && callee != nullptr && callee->Name() == "IERC20") {
+          standards_.insert(str(kLabelSafeERC20));
+          if (!dynamic_cast_seen_) {
+            dynamic_cast_seen_ = true;
+            raise(Level::Warn, "DYNAMIC_ERC20_CAST",
+                  "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
+                  locator_->At(n),
+                  "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller "
+                  "or a token registry (grc20reg).",
+                  scope);
+          }
+        }
+        break;
+      }
+      case NodeKind::MemberAccess: {
+        std::string_view member = n->MemberName();
+        const Node* object = n->Expression();
+        if ((member == "call" || member == "callcode" || member == "staticcall") &&
+            isAddressType(object)) {
+          raise(Level::Hole, "UNSUPPORTED_LOW_LEVEL_CALL",
+                "Low-level '." + str(member) + "()' on address in '" + display + "'",
+                locator_->At(n),
+                "Use typed calls to Gno interfaces/packages or chain/banker for native coin "
+                "transfers.",
+                scope);
+          has_hole = true;
+        } else if (member == "mulDiv" && object != nullptr && object->Name() == "PRBMath") {
+          standards_.insert(str(kLabelPRBMath));
+        } else if (member == "origin" && isIdentifier(object, "tx")) {
+          raise(Level::Warn, "TX_ORIGIN_USAGE", "Use of tx.origin in '" + display + "'",
+                locator_->At(n),
+                "Mapped to runtime.OriginCaller(); verify whether you actually need origin or "
+                "cur.Previous().",
+                scope);
+        } else if (member == "balance" && isAddressType(object)) {
+          raise(Level::Warn, "NATIVE_BALANCE_QUERY",
+                "Native balance query '.balance' in '" + display + "'", locator_->At(n),
+                "Mapped to banker.NewReadonlyBanker().GetCoin(addr, denom).", scope);
+        } else if (member == "delegatecall") {
+          raise(Level::Hole, "UNSUPPORTED_DELEGATECALL",
+                "Low-level '.delegatecall()' in '" + display + "'", locator_->At(n),
+                "Gno does not support EVM delegatecall/proxies; use package composition or native "
+                "governance.",
+                scope);
+          has_hole = true;
+        }
+        if (isIdentifier(object, "this")) {
+          raise(Level::Warn, "EXTERNAL_SELF_CALL",
+                "External self-call 'this." + str(member) + "(...)' in '" + display + "'",
+                locator_->At(n),
+                "Simplified in Gno to a direct local function call inside the same Realm.", scope);
+        }
+        if (isIdentifier(object, "SafeERC20")) standards_.insert(str(kLabelSafeERC20));
+        break;
+      }
+      case NodeKind::TryStatement: {
+        raise(Level::Hole, "UNSUPPORTED_TRY_CATCH",
+              "try/catch statement in '" + display +
+                  "' (partial rollback semantics differ in GnoVM)",
               locator_->At(n),
-              "Mapped to runtime.OriginCaller(); verify whether you actually need origin or "
-              "cur.Previous().",
-              scope);
-      } else if (member == "balance" && isAddressType(object)) {
-        raise(Level::Warn, "NATIVE_BALANCE_QUERY",
-              "Native balance query '.balance' in '" + display + "'", locator_->At(n),
-              "Mapped to banker.NewReadonlyBanker().GetCoin(addr, denom).", scope);
-      } else if (member == "delegatecall") {
-        raise(Level::Hole, "UNSUPPORTED_DELEGATECALL",
-              "Low-level '.delegatecall()' in '" + display + "'", locator_->At(n),
-              "Gno does not support EVM delegatecall/proxies; use package composition or native "
-              "governance.",
+              "Refactor to return explicit Go/Gno errors instead of catching sub-call reverts.",
               scope);
         has_hole = true;
+        break;
       }
-      if (isIdentifier(object, "this")) {
-        raise(Level::Warn, "EXTERNAL_SELF_CALL",
-              "External self-call 'this." + str(member) + "(...)' in '" + display + "'",
+      case NodeKind::NewExpression: {
+        const Node* created = n->TypeName();
+        if (created != nullptr && created->Type() == NodeKind::UserDefinedTypeName) {
+          raise(Level::Hole, "UNSUPPORTED_CREATE",
+                "Dynamic deployment 'new " + str(typeNameText(created)) + "(...)' in '" +
+                    display + "'",
+                locator_->At(n),
+                "In Gno, Realms cannot deploy other Realms at runtime; store managed structs "
+                "inside a factory Realm.",
+                scope);
+          has_hole = true;
+        }
+        break;
+      }
+      case NodeKind::InlineAssembly: {
+        raise(Level::Hole, "UNSUPPORTED_YUL", "Inline assembly (Yul) block in '" + display + "'",
               locator_->At(n),
-              "Simplified in Gno to a direct local function call inside the same Realm.", scope);
-      }
-      if (isIdentifier(object, "SafeERC20")) standards_.insert(str(kLabelSafeERC20));
-    } else if (type == "TryStatement") {
-      raise(Level::Hole, "UNSUPPORTED_TRY_CATCH",
-            "try/catch statement in '" + display + "' (partial rollback semantics differ in GnoVM)",
-            locator_->At(n),
-            "Refactor to return explicit Go/Gno errors instead of catching sub-call reverts.",
-            scope);
-      has_hole = true;
-    } else if (type == "NewExpression") {
-      const Node* created = n->TypeName();
-      if (created != nullptr && created->NodeType() == "UserDefinedTypeName") {
-        raise(
-            Level::Hole, "UNSUPPORTED_CREATE",
-            "Dynamic deployment 'new " + str(typeNameText(created)) + "(...)' in '" + display + "'",
-            locator_->At(n),
-            "In Gno, Realms cannot deploy other Realms at runtime; store managed structs "
-            "inside a factory Realm.",
-            scope);
+              "Use --ai=assist (HoleResolver) or rewrite the high-level logic with Gno primitives "
+              "(banker/grc20).",
+              scope);
         has_hole = true;
+        return false;
       }
-    } else if (type == "InlineAssembly") {
-      raise(Level::Hole, "UNSUPPORTED_YUL", "Inline assembly (Yul) block in '" + display + "'",
-            locator_->At(n),
-            "Use --ai=assist (HoleResolver) or rewrite the high-level logic with Gno primitives "
-            "(banker/grc20).",
-            scope);
-      has_hole = true;
-      return false;
-    } else if (type == "UncheckedBlock") {
-      raise(Level::Warn, "UNCHECKED_BLOCK", "unchecked {} block in '" + display + "'",
-            locator_->At(n), "Mapped to Unchecked* operations in solrt (explicit wrap-around).",
-            scope);
-    } else if (type == "VariableDeclaration") {
-      if (WideSignedHit w = detectWideSignedType(n->TypeName(), n->TypeDescriptions()); w.hit) {
-        raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
-              "Local signed integer >64 bits (" + w.type_text + " " + str(n->Name()) + ") in '" +
-                  display + "'",
-              locator_->At(n), kSuggestWideSignedCode, scope);
-        has_hole = true;
+      case NodeKind::UncheckedBlock: {
+        raise(Level::Warn, "UNCHECKED_BLOCK", "unchecked {} block in '" + display + "'",
+              locator_->At(n), "Mapped to Unchecked* operations in solrt (explicit wrap-around).",
+              scope);
+        break;
       }
+      case NodeKind::VariableDeclaration: {
+        if (WideSignedHit w = detectWideSignedType(n->TypeName(), n->TypeDescriptions()); w.hit) {
+          raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
+                "Local signed integer >64 bits (" + w.type_text + " " + str(n->Name()) + ") in '" +
+                    display + "'",
+                locator_->At(n), kSuggestWideSignedCode, scope);
+          has_hole = true;
+        }
+        break;
+      }
+      default:
+        break;
     }
     return true;
   });
@@ -525,7 +512,7 @@ Report Analyze(const frontend::CompileResult& result) {
 }
 
 bool isHardcodedEVMAddress(const Node* n) {
-  if (n == nullptr || n->NodeType() != "Literal") return false;
+  if (n == nullptr || n->Type() != NodeKind::Literal) return false;
   const frontend::TypeDescriptions* td = n->TypeDescriptions();
   if (td == nullptr || !support::HasPrefix(td->TypeIdentifier, "t_address")) return false;
   std::string v(support::TrimSpace(n->Value().String));

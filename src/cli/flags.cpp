@@ -1,6 +1,7 @@
 #include "cli/flags.h"
 
 #include "support/gotext.h"
+#include "support/parse_int.h"
 
 namespace quarn::cli {
 namespace {
@@ -43,7 +44,7 @@ class IntValue : public FlagValue {
   explicit IntValue(int64_t* p) : p_(p) {}
   std::string String() const override { return std::to_string(*p_); }
   Status Set(const std::string& text) override {
-    auto v = ParseGoInt(text);
+    auto v = support::ParseInt(text, 0);
     if (!v.ok()) return v.error();
     *p_ = *v;
     return Ok();
@@ -55,102 +56,7 @@ class IntValue : public FlagValue {
   int64_t* p_;
 };
 
-char lower(char c) { return static_cast<char>(c | ('x' - 'X')); }
-
-bool underscoreOK(std::string_view s) {
-  char saw = '^';
-  size_t i = 0;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) s = s.substr(1);
-  bool hex = false;
-  if (s.size() >= 2 && s[0] == '0' &&
-      (lower(s[1]) == 'b' || lower(s[1]) == 'o' || lower(s[1]) == 'x')) {
-    i = 2;
-    saw = '0';
-    hex = lower(s[1]) == 'x';
-  }
-  for (; i < s.size(); i++) {
-    if ((s[i] >= '0' && s[i] <= '9') || (hex && lower(s[i]) >= 'a' && lower(s[i]) <= 'f')) {
-      saw = '0';
-      continue;
-    }
-    if (s[i] == '_') {
-      if (saw != '0') return false;
-      saw = '_';
-      continue;
-    }
-    if (saw == '_') return false;
-    saw = '!';
-  }
-  return saw != '_';
-}
-
-// Go's strconv.ParseUint(s, 0, 64); errors are "parse error" / "value out of range".
-Result<uint64_t> parseGoUint(std::string_view s) {
-  const Error syntax("parse error");
-  const Error range("value out of range");
-  if (s.empty()) return syntax;
-  std::string_view s0 = s;
-  unsigned base = 10;
-  if (s[0] == '0') {
-    if (s.size() >= 3 && lower(s[1]) == 'b') {
-      base = 2;
-      s = s.substr(2);
-    } else if (s.size() >= 3 && lower(s[1]) == 'o') {
-      base = 8;
-      s = s.substr(2);
-    } else if (s.size() >= 3 && lower(s[1]) == 'x') {
-      base = 16;
-      s = s.substr(2);
-    } else {
-      base = 8;
-      s = s.substr(1);
-    }
-  }
-  const uint64_t cutoff = UINT64_MAX / base + 1;
-  uint64_t n = 0;
-  bool underscores = false;
-  for (char c : s) {
-    unsigned d;
-    if (c == '_') {
-      underscores = true;
-      continue;
-    } else if (c >= '0' && c <= '9') {
-      d = static_cast<unsigned>(c - '0');
-    } else if (lower(c) >= 'a' && lower(c) <= 'z') {
-      d = static_cast<unsigned>(lower(c) - 'a' + 10);
-    } else {
-      return syntax;
-    }
-    if (d >= base) return syntax;
-    if (n >= cutoff) return range;
-    n *= base;
-    uint64_t n1 = n + d;
-    if (n1 < n) return range;
-    n = n1;
-  }
-  if (underscores && !underscoreOK(s0)) return syntax;
-  return n;
-}
-
 }  // namespace
-
-Result<int64_t> ParseGoInt(const std::string& text) {
-  std::string_view s = text;
-  if (s.empty()) return Error("parse error");
-  bool neg = false;
-  if (s[0] == '+') {
-    s = s.substr(1);
-  } else if (s[0] == '-') {
-    neg = true;
-    s = s.substr(1);
-  }
-  auto un = parseGoUint(s);
-  if (!un.ok()) return un.error();
-  const uint64_t cutoff = uint64_t{1} << 63;
-  if (!neg && *un >= cutoff) return Error("value out of range");
-  if (neg && *un > cutoff) return Error("value out of range");
-  return neg ? static_cast<int64_t>(0 - *un) : static_cast<int64_t>(*un);
-}
 
 Result<bool> ParseGoBool(const std::string& s) {
   if (s == "1" || s == "t" || s == "T" || s == "TRUE" || s == "true" || s == "True") return true;

@@ -46,9 +46,9 @@ struct Flag {
   FlagValue* value;
 };
 
-/// A port of Go's flag.FlagSet with ContinueOnError: the same syntax (one or
-/// two dashes, "=" values, booleans without argument, "--" ends the flags),
-/// the same messages and the same usage summary.
+/// A command's flag set. It reproduces Go's flag.FlagSet with
+/// ContinueOnError: its syntax (one or two dashes, "=" values, booleans
+/// without argument, "--" ends the flags), its messages and its usage summary.
 class FlagSet {
  public:
   /// output receives parse messages and the summary (standard error).
@@ -108,10 +108,6 @@ bool flagPassed(const FlagSet& fs, const std::string& name);
 /// when the command should go on, false when help was shown; parse errors are
 /// returned.
 Result<bool> ParseCommandFlags(FlagSet& fs, const std::vector<std::string>& args);
-
-/// Go's strconv.ParseInt(s, 0, 64) for flag values: base prefixes, "_"
-/// separators, the sign. Fails with "parse error" or "value out of range".
-Result<int64_t> ParseGoInt(const std::string& s);
 
 /// Go's strconv.ParseBool.
 Result<bool> ParseGoBool(const std::string& s);

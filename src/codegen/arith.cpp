@@ -156,11 +156,11 @@ std::string emitCtx::emitBitwise(const std::string& op, const std::string& l,
     if (m.empty()) return unsupported("UNSUPPORTED_OPERATOR", op);
     return l + "." + m + "(" + r + ")";
   }
-  if (t.IsU64OrSmaller() || t.IsSigned64OrSmaller() || t.Kind == "bool") {
+  if (t.IsU64OrSmaller() || t.IsSigned64OrSmaller() || t.Kind == ir::TypeKind::Bool) {
     if (op == "<<" || op == ">>") return unsupported("UNSUPPORTED_OPERATOR", op);
     return "(" + l + " " + op + " " + r + ")";
   }
-  if (t.Kind == "bytes" && t.BitSize > 0) {
+  if (t.Kind == ir::TypeKind::Bytes && t.BitSize > 0) {
     return unsupported("UNSUPPORTED_BYTES_BITWISE", op + " on bytes" + std::to_string(t.BitSize));
   }
   return unsupported("UNSUPPORTED_OPERAND_TYPE", op + " on " + ir::TypeText(t));

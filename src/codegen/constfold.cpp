@@ -314,7 +314,7 @@ std::optional<BigInt> foldConstant(const ir::Expr* e) {
   if (const auto* b = e->As<ir::BinaryExpr>()) {
     // Only the compiler's constants are folded: an expression with a typed
     // operand is computed at run time with Solidity's width rules.
-    if (b->Type.Kind != "int_const") return std::nullopt;
+    if (b->Type.Kind != ir::TypeKind::IntConst) return std::nullopt;
     auto l = foldConstant(b->Left);
     auto r = foldConstant(b->Right);
     if (!l || !r) return std::nullopt;

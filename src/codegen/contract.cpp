@@ -99,7 +99,7 @@ void emitCtx::setup(const support::Context& c, const Generator& g, const ir::Con
   for (const ir::StructDef* s : k.Structs) structs[s->Name] = s;
   for (const ir::StateVar* v : k.StateVars) {
     ir::TypeRef t = innermostMapValue(v->Type);
-    if (t.Kind == "struct") {
+    if (t.Kind == ir::TypeKind::Struct) {
       if (auto it = structs.find(t.Name); it != structs.end()) mappedStructs[t.Name] = it->second;
     }
   }
@@ -146,7 +146,7 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
     if (k.HasInitArgs) body += "\tdeployer address\n\tinitialized bool\n";
     if (k.UsesReentrancyGuard) body += "\treentrancyLocked bool\n";
     for (const ir::StateVar* v : k.StateVars) {
-      if (v->Type.Kind == "mapping") {
+      if (v->Type.Kind == ir::TypeKind::Mapping) {
         body += "\t" + v->GoName + " = " + R + "NewOrderedMap()\n";
         continue;
       }

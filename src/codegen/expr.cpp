@@ -30,10 +30,10 @@ bool isCompare(const std::string& op) {
 }
 
 bool isInteger(const ir::TypeRef& t) {
-  return (t.Kind == "uint" || t.Kind == "int") && t.BitSize >= 1;
+  return (t.Kind == ir::TypeKind::Uint || t.Kind == ir::TypeKind::Int) && t.BitSize >= 1;
 }
 
-ir::TypeRef u256Type() { return ir::MakeType("uint", 256); }
+ir::TypeRef u256Type() { return ir::MakeType(ir::TypeKind::Uint, 256); }
 
 /// The wider of two integer types of the same signedness.
 ir::TypeRef wider(const ir::TypeRef& a, const ir::TypeRef& b) {
@@ -42,7 +42,7 @@ ir::TypeRef wider(const ir::TypeRef& a, const ir::TypeRef& b) {
 
 /// The parameter types of the runtime's ERC-20 view, by Solidity method.
 bool erc20Method(const std::string& m, std::string* go, std::vector<ir::TypeRef>* params) {
-  const ir::TypeRef a = ir::MakeType("address");
+  const ir::TypeRef a = ir::MakeType(ir::TypeKind::Address);
   const ir::TypeRef u = u256Type();
   if (m == "totalSupply") *go = "TotalSupply", *params = {};
   else if (m == "balanceOf") *go = "BalanceOf", *params = {a};
@@ -61,11 +61,11 @@ ir::TypeRef emitCtx::operandType(const ir::BinaryExpr& b) {
   if (b.Op == "**" || b.Op == "<<" || b.Op == ">>") {
     // The result has the base's type; a constant base takes the type the
     // compiler gave the whole expression.
-    if (l.Kind == "int_const") return b.Type;
+    if (l.Kind == ir::TypeKind::IntConst) return b.Type;
     return l;
   }
-  if (l.Kind == "int_const" && r.Kind != "int_const") return r;
-  if (r.Kind == "int_const") return l;
+  if (l.Kind == ir::TypeKind::IntConst && r.Kind != ir::TypeKind::IntConst) return r;
+  if (r.Kind == ir::TypeKind::IntConst) return l;
   if (r.IsU256() && !l.IsU256()) return r;
   // Solidity converts both operands to the wider type of the same sign.
   if (isInteger(l) && isInteger(r) && l.Kind == r.Kind) return wider(l, r);
@@ -79,12 +79,12 @@ bool emitCtx::isAssignable(const ir::Expr* e) {
   }
   if (const auto* ix = e->As<ir::IndexExpr>()) {
     ir::TypeRef bt = resolveExprType(ix->Base);
-    if (bt.Kind == "bytes" && bt.BitSize > 0) return false;  // bytesN is read-only
-    return bt.Kind == "array" || bt.Kind == "bytes";
+    if (bt.Kind == ir::TypeKind::Bytes && bt.BitSize > 0) return false;  // bytesN is read-only
+    return bt.Kind == ir::TypeKind::Array || bt.Kind == ir::TypeKind::Bytes;
   }
   if (const auto* m = e->As<ir::MemberExpr>()) {
     ir::TypeRef ot = resolveExprType(m->Object);
-    return ot.Kind == "struct" && structs.count(ot.Name) > 0;
+    return ot.Kind == ir::TypeKind::Struct && structs.count(ot.Name) > 0;
   }
   return false;
 }
@@ -149,7 +149,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (!isInteger(t) || t.BitSize > 256) {
                 return unsupported("UNSUPPORTED_TYPE_INFO", "type(...)." + k.Member);
               }
-              if (t.Kind == "uint") {
+              if (t.Kind == ir::TypeKind::Uint) {
                 if (k.Member == "min") return t.IsU256() ? rtPrefix + "U256{}" : "0";
                 BigInt max = *BigInt::Parse("0x" + std::string(static_cast<size_t>(t.BitSize / 4), 'f'));
                 if (t.IsU256()) {
@@ -165,15 +165,15 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               return gnoType(t) + "(" + std::to_string(*half.U64() - 1) + ")";
             }
             ir::TypeRef ot = resolveExprType(k.Object);
-            if (k.Member == "balance" && ot.Kind == "address") {
+            if (k.Member == "balance" && ot.Kind == ir::TypeKind::Address) {
               return rtPrefix + "U256FromU64(uint64(banker.NewReadonlyBanker().GetCoin(" +
                      emitExpr(k.Object) + ", \"ugnot\")))";
             }
             if (k.Member == "length") {
-              if (ot.Kind != "array" && ot.Kind != "bytes" && ot.Kind != "string") {
+              if (ot.Kind != ir::TypeKind::Array && ot.Kind != ir::TypeKind::Bytes && ot.Kind != ir::TypeKind::String) {
                 return unsupported("UNSUPPORTED_MEMBER", "length of " + ir::TypeText(ot));
               }
-              if (ot.Kind == "string") {
+              if (ot.Kind == ir::TypeKind::String) {
                 return unsupported("UNSUPPORTED_MEMBER", "length of a string");
               }
               if (obj != nullptr && arrayRefLocals.count(on)) {
@@ -181,7 +181,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               }
               return "uint64(len(" + emitExpr(k.Object) + "))";
             }
-            if (ot.Kind == "struct") {
+            if (ot.Kind == ir::TypeKind::Struct) {
               auto st = structs.find(ot.Name);
               if (st == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(ot));
               std::string field;
@@ -205,10 +205,10 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
           [&](const ir::IndexExpr& k) -> std::string {
             if (auto a = unwrapMappingAccess(e)) return emitMapRead(*a);
             ir::TypeRef bt = resolveExprType(k.Base);
-            if (bt.Kind == "mapping") {
+            if (bt.Kind == ir::TypeKind::Mapping) {
               return unsupported("UNSUPPORTED_MAPPING_REF", "a mapping reached through a local");
             }
-            if (bt.Kind != "array" && bt.Kind != "bytes") {
+            if (bt.Kind != ir::TypeKind::Array && bt.Kind != ir::TypeKind::Bytes) {
               return unsupported("UNSUPPORTED_INDEX", "index into " + ir::TypeText(bt));
             }
             std::string base = emitExpr(k.Base);
@@ -223,14 +223,14 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (it.IsU256()) index += ".Uint64()";
               else if (!isInteger(it)) return unsupported("UNSUPPORTED_INDEX", ir::TypeText(it));
             }
-            if (bt.Kind == "bytes" && bt.BitSize > 0 && !lvalue) {
+            if (bt.Kind == ir::TypeKind::Bytes && bt.BitSize > 0 && !lvalue) {
               // bytesN[i] is a bytes1 value.
               return "[1]byte{" + base + "[" + index + "]}";
             }
             return base + "[" + index + "]";
           },
           [&](const ir::BinaryExpr& k) -> std::string {
-            if (k.Type.Kind == "int_const") {
+            if (k.Type.Kind == ir::TypeKind::IntConst) {
               if (auto c = foldConstant(e)) return c->Decimal();
               return unsupported("UNSUPPORTED_CONSTANT", "constant expression");
             }
@@ -259,7 +259,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (!isInteger(t)) return unsupported("UNSUPPORTED_OPERAND_TYPE", k.Op);
               return emitShift(k.Op, emitExprAs(k.Left, t), k.Right, t);
             }
-            if (t.Kind == "int" && t.BitSize > 64) {
+            if (t.Kind == ir::TypeKind::Int && t.BitSize > 64) {
               return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "arithmetic on int" +
                                                                     std::to_string(t.BitSize));
             }
@@ -268,13 +268,13 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
             if (isArith(k.Op)) return emitArith(k.Op, l, r, t);
             if (isCompare(k.Op)) {
               if (t.IsU256()) return emitU256Cmp(k.Op, l, r);
-              if (t.Kind == "bytes" && t.BitSize == 0) {
+              if (t.Kind == ir::TypeKind::Bytes && t.BitSize == 0) {
                 return unsupported("UNSUPPORTED_COMPARISON", "comparison of dynamic bytes");
               }
-              if ((t.Kind == "string" || t.Kind == "bytes") && k.Op != "==" && k.Op != "!=") {
+              if ((t.Kind == ir::TypeKind::String || t.Kind == ir::TypeKind::Bytes) && k.Op != "==" && k.Op != "!=") {
                 return unsupported("UNSUPPORTED_COMPARISON", k.Op);
               }
-              if (!typeSupported(t) && t.Kind != "int_const") {
+              if (!typeSupported(t) && t.Kind != ir::TypeKind::IntConst) {
                 return unsupported("UNSUPPORTED_COMPARISON", ir::TypeText(t));
               }
               return "(" + l + " " + k.Op + " " + r + ")";
@@ -295,7 +295,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
             }
             if (k.Op == "!") return "!" + emitExpr(k.Operand);
             if (k.Op == "~") {
-              if (k.Type.Kind == "int_const") {
+              if (k.Type.Kind == ir::TypeKind::IntConst) {
                 return unsupported("UNSUPPORTED_CONSTANT", "~ on a constant");
               }
               ir::TypeRef t = resolveExprType(k.Operand);
@@ -308,9 +308,9 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
           [&](const ir::TernaryExpr& k) -> std::string {
             // Only the chosen branch is evaluated, as in Solidity.
             ir::TypeRef t = resolveExprType(e);
-            if (t.Kind == "int_const") {
+            if (t.Kind == ir::TypeKind::IntConst) {
               ir::TypeRef a = resolveExprType(k.TrueExpr);
-              t = a.Kind != "int_const" ? a : resolveExprType(k.FalseExpr);
+              t = a.Kind != ir::TypeKind::IntConst ? a : resolveExprType(k.FalseExpr);
             }
             if (!typeSupported(t)) {
               return unsupported("UNSUPPORTED_CONDITIONAL", "conditional of " + ir::TypeText(t));
@@ -370,7 +370,7 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
   if (const auto* lit = e->As<ir::LiteralExpr>()) return emitLiteral(*lit, target);
   if (auto c = foldConstant(e)) {
     ir::TypeRef ct = e->ExprType();
-    if (ct.Kind == "int_const" || e->As<ir::UnaryExpr>() != nullptr) {
+    if (ct.Kind == ir::TypeKind::IntConst || e->As<ir::UnaryExpr>() != nullptr) {
       if (target.IsU256()) {
         if (c->Neg) return unsupported("UNSUPPORTED_CONSTANT", "negative uint constant");
         if (auto small = c->U64()) return rtPrefix + "U256FromU64(" + std::to_string(*small) + ")";
@@ -381,7 +381,7 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
   }
   ir::TypeRef s = resolveExprType(e);
   std::string x = emitExpr(e);
-  if (target.IsU256() && s.Kind == "uint" && !s.IsU256()) {
+  if (target.IsU256() && s.Kind == ir::TypeKind::Uint && !s.IsU256()) {
     if (support::HasPrefix(x, "uint64(")) return rtPrefix + "U256FromU64(" + x + ")";
     return rtPrefix + "U256FromU64(uint64(" + x + "))";
   }
@@ -414,10 +414,10 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     const ir::Expr* a = call.Args[0];
     const ir::TypeRef& t = call.CastTarget;
     ir::TypeRef s = resolveExprType(a);
-    if (t.Kind == "contract" && t.Name == "IERC20") {
-      return rtPrefix + "ResolveERC20(" + emitExprAs(a, ir::MakeType("address")) + ")";
+    if (t.Kind == ir::TypeKind::Contract && t.Name == "IERC20") {
+      return rtPrefix + "ResolveERC20(" + emitExprAs(a, ir::MakeType(ir::TypeKind::Address)) + ")";
     }
-    if (t.Kind == "address") {
+    if (t.Kind == ir::TypeKind::Address) {
       if (const auto* lit = a->As<ir::LiteralExpr>(); lit != nullptr && lit->Value == "0") {
         return "address(\"\")";
       }
@@ -426,7 +426,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
         return fn != nullptr && fn->IsCrossing ? "cur.Address()"
                                                : "unsafe.CurrentRealm().Address()";
       }
-      if (s.Kind == "address") return emitExpr(a);
+      if (s.Kind == ir::TypeKind::Address) return emitExpr(a);
       return unsupported("UNSUPPORTED_CONVERSION", "address(" + ir::TypeText(s) + ")");
     }
     if (t.IsU256()) {
@@ -434,51 +434,51 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
         // An explicit narrowing keeps the low bits, as Solidity does.
         return emitExpr(a) + ".Trunc(" + std::to_string(t.BitSize) + ")";
       }
-      if (s.Kind == "uint" || s.Kind == "int_const" || a->As<ir::LiteralExpr>()) {
+      if (s.Kind == ir::TypeKind::Uint || s.Kind == ir::TypeKind::IntConst || a->As<ir::LiteralExpr>()) {
         return emitExprAs(a, t);
       }
       return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
     }
     if (isInteger(t)) {
-      if (s.Kind == "int_const" || a->As<ir::LiteralExpr>() != nullptr) {
+      if (s.Kind == ir::TypeKind::IntConst || a->As<ir::LiteralExpr>() != nullptr) {
         return gnoType(t) + "(" + emitExprAs(a, t) + ")";
       }
       std::string x = emitExpr(a);
       if (s.IsU256()) {
-        if (t.Kind != "uint") return unsupported("UNSUPPORTED_CONVERSION", "int(uint256)");
+        if (t.Kind != ir::TypeKind::Uint) return unsupported("UNSUPPORTED_CONVERSION", "int(uint256)");
         x = x + ".Low64()";
-      } else if (!isInteger(s) && !(s.Kind == "enum" && enums.count(s.Name))) {
+      } else if (!isInteger(s) && !(s.Kind == ir::TypeKind::Enum && enums.count(s.Name))) {
         return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
       }
       std::string text = gnoType(t) + "(" + x + ")";
       const int64_t n = t.BitSize;
-      if (t.Kind == "uint" && n != 8 && n != 16 && n != 32 && n != 64 &&
-          (s.IsU256() || s.BitSize > n || s.Kind == "int")) {
+      if (t.Kind == ir::TypeKind::Uint && n != 8 && n != 16 && n != 32 && n != 64 &&
+          (s.IsU256() || s.BitSize > n || s.Kind == ir::TypeKind::Int)) {
         text = "(" + text + " & " + std::to_string((uint64_t{1} << n) - 1) + ")";
       }
-      if (t.Kind == "int" && n != 8 && n != 16 && n != 32 && n != 64 && s.BitSize > n) {
+      if (t.Kind == ir::TypeKind::Int && n != 8 && n != 16 && n != 32 && n != 64 && s.BitSize > n) {
         return unsupported("UNSUPPORTED_CONVERSION", "narrowing to int" + std::to_string(n));
       }
       return text;
     }
-    if (t.Kind == "enum") {
+    if (t.Kind == ir::TypeKind::Enum) {
       if (enums.count(t.Name) == 0) return unsupported("UNSUPPORTED_TYPE", t.Name);
       if (s.IsU256()) return gnoType(t) + "(" + emitExpr(a) + ".Low64())";
       return gnoType(t) + "(" + emitExpr(a) + ")";
     }
-    if (t.Kind == "bytes" && t.BitSize > 0) {
+    if (t.Kind == ir::TypeKind::Bytes && t.BitSize > 0) {
       if (auto c = foldConstant(a); c && c->IsZero()) return gnoType(t) + "{}";
-      if (s.Kind == "bytes" && s.BitSize == t.BitSize) return emitExpr(a);
+      if (s.Kind == ir::TypeKind::Bytes && s.BitSize == t.BitSize) return emitExpr(a);
       return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
     }
-    if (t.Kind == "bytes" && (s.Kind == "string" || (s.Kind == "bytes" && s.BitSize == 0))) {
+    if (t.Kind == ir::TypeKind::Bytes && (s.Kind == ir::TypeKind::String || (s.Kind == ir::TypeKind::Bytes && s.BitSize == 0))) {
       return "[]byte(" + emitExpr(a) + ")";
     }
-    if (t.Kind == "string" && (s.Kind == "string" || (s.Kind == "bytes" && s.BitSize == 0))) {
+    if (t.Kind == ir::TypeKind::String && (s.Kind == ir::TypeKind::String || (s.Kind == ir::TypeKind::Bytes && s.BitSize == 0))) {
       return "string(" + emitExpr(a) + ")";
     }
-    if (t.Kind == "bool" && s.Kind == "bool") return emitExpr(a);
-    if (t.Kind == "contract") return "any(" + emitExpr(a) + ")";
+    if (t.Kind == ir::TypeKind::Bool && s.Kind == ir::TypeKind::Bool) return emitExpr(a);
+    if (t.Kind == ir::TypeKind::Contract) return "any(" + emitExpr(a) + ")";
     return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
   }
 
@@ -490,7 +490,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     }
     if (n == "revert") {
       if (call.Args.empty()) return rtPrefix + "Revert(\"\")";
-      if (resolveExprType(call.Args[0]).Kind != "string") {
+      if (resolveExprType(call.Args[0]).Kind != ir::TypeKind::String) {
         return unsupported("UNSUPPORTED_REVERT", "revert with a non-string argument");
       }
       return rtPrefix + "Revert(" + emitExpr(call.Args[0]) + ")";
@@ -499,7 +499,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       return rtPrefix + "Require(" + emitExpr(call.Args[0]) + ", \"\")";
     }
     if (n == "require" && call.Args.size() >= 2) {
-      if (resolveExprType(call.Args[1]).Kind != "string") {
+      if (resolveExprType(call.Args[1]).Kind != ir::TypeKind::String) {
         return unsupported("UNSUPPORTED_REQUIRE", "require with a custom error");
       }
       return rtPrefix + "Require(" + emitExpr(call.Args[0]) + ", " + emitExpr(call.Args[1]) + ")";
@@ -527,7 +527,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     }
     if (ln == "string" && cm->Member == "concat") {
       std::vector<std::string> parts;
-      for (const ir::Expr* a : call.Args) parts.push_back(emitExprAs(a, ir::MakeType("string")));
+      for (const ir::Expr* a : call.Args) parts.push_back(emitExprAs(a, ir::MakeType(ir::TypeKind::String)));
       if (parts.empty()) return "\"\"";
       return "(" + support::Join(parts, " + ") + ")";
     }
@@ -562,7 +562,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     ir::TypeRef ot = resolveExprType(cm->Object);
     std::string go;
     std::vector<ir::TypeRef> params;
-    if (ot.Kind == "contract" && ot.Name == "IERC20" && erc20Method(cm->Member, &go, &params) &&
+    if (ot.Kind == ir::TypeKind::Contract && ot.Name == "IERC20" && erc20Method(cm->Member, &go, &params) &&
         params.size() == call.Args.size()) {
       std::vector<std::string> args;
       for (size_t i = 0; i < call.Args.size(); ++i) {
@@ -570,7 +570,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       }
       return emitExpr(cm->Object) + "." + go + "(" + support::Join(args, ", ") + ")";
     }
-    if (ot.Kind == "contract") {
+    if (ot.Kind == ir::TypeKind::Contract) {
       return unsupported("UNSUPPORTED_EXTERNAL_CALL", ot.Name + "." + cm->Member);
     }
     return unsupported("UNSUPPORTED_CALL", cm->Member);
@@ -582,12 +582,12 @@ std::string emitCtx::resolveArrayTarget(const ir::Expr* e, bool* is_ptr, ir::Typ
   *is_ptr = false;
   ir::TypeRef t = resolveExprType(e);
   *elem = t.ElemType ? *t.ElemType : ir::TypeRef{};
-  if (t.Kind == "bytes" && t.BitSize == 0) *elem = ir::MakeType("bytes", 1);
+  if (t.Kind == ir::TypeKind::Bytes && t.BitSize == 0) *elem = ir::MakeType(ir::TypeKind::Bytes, 1);
   if (const auto* id = asIdent(e); id != nullptr && arrayRefLocals.count(id->Name)) {
     *is_ptr = true;
     return localNames[id->Name];
   }
-  if (t.Kind != "array" && !(t.Kind == "bytes" && t.BitSize == 0)) {
+  if (t.Kind != ir::TypeKind::Array && !(t.Kind == ir::TypeKind::Bytes && t.BitSize == 0)) {
     return unsupported("UNSUPPORTED_ARRAY_OP", "push or pop on " + ir::TypeText(t));
   }
   if (!isAssignable(e)) {

@@ -7,25 +7,12 @@
 
 #include "codegen/emit.h"
 #include "ir/lower.h"
+#include "passes/gno_names.h"
 #include "ir/print.h"
 #include "support/gotext.h"
 
 namespace quarn::codegen {
 namespace {
-
-/// Words a local's Gno name may not be: Gno's keywords, realm words,
-/// built-in functions and predeclared names.
-const std::set<std::string>& reservedLocalNames() {
-  static const std::set<std::string> kWords = {
-      "break",   "case",   "chan",    "const",  "continue", "default", "defer",  "else",
-      "fallthrough", "for", "func",   "go",     "goto",     "if",      "import", "interface",
-      "map",     "package", "range",  "return", "select",   "struct",  "switch", "type",
-      "var",     "realm",  "cur",     "append", "cap",      "close",   "complex", "copy",
-      "delete",  "imag",   "len",     "make",   "new",      "panic",   "print",  "println",
-      "real",    "recover", "revive", "cross",  "address",  "any",     "bool",   "byte",
-      "error",   "rune",   "string",  "true",   "false",    "nil",     "iota"};
-  return kWords;
-}
 
 std::string indent(int depth) { return std::string(static_cast<size_t>(depth), '\t'); }
 
@@ -118,7 +105,7 @@ bool hasDirectDecl(const ir::StmtList& list) {
 
 std::string emitCtx::unsupported(const std::string& reason, const std::string& what) {
   if (!pending) {
-    std::string scope = fn != nullptr ? (!fn->Name.empty() ? fn->Name : fn->Kind) : "contract";
+    std::string scope = fn != nullptr ? (!fn->Name.empty() ? fn->Name : std::string(ir::KindText(fn->Kind))) : "contract";
     ir::Hole h = ir::newHole(reason, what, scope);
     madeHoles.push_back(std::move(h));
     const ir::Hole* made = &madeHoles.back();
@@ -148,11 +135,11 @@ void emitCtx::spliceHole(std::string& out, const ir::Hole* h, const resolve::Hol
 std::string emitCtx::bindLocalName(const std::string& name, const ir::TypeRef& t) {
   if (name == "_") return "_";
   std::string go = unexportCamel(name);
-  if (stateGoNames.count(go) > 0 || reservedLocalNames().count(go) > 0 || funcs.count(name) > 0) {
-    go += "Local";
+  if (stateGoNames.count(go) > 0 || passes::isReservedWord(go) || funcs.count(name) > 0) {
+    go += passes::kLocalSuffix;
   }
   for (const auto& [fname, f] : funcs) {
-    if (f->GoName == go) go += "Local";
+    if (f->GoName == go) go += passes::kLocalSuffix;
   }
   localTypes[name] = t;
   localTypes[go] = t;
@@ -210,7 +197,7 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   std::string unknown;
   for (const ir::ModifierCall& m : f.Modifiers) {
     if (m.Name == "nonReentrant" || defined.count(m.Name) > 0) continue;
-    if (f.Kind == "constructor" && !m.Name.empty() && m.Name[0] >= 'A' && m.Name[0] <= 'Z') {
+    if (f.Kind == ir::FunctionKind::Constructor && !m.Name.empty() && m.Name[0] >= 'A' && m.Name[0] <= 'Z') {
       continue;  // a base constructor call in the constructor's header
     }
     unknown = m.Name;
@@ -288,16 +275,16 @@ std::string applyCompoundOp(emitCtx& c, const std::string& op, const std::string
 void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::string& I) {
   if (d.Vars.size() == 1) {
     const ir::Param& v = d.Vars[0];
-    if (!c.typeSupported(v.Type) && v.Type.Kind != "unknown") {
+    if (!c.typeSupported(v.Type) && v.Type.Kind != ir::TypeKind::Unknown) {
       c.unsupported("UNSUPPORTED_TYPE", "local " + v.Name + " of " + ir::TypeText(v.Type));
     }
     std::string init_text;
     bool pointer = false;
     if (d.Init != nullptr && d.IsStorage &&
-        (v.Type.Kind == "struct" || v.Type.Kind == "array")) {
+        (v.Type.Kind == ir::TypeKind::Struct || v.Type.Kind == ir::TypeKind::Array)) {
       // A storage reference: writes through the local must reach the state.
       if (auto a = c.unwrapMappingAccess(d.Init)) {
-        if (v.Type.Kind == "struct" && c.structs.count(a->value.Name) > 0) {
+        if (v.Type.Kind == ir::TypeKind::Struct && c.structs.count(a->value.Name) > 0) {
           init_text = "getOrInit" + c.structs[a->value.Name]->GoName + "(" + a->var->GoName +
                       ", " + a->key + ")";
           pointer = true;
@@ -313,15 +300,15 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
       } else {
         c.unsupported("UNSUPPORTED_STORAGE_REF", "storage reference to " + ir::TypeText(v.Type));
       }
-    } else if (d.Init != nullptr && d.IsStorage && v.Type.Kind == "mapping") {
+    } else if (d.Init != nullptr && d.IsStorage && v.Type.Kind == ir::TypeKind::Mapping) {
       c.unsupported("UNSUPPORTED_MAPPING_REF", "a local reference to a mapping");
     } else if (d.Init != nullptr) {
       init_text = c.emitExprAs(d.Init, v.Type);
     }
     std::string go = c.bindLocalName(v.Name, v.Type);
     if (pointer) {
-      (v.Type.Kind == "struct" ? c.structRefLocals : c.arrayRefLocals).insert(v.Name);
-      if (go != v.Name) (v.Type.Kind == "struct" ? c.structRefLocals : c.arrayRefLocals).insert(go);
+      (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(v.Name);
+      if (go != v.Name) (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(go);
     }
     if (d.Init == nullptr) {
       out += I + "var " + go + " " + c.gnoType(v.Type) + "\n";
@@ -413,7 +400,7 @@ void StmtWriter::assign(std::string& out, const ir::AssignStmt& a, const std::st
     if (a.Op == "=") {
       value = c.emitExprAs(a.RHS, m->value);
     } else {
-      if (m->value.Kind == "struct") {
+      if (m->value.Kind == ir::TypeKind::Struct) {
         c.unsupported("UNSUPPORTED_ASSIGNMENT", "compound assignment of a struct");
         return;
       }
@@ -441,7 +428,7 @@ void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string
   if (const auto* call = e->As<ir::CallExpr>()) {
     const auto* m = call->Callee != nullptr ? call->Callee->As<ir::MemberExpr>() : nullptr;
     if (m != nullptr && (m->Member == "push" || m->Member == "pop") &&
-        c.resolveExprType(m->Object).Kind != "contract") {
+        c.resolveExprType(m->Object).Kind != ir::TypeKind::Contract) {
       bool ptr = false;
       ir::TypeRef elem;
       if (m->Member == "push" && call->Args.size() <= 1) {
@@ -449,7 +436,7 @@ void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string
         auto access = c.unwrapMappingAccess(m->Object);
         std::string t = access ? c.emitMapRead(*access) : c.resolveArrayTarget(m->Object, &ptr, &elem);
         if (access) elem = access->value.ElemType ? *access->value.ElemType : ir::TypeRef{};
-        if (access && access->value.Kind != "array") {
+        if (access && access->value.Kind != ir::TypeKind::Array) {
           c.unsupported("UNSUPPORTED_ARRAY_OP", "push on a mapping value");
           return;
         }
@@ -467,7 +454,7 @@ void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string
         auto access = c.unwrapMappingAccess(m->Object);
         if (access) {
           std::string t = c.emitMapRead(*access);
-          if (access->value.Kind != "array") {
+          if (access->value.Kind != ir::TypeKind::Array) {
             c.unsupported("UNSUPPORTED_ARRAY_OP", "pop on a mapping value");
             return;
           }
@@ -519,14 +506,14 @@ void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string
       ir::TypeRef t = c.resolveExprType(u->Operand);
       if (auto m = c.unwrapMappingAccess(u->Operand)) {
         // A deleted entry reads as the zero value, exactly like a missing one.
-        if (m->value.Kind == "mapping" || !c.typeSupported(m->value)) {
+        if (m->value.Kind == ir::TypeKind::Mapping || !c.typeSupported(m->value)) {
           c.unsupported("UNSUPPORTED_DELETE", "delete of " + ir::TypeText(m->value));
           return;
         }
         out += I + c.emitMapWrite(*m, c.zeroValue(m->value)) + "\n";
         return;
       }
-      if (!c.isAssignable(u->Operand) || t.Kind == "mapping" || !c.typeSupported(t)) {
+      if (!c.isAssignable(u->Operand) || t.Kind == ir::TypeKind::Mapping || !c.typeSupported(t)) {
         c.unsupported("UNSUPPORTED_DELETE", "delete of " + ir::TypeText(t));
         return;
       }

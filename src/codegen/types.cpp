@@ -3,107 +3,121 @@
 #include <string>
 
 #include "codegen/emit.h"
+#include "passes/gno_names.h"
 #include "support/gotext.h"
 
 namespace quarn::codegen {
-namespace {
-
-/// Upper- or lower-cases the first character of s. Solidity identifiers are
-/// ASCII, so the simple case mapping of ASCII letters is all there is to do.
-std::string withFirst(std::string_view s, bool upper) {
-  std::string out(s);
-  if (!out.empty()) {
-    char& c = out[0];
-    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-std::string camel(std::string_view name, bool exported, const char* empty) {
-  size_t i = 0;
-  while (i < name.size() && name[i] == '_') ++i;
-  std::string out;
-  bool first = true;
-  for (const std::string& piece : support::Split(name.substr(i), "_")) {
-    if (piece.empty()) continue;
-    out += withFirst(piece, first ? exported : true);
-    first = false;
-  }
-  return out.empty() ? std::string(empty) : out;
-}
-
-}  // namespace
-
-std::string exportCamel(std::string_view name) { return camel(name, true, "Exported"); }
-std::string unexportCamel(std::string_view name) { return camel(name, false, "v"); }
+std::string exportCamel(std::string_view name) { return passes::exportCamel(name); }
+std::string unexportCamel(std::string_view name) { return passes::unexportCamel(name); }
 
 ir::TypeRef innermostMapValue(const ir::TypeRef& t) {
   ir::TypeRef cur = t;
-  while (cur.Kind == "mapping" && cur.ValueType) cur = *cur.ValueType;
+  while (cur.Kind == ir::TypeKind::Mapping && cur.ValueType) cur = *cur.ValueType;
   return cur;
 }
 
 std::string emitCtx::gnoType(const ir::TypeRef& t) const {
-  const std::string& k = t.Kind;
-  if (k == "bool" || k == "string" || k == "address") return k;
-  if (k == "bytes") return t.BitSize > 0 ? "[" + std::to_string(t.BitSize) + "]byte" : "[]byte";
-  if (k == "uint") {
-    if (t.BitSize > 64) return rtPrefix + "U256";
-    if (t.BitSize <= 8) return "uint8";
-    if (t.BitSize <= 16) return "uint16";
-    if (t.BitSize <= 32) return "uint32";
-    return "uint64";
+  using K = ir::TypeKind;
+  switch (t.Kind) {
+    case K::Bool:
+    case K::String:
+    case K::Address:
+      return std::string(ir::KindText(t.Kind));
+    case K::Bytes:
+      return t.BitSize > 0 ? "[" + std::to_string(t.BitSize) + "]byte" : "[]byte";
+    case K::Uint:
+      if (t.BitSize > 64) return rtPrefix + "U256";
+      if (t.BitSize <= 8) return "uint8";
+      if (t.BitSize <= 16) return "uint16";
+      if (t.BitSize <= 32) return "uint32";
+      return "uint64";
+    case K::Int:
+      if (t.BitSize > 64) return "any /* UNSUPPORTED_WIDE_SIGNED_INT */";
+      if (t.BitSize <= 8) return "int8";
+      if (t.BitSize <= 16) return "int16";
+      if (t.BitSize <= 32) return "int32";
+      return "int64";
+    case K::Array:
+      return t.ElemType ? "[]" + gnoType(*t.ElemType) : "any";
+    case K::Mapping:
+      return "*" + rtPrefix + "OrderedMap";
+    // A struct or enum the contract does not declare (a library's, or a
+    // user-defined value type) has no Gno declaration to name: it is held as
+    // "any", and every operation on it becomes a hole.
+    case K::Enum: {
+      auto it = enums.find(t.Name);
+      return it != enums.end() ? it->second->GoName : "any";
+    }
+    case K::Struct: {
+      auto it = structs.find(t.Name);
+      return it != structs.end() ? it->second->GoName : "any";
+    }
+    case K::Contract:
+      return t.Name == "IERC20" ? rtPrefix + "ERC20Token" : "any";
+    case K::Zero:
+    case K::IntConst:
+    case K::Unknown:
+      return "any";
   }
-  if (k == "int") {
-    if (t.BitSize > 64) return "any /* UNSUPPORTED_WIDE_SIGNED_INT */";
-    if (t.BitSize <= 8) return "int8";
-    if (t.BitSize <= 16) return "int16";
-    if (t.BitSize <= 32) return "int32";
-    return "int64";
-  }
-  if (k == "array" && t.ElemType) return "[]" + gnoType(*t.ElemType);
-  if (k == "mapping") return "*" + rtPrefix + "OrderedMap";
-  // A struct or enum the contract does not declare (a library's, or a
-  // user-defined value type) has no Gno declaration to name: it is held as
-  // "any", and every operation on it becomes a hole.
-  if (k == "enum") {
-    auto it = enums.find(t.Name);
-    return it != enums.end() ? it->second->GoName : "any";
-  }
-  if (k == "struct") {
-    auto it = structs.find(t.Name);
-    return it != structs.end() ? it->second->GoName : "any";
-  }
-  if (k == "contract" && t.Name == "IERC20") return rtPrefix + "ERC20Token";
   return "any";
 }
 
 bool emitCtx::typeSupported(const ir::TypeRef& t) const {
-  const std::string& k = t.Kind;
-  if (k == "bool" || k == "string" || k == "address" || k == "bytes") return true;
-  if (k == "uint") return t.BitSize >= 1;
-  if (k == "int") return t.BitSize >= 1 && t.BitSize <= 64;
-  if (k == "array") return t.ElemType && typeSupported(*t.ElemType);
-  if (k == "mapping") return true;
-  if (k == "enum") return enums.count(t.Name) > 0;
-  if (k == "struct") return structs.count(t.Name) > 0;
-  if (k == "contract") return t.Name == "IERC20";
+  using K = ir::TypeKind;
+  switch (t.Kind) {
+    case K::Bool:
+    case K::String:
+    case K::Address:
+    case K::Bytes:
+    case K::Mapping:
+      return true;
+    case K::Uint:
+      return t.BitSize >= 1;
+    case K::Int:
+      return t.BitSize >= 1 && t.BitSize <= 64;
+    case K::Array:
+      return t.ElemType && typeSupported(*t.ElemType);
+    case K::Enum:
+      return enums.count(t.Name) > 0;
+    case K::Struct:
+      return structs.count(t.Name) > 0;
+    case K::Contract:
+      return t.Name == "IERC20";
+    case K::Zero:
+    case K::IntConst:
+    case K::Unknown:
+      return false;
+  }
   return false;
 }
 
 std::string emitCtx::zeroValue(const ir::TypeRef& t) const {
-  const std::string& k = t.Kind;
-  if (k == "bool") return "false";
-  if (k == "string") return "\"\"";
-  if (k == "address") return "address(\"\")";
-  if (k == "uint" && t.BitSize > 64) return rtPrefix + "U256{}";
-  if (k == "uint" || k == "int" || k == "int_const") {
-    return t.BitSize > 64 ? "nil" : gnoType(t) + "(0)";
+  using K = ir::TypeKind;
+  switch (t.Kind) {
+    case K::Bool:
+      return "false";
+    case K::String:
+      return "\"\"";
+    case K::Address:
+      return "address(\"\")";
+    case K::Uint:
+      return t.BitSize > 64 ? rtPrefix + "U256{}" : gnoType(t) + "(0)";
+    case K::Int:
+      return t.BitSize > 64 ? "nil" : gnoType(t) + "(0)";
+    case K::Enum:
+      return enums.count(t.Name) > 0 ? gnoType(t) + "(0)" : "nil";
+    case K::Bytes:
+      return t.BitSize > 0 ? gnoType(t) + "{}" : "nil";
+    case K::Struct:
+      return structs.count(t.Name) > 0 ? gnoType(t) + "{}" : "nil";
+    case K::Zero:
+    case K::IntConst:
+    case K::Unknown:
+    case K::Array:
+    case K::Mapping:
+    case K::Contract:
+      return "nil";
   }
-  if (k == "enum") return gnoType(t) + "(0)";
-  if (k == "bytes" && t.BitSize > 0) return gnoType(t) + "{}";
-  if (k == "struct" && structs.count(t.Name) > 0) return gnoType(t) + "{}";
   return "nil";
 }
 

@@ -9,6 +9,7 @@
 
 #include "codegen/emit.h"
 #include "ir/print.h"
+#include "passes/gno_names.h"
 #include "support/gotext.h"
 
 namespace quarn::codegen {
@@ -40,12 +41,12 @@ std::string typeWord(const std::string& gno) {
 }  // namespace
 
 ir::TypeRef emitCtx::resolveExprType(const ir::Expr* e) {
-  if (e == nullptr) return ir::NamedType("unknown", "");
+  if (e == nullptr) return ir::NamedType(ir::TypeKind::Unknown, "");
   if (const auto* m = e->As<ir::MemberExpr>()) {
-    if (m->Member == "length") return ir::MakeType("uint", 64);
+    if (m->Member == "length") return ir::MakeType(ir::TypeKind::Uint, 64);
     // The chain's block height and time are written as uint64 values.
     if (isIdent(m->Object, "block") && (m->Member == "number" || m->Member == "timestamp")) {
-      return ir::MakeType("uint", 64);
+      return ir::MakeType(ir::TypeKind::Uint, 64);
     }
   }
   if (const auto* id = e->As<ir::IdentExpr>()) {
@@ -56,17 +57,17 @@ ir::TypeRef emitCtx::resolveExprType(const ir::Expr* e) {
     const std::string& op = b->Op;
     if (op == "<" || op == ">" || op == "<=" || op == ">=" || op == "==" || op == "!=" ||
         op == "&&" || op == "||") {
-      return ir::MakeType("bool");
+      return ir::MakeType(ir::TypeKind::Bool);
     }
     if (op == "+" || op == "-" || op == "*" || op == "/" || op == "%" || op == "**" ||
         op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>") {
-      if (b->Type.Kind == "int_const") return b->Type;
+      if (b->Type.Kind == ir::TypeKind::IntConst) return b->Type;
       return operandType(*b);
     }
   }
   if (const auto* u = e->As<ir::UnaryExpr>()) {
     if (u->Op == "-" || u->Op == "~" || u->Op == "++" || u->Op == "--") {
-      if (u->Type.Kind != "int_const") return resolveExprType(u->Operand);
+      if (u->Type.Kind != ir::TypeKind::IntConst) return resolveExprType(u->Operand);
     }
   }
   if (auto access = unwrapMappingAccess(e, /*with_keys=*/false)) return access->value;
@@ -87,12 +88,12 @@ std::optional<emitCtx::MapAccess> emitCtx::unwrapMappingAccess(const ir::Expr* e
   const auto* id = cur->As<ir::IdentExpr>();
   if (id == nullptr || localTypes.count(id->Name) > 0) return std::nullopt;
   auto it = stateVars.find(id->Name);
-  if (it == stateVars.end() || it->second->Type.Kind != "mapping") return std::nullopt;
+  if (it == stateVars.end() || it->second->Type.Kind != ir::TypeKind::Mapping) return std::nullopt;
   // Check the shape before writing any key, so that a failed match writes
   // nothing (a key may hold a hole, which must be asked for only once).
   ir::TypeRef t = it->second->Type;
   for (size_t i = 0; i < keys.size(); ++i) {
-    if (t.Kind != "mapping" || !t.ValueType) return std::nullopt;
+    if (t.Kind != ir::TypeKind::Mapping || !t.ValueType) return std::nullopt;
     t = *t.ValueType;
   }
   MapAccess a;
@@ -108,20 +109,20 @@ std::optional<emitCtx::MapAccess> emitCtx::unwrapMappingAccess(const ir::Expr* e
 
 void emitCtx::mapAccessorNames(const ir::TypeRef& v, std::string* getter, std::string* setter) {
   std::string suffix;
-  if (v.Kind == "uint") {
+  if (v.Kind == ir::TypeKind::Uint) {
     if (v.BitSize > 64) suffix = "U256";
     else if (v.BitSize <= 8) suffix = "U8";
     else if (v.BitSize <= 16) suffix = "U16";
     else if (v.BitSize <= 32) suffix = "U32";
     else suffix = "U64";
-  } else if (v.Kind == "int" && v.BitSize >= 1 && v.BitSize <= 64) {
+  } else if (v.Kind == ir::TypeKind::Int && v.BitSize >= 1 && v.BitSize <= 64) {
     if (v.BitSize <= 8) suffix = "I8";
     else if (v.BitSize <= 16) suffix = "I16";
     else if (v.BitSize <= 32) suffix = "I32";
     else suffix = "I64";
-  } else if (v.Kind == "bool") {
+  } else if (v.Kind == ir::TypeKind::Bool) {
     suffix = "Bool";
-  } else if (v.Kind == "string") {
+  } else if (v.Kind == ir::TypeKind::String) {
     suffix = "String";
   }
   *getter = "Get" + suffix;
@@ -130,23 +131,23 @@ void emitCtx::mapAccessorNames(const ir::TypeRef& v, std::string* getter, std::s
 
 std::string emitCtx::emitAsString(const ir::Expr* e) {
   ir::TypeRef t = resolveExprType(e);
-  if (auto c = foldConstant(e); c && t.Kind == "int_const") {
+  if (auto c = foldConstant(e); c && t.Kind == ir::TypeKind::IntConst) {
     return support::Quote(c->Decimal());
   }
   std::string code = emitExpr(e);
-  if (t.Kind == "string") return code;
-  if (t.Kind == "address") return "string(" + code + ")";
+  if (t.Kind == ir::TypeKind::String) return code;
+  if (t.Kind == ir::TypeKind::Address) return "string(" + code + ")";
   if (t.IsU256()) return code + ".String()";
-  if (t.Kind == "int") {
+  if (t.Kind == ir::TypeKind::Int) {
     if (t.BitSize > 64) return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "as text");
     return rtPrefix + "FormatI64(int64(" + code + "))";
   }
-  if (t.Kind == "bool") return rtPrefix + "FormatBool(" + code + ")";
-  if (t.Kind == "bytes") {
+  if (t.Kind == ir::TypeKind::Bool) return rtPrefix + "FormatBool(" + code + ")";
+  if (t.Kind == ir::TypeKind::Bytes) {
     // The raw bytes: distinct values give distinct keys.
     return t.BitSize > 0 ? "string(" + code + "[:])" : "string(" + code + ")";
   }
-  if (t.Kind == "uint" || t.Kind == "int_const" || (t.Kind == "enum" && enums.count(t.Name))) {
+  if (t.Kind == ir::TypeKind::Uint || t.Kind == ir::TypeKind::IntConst || (t.Kind == ir::TypeKind::Enum && enums.count(t.Name))) {
     return rtPrefix + "FormatU64(uint64(" + code + "))";
   }
   return unsupported("UNSUPPORTED_VALUE_AS_TEXT", ir::TypeText(t));
@@ -154,12 +155,12 @@ std::string emitCtx::emitAsString(const ir::Expr* e) {
 
 std::string emitCtx::emitMapRead(const MapAccess& a) {
   const ir::TypeRef& v = a.value;
-  if (v.Kind == "struct") {
+  if (v.Kind == ir::TypeKind::Struct) {
     auto it = structs.find(v.Name);
     if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
     return "get" + it->second->GoName + "(" + a.var->GoName + ", " + a.key + ")";
   }
-  if (v.Kind == "mapping") {
+  if (v.Kind == ir::TypeKind::Mapping) {
     return unsupported("UNSUPPORTED_MAPPING_VALUE", "a mapping read as a value");
   }
   std::string getter, setter;
@@ -170,16 +171,16 @@ std::string emitCtx::emitMapRead(const MapAccess& a) {
   // contract (the zero value for a missing key).
   std::string gt = gnoType(v);
   auto [it, inserted] = genericReaders.emplace(gt, "");
-  if (inserted) it->second = "mapGet" + typeWord(gt);
+  if (inserted) it->second = std::string(passes::kMapReaderPrefix) + typeWord(gt);
   return it->second + "(" + a.var->GoName + ", " + a.key + ")";
 }
 
 std::string emitCtx::emitMapWrite(const MapAccess& a, const std::string& value) {
   const ir::TypeRef& v = a.value;
-  if (v.Kind == "mapping") {
+  if (v.Kind == ir::TypeKind::Mapping) {
     return unsupported("UNSUPPORTED_MAPPING_VALUE", "a mapping assigned as a value");
   }
-  if (v.Kind == "struct") {
+  if (v.Kind == ir::TypeKind::Struct) {
     auto it = structs.find(v.Name);
     if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
     // The helper stores a copy: Solidity copies a memory struct into storage,

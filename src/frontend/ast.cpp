@@ -1,7 +1,6 @@
 #include "frontend/ast.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <stdio_ext.h>
 #include <cstring>
@@ -315,7 +314,10 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         if (kind == Scalar::Null) return true;
         if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + std::string(f.pending_key), "string");
         std::string_view s = store(text);
-        if (f.pending_key == "nodeType") f.node->node_type_ = s;
+        if (f.pending_key == "nodeType") {
+          f.node->node_type_ = s;
+          f.node->kind_ = NodeKindOf(s);
+        }
         if (f.pending_key == "src") f.node->src_ = s;
         if (f.pending_key == "name") f.node->name_ = s;
         return true;
@@ -396,11 +398,13 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
                   " into Go value of type " + std::string(want));
     };
     switch (expect) {
+      case Expect::SourceId:
+        return typeError(is_array ? "array" : "object", "sources.id", "int");
+      case Expect::NodeId:
+        return typeError(is_array ? "array" : "object", "Node.id", "int64");
       case Expect::Skip:
       case Expect::DiagString:
-      case Expect::SourceId:
       case Expect::TypeDescStr:
-      case Expect::NodeId:
       case Expect::NodeInlineStr:
         if (expect != Expect::Skip) return mismatch("string");
         if ((depth_ == 0)) {
@@ -571,33 +575,52 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   OutputSource source_;   // the source entry being read
 };
 
-void walkList(NodeList list, const std::function<bool(const Node*)>& fn) {
-  for (const Node* c : list) Walk(c, fn);
+// The keys whose values Walk enters, in the order it enters them: roughly the
+// order the parts stand in the source, whatever order the compiler wrote the
+// keys in. "AST" (Yul) is never entered.
+constexpr FieldKey kWalkOrder[] = {
+    FieldKey::Nodes,          FieldKey::BaseContracts,   FieldKey::BaseName,
+    FieldKey::LibraryName,    FieldKey::TypeName,        FieldKey::PathNode,
+    FieldKey::KeyType,        FieldKey::ValueType,       FieldKey::BaseType,
+    FieldKey::Length,         FieldKey::Parameters,      FieldKey::ReturnParameters,
+    FieldKey::Modifiers,      FieldKey::ModifierName,    FieldKey::Overrides,
+    FieldKey::Members,        FieldKey::InitialValue,    FieldKey::ValueNode,
+    FieldKey::Body,           FieldKey::Block,           FieldKey::Statements,
+    FieldKey::InitializationExpression, FieldKey::Condition, FieldKey::LoopExpression,
+    FieldKey::TrueBody,       FieldKey::FalseBody,       FieldKey::TrueExpression,
+    FieldKey::FalseExpression, FieldKey::Expression,     FieldKey::Options,
+    FieldKey::LeftExpression, FieldKey::RightExpression, FieldKey::SubExpression,
+    FieldKey::LeftHandSide,   FieldKey::RightHandSide,   FieldKey::BaseExpression,
+    FieldKey::IndexExpression, FieldKey::StartExpression, FieldKey::EndExpression,
+    FieldKey::Arguments,      FieldKey::Components,      FieldKey::Declarations,
+    FieldKey::EventCall,      FieldKey::ErrorCall,       FieldKey::ExternalCall,
+    FieldKey::Clauses,
+};
+
+// The shape of a key's value; "value" as a node.
+constexpr Shape shapeOf(FieldKey key) {
+  return key == FieldKey::ValueNode ? Shape::Node : kFields[static_cast<size_t>(key)].shape;
 }
 
-void walkNodeOrSlice(const NodeOrSlice* nos, const std::function<bool(const Node*)>& fn) {
-  if (nos == nullptr) return;
-  Walk(nos->Node, fn);
-  walkList(nos->Slice, fn);
-}
-
-bool parseInt(std::string_view s, int64_t& out) {
-  if (s.empty()) return false;
-  size_t i = 0;
-  bool neg = false;
-  if (s[0] == '+' || s[0] == '-') {
-    neg = s[0] == '-';
-    i = 1;
+// Every key that can hold nodes, except "AST", is entered exactly once: a
+// field added to the table without a place in the walk fails to compile.
+constexpr bool walkOrderIsComplete() {
+  for (size_t i = 0; i < std::size(kFields); ++i) {
+    if (kFields[i].key != static_cast<FieldKey>(i)) return false;
   }
-  if (i == s.size()) return false;
-  uint64_t v = 0;
-  auto res = std::from_chars(s.data() + i, s.data() + s.size(), v);
-  if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
-  if (!neg && v > static_cast<uint64_t>(INT64_MAX)) return false;
-  if (neg && v > static_cast<uint64_t>(INT64_MAX) + 1) return false;
-  out = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
-  return true;
+  auto count = [](FieldKey key) {
+    size_t n = 0;
+    for (FieldKey k : kWalkOrder) n += k == key ? 1 : 0;
+    return n;
+  };
+  for (const FieldInfo& f : kFields) {
+    const bool holds_nodes =
+        f.shape == Shape::Node || f.shape == Shape::List || f.shape == Shape::NoS;
+    if (count(f.key) != (holds_nodes && f.key != FieldKey::AST ? 1u : 0u)) return false;
+  }
+  return count(FieldKey::ValueNode) == 1;
 }
+static_assert(walkOrderIsComplete(), "kWalkOrder must list every node-holding AST field once");
 
 // The outcome of a parse that fed b.
 Status parseOutcome(bool ok, const Builder& b) {
@@ -617,6 +640,16 @@ Result<Builder*> runBuilder(std::string_view text, Builder& b) {
 }  // namespace
 
 Ast::Ast() : arena_(64 * 1024) {}
+
+NodeKind NodeKindOf(std::string_view node_type) {
+  static const std::unordered_map<std::string_view, NodeKind> kByText = {
+#define QUARN_AST_NODE_ENTRY(name) {#name, NodeKind::name},
+      QUARN_AST_NODE_TYPES(QUARN_AST_NODE_ENTRY)
+#undef QUARN_AST_NODE_ENTRY
+  };
+  auto it = kByText.find(node_type);
+  return it == kByText.end() ? NodeKind::Other : it->second;
+}
 
 const FieldSlot* Node::Find(FieldKey key) const {
   for (uint32_t i = 0; i < nslots_; ++i) {
@@ -725,92 +758,34 @@ NodeList ParamNodes(const NodeOrSlice* p) {
   return {};
 }
 
-// Children are visited in one fixed order, whatever order the compiler wrote
-// the keys in: nodes, baseContracts, baseName, typeName, keyType, valueType,
-// baseType, length, parameters, returnParameters, modifiers, modifierName,
-// overrides, members, initialValue, the node in value, body, statements,
-// initializationExpression, condition, loopExpression, trueBody, falseBody,
-// trueExpression, falseExpression, expression, leftExpression,
-// rightExpression, subExpression, leftHandSide, rightHandSide,
-// baseExpression, indexExpression, arguments, components, declarations,
-// eventCall, errorCall, externalCall, clauses.
 void Walk(const Node* n, const std::function<bool(const Node*)>& fn) {
   if (n == nullptr) return;
   if (!fn(n)) return;
-  walkList(n->Nodes(), fn);
-  walkList(n->BaseContracts(), fn);
-  Walk(n->BaseName(), fn);
-  Walk(n->TypeName(), fn);
-  Walk(n->KeyType(), fn);
-  Walk(n->ValueType(), fn);
-  Walk(n->BaseType(), fn);
-  Walk(n->Length(), fn);
-  walkNodeOrSlice(n->Parameters(), fn);
-  walkNodeOrSlice(n->ReturnParameters(), fn);
-  walkList(n->Modifiers(), fn);
-  Walk(n->ModifierName(), fn);
-  walkNodeOrSlice(n->Overrides(), fn);
-  walkList(n->Members(), fn);
-  Walk(n->InitialValue(), fn);
-  Walk(n->Value().Node, fn);
-  Walk(n->Body(), fn);
-  walkList(n->Statements(), fn);
-  Walk(n->InitializationExpression(), fn);
-  Walk(n->Condition(), fn);
-  Walk(n->LoopExpression(), fn);
-  Walk(n->TrueBody(), fn);
-  Walk(n->FalseBody(), fn);
-  Walk(n->TrueExpression(), fn);
-  Walk(n->FalseExpression(), fn);
-  Walk(n->Expression(), fn);
-  Walk(n->LeftExpression(), fn);
-  Walk(n->RightExpression(), fn);
-  Walk(n->SubExpression(), fn);
-  Walk(n->LeftHandSide(), fn);
-  Walk(n->RightHandSide(), fn);
-  Walk(n->BaseExpression(), fn);
-  Walk(n->IndexExpression(), fn);
-  walkList(n->Arguments(), fn);
-  walkList(n->Components(), fn);
-  walkList(n->Declarations(), fn);
-  Walk(n->EventCall(), fn);
-  Walk(n->ErrorCall(), fn);
-  Walk(n->ExternalCall(), fn);
-  walkList(n->Clauses(), fn);
-}
-
-SrcSpan ParseSrcSpan(std::string_view src) {
-  auto parts = support::Split(src, ":");
-  if (parts.size() < 3) return {};
-  SrcSpan s;
-  if (!parseInt(parts[0], s.start) || !parseInt(parts[1], s.length) || !parseInt(parts[2], s.index)) {
-    return {};
-  }
-  s.ok = true;
-  return s;
-}
-
-std::pair<int, int> OffsetToLineCol(std::string_view content, int64_t offset) {
-  int line = 1, col = 1;
-  for (int64_t i = 0; i < offset && i < static_cast<int64_t>(content.size()); ++i) {
-    if (content[static_cast<size_t>(i)] == '\n') {
-      line++;
-      col = 1;
-    } else {
-      col++;
+  for (FieldKey key : kWalkOrder) {
+    const FieldSlot* slot = n->Find(key);
+    if (slot == nullptr) continue;
+    switch (shapeOf(key)) {
+      case Shape::Node:
+        Walk(static_cast<const Node*>(slot->p), fn);
+        break;
+      case Shape::List:
+        for (const Node* c : NodeList(static_cast<const Node* const*>(slot->p), slot->n)) {
+          Walk(c, fn);
+        }
+        break;
+      case Shape::NoS: {
+        const auto* nos = static_cast<const NodeOrSlice*>(slot->p);
+        Walk(nos->Node, fn);
+        for (const Node* c : nos->Slice) Walk(c, fn);
+        break;
+      }
+      case Shape::Str:
+      case Shape::Bool:
+      case Shape::Int:
+      case Shape::Strs:
+        break;
     }
   }
-  return {line, col};
-}
-
-std::string SrcLocation(std::string_view path, std::string_view content, std::string_view src) {
-  SrcSpan s = ParseSrcSpan(src);
-  if (!s.ok || content.empty()) return std::string(path);
-  int64_t off = s.start;
-  if (off < 0) off = 0;
-  if (off > static_cast<int64_t>(content.size())) off = static_cast<int64_t>(content.size());
-  auto [line, col] = OffsetToLineCol(content, off);
-  return std::string(path) + ":" + std::to_string(line) + ":" + std::to_string(col);
 }
 
 }  // namespace quarn::frontend

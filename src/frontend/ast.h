@@ -131,6 +131,34 @@ enum class FieldKey : uint8_t {
   kCount
 };
 
+/// The node types quarn tells apart, each named as the compiler's "nodeType"
+/// text spells it.
+#define QUARN_AST_NODE_TYPES(X)                                                                 \
+  X(SourceUnit) X(PragmaDirective) X(ImportDirective) X(ContractDefinition)                    \
+  X(InheritanceSpecifier) X(UsingForDirective) X(StructDefinition) X(EnumDefinition)            \
+  X(EnumValue) X(UserDefinedValueTypeDefinition) X(ParameterList) X(OverrideSpecifier)          \
+  X(FunctionDefinition) X(VariableDeclaration) X(ModifierDefinition) X(ModifierInvocation)      \
+  X(EventDefinition) X(ErrorDefinition) X(ElementaryTypeName) X(UserDefinedTypeName)            \
+  X(FunctionTypeName) X(Mapping) X(ArrayTypeName) X(IdentifierPath)                             \
+  X(StructuredDocumentation) X(InlineAssembly) X(Block) X(UncheckedBlock)                       \
+  X(PlaceholderStatement) X(IfStatement) X(TryCatchClause) X(TryStatement) X(WhileStatement)    \
+  X(DoWhileStatement) X(ForStatement) X(Continue) X(Break) X(Return) X(Throw) X(EmitStatement)  \
+  X(RevertStatement) X(VariableDeclarationStatement) X(ExpressionStatement) X(Conditional)      \
+  X(Assignment) X(TupleExpression) X(UnaryOperation) X(BinaryOperation) X(FunctionCall)         \
+  X(FunctionCallOptions) X(NewExpression) X(MemberAccess) X(IndexAccess) X(IndexRangeAccess)    \
+  X(ElementaryTypeNameExpression) X(Literal) X(Identifier)
+
+/// A node's type, decoded once from its "nodeType" text.
+enum class NodeKind : uint8_t {
+  Other,  ///< a nodeType text quarn does not know, or none (NodeType() keeps the text)
+#define QUARN_AST_NODE_KIND(name) name,
+  QUARN_AST_NODE_TYPES(QUARN_AST_NODE_KIND)
+#undef QUARN_AST_NODE_KIND
+};
+
+/// The kind a "nodeType" text names; Other for any text not listed above.
+NodeKind NodeKindOf(std::string_view node_type);
+
 /// One stored field of a node: only the keys present in the JSON are kept.
 struct FieldSlot {
   FieldKey key;
@@ -147,7 +175,10 @@ struct FieldSlot {
 /// Ast arena that made them and are read-only.
 struct Node {
   int64_t ID() const { return id_; }
+  /// The "nodeType" text as the compiler wrote it.
   std::string_view NodeType() const { return node_type_; }
+  /// The node type, decoded; switch on it rather than on the text.
+  quarn::frontend::NodeKind Type() const { return kind_; }
   std::string_view Src() const { return src_; }
   std::string_view Name() const { return name_; }
   /// May be null.
@@ -172,6 +203,7 @@ struct Node {
   // Filled by the decoder.
   int64_t id_ = 0;
   std::string_view node_type_;
+  quarn::frontend::NodeKind kind_ = quarn::frontend::NodeKind::Other;
   std::string_view src_;
   std::string_view name_;
   const quarn::frontend::TypeDescriptions* type_desc_ = nullptr;
@@ -230,28 +262,20 @@ Result<const Node*> DecodeNode(std::string_view text, Ast& ast);
 /// The parameter declarations of a "parameters" value, whichever shape it had.
 NodeList ParamNodes(const NodeOrSlice* p);
 
-/// Depth-first pre-order walk. fn is not called for null nodes; when it
-/// returns false, the node's children are skipped (its later siblings are
-/// still visited). Children are visited in the compiler-independent order
-/// documented in ast.cpp; TypeDescriptions and AST (Yul) are never entered.
+/// Depth-first pre-order walk over every node-holding field (catch-clause
+/// blocks, call options and slice bounds included). fn is not called for null
+/// nodes; when it returns false, the node's children are skipped (its later
+/// siblings are still visited). Children are visited in one fixed order,
+/// whatever order the compiler wrote the keys in: nodes, baseContracts,
+/// baseName, libraryName, typeName, pathNode, keyType, valueType, baseType,
+/// length, parameters, returnParameters, modifiers, modifierName, overrides,
+/// members, initialValue, the node in value, body, block, statements,
+/// initializationExpression, condition, loopExpression, trueBody, falseBody,
+/// trueExpression, falseExpression, expression, options, leftExpression,
+/// rightExpression, subExpression, leftHandSide, rightHandSide,
+/// baseExpression, indexExpression, startExpression, endExpression,
+/// arguments, components, declarations, eventCall, errorCall, externalCall,
+/// clauses. TypeDescriptions and AST (Yul) are never entered.
 void Walk(const Node* n, const std::function<bool(const Node*)>& fn);
-
-/// Splits a "start:length:index" span. ok is false when there are fewer than
-/// three parts or one of the first three is not a (signed) decimal integer.
-struct SrcSpan {
-  int64_t start = 0;
-  int64_t length = 0;
-  int64_t index = 0;
-  bool ok = false;
-};
-SrcSpan ParseSrcSpan(std::string_view src);
-
-/// "path:line:col" of the span's start in content; the bare path when the
-/// span does not parse or content is empty. The offset is clamped to content.
-std::string SrcLocation(std::string_view path, std::string_view content, std::string_view src);
-
-/// Line and column (both from 1) of a byte offset: every byte that is not a
-/// newline counts one column, multi-byte characters and CR included.
-std::pair<int, int> OffsetToLineCol(std::string_view content, int64_t offset);
 
 }  // namespace quarn::frontend

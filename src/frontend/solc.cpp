@@ -164,10 +164,10 @@ Result<StandardJSONOutput> runStandardJSON(const std::string& solc, const Source
   // non-blocking and fails with EAGAIN when a pipe is momentarily empty.
   TempFile in;
   if (Status st = in.Create("quarn-solc-in-", ".json"); !st.ok()) {
-    return Wrap("error creando archivo temporal para salida de " + solc + ": ", st.error());
+    return Wrap("error creando archivo temporal para entrada de " + solc + ": ", st.error());
   }
   if (Status st = support::WriteFile(in.path(), payload); !st.ok()) {
-    return Wrap("error serializando Standard JSON: ", st.error());
+    return Wrap("error escribiendo entrada de " + solc + ": ", st.error());
   }
   support::Command cmd;
   cmd.argv = {solc, "--standard-json"};

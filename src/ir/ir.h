@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <variant>
@@ -29,37 +30,90 @@
 
 namespace quarn::ir {
 
-/// The compiler's contract kind: "contract", "interface" or "library".
-using ContractKind = std::string;
-/// The compiler's visibility word: "public", "external", "internal" or "private".
-using Visibility = std::string;
+/// The kind of a TypeRef. KindText gives each its text; Zero is the zero
+/// type (the omitted slot of a tuple declaration), whose text is empty.
+enum class TypeKind : uint8_t {
+  Zero,      ///< ""
+  Bool,      ///< "bool"
+  String,    ///< "string"
+  Address,   ///< "address"
+  Bytes,     ///< "bytes"
+  Uint,      ///< "uint"
+  Int,       ///< "int"
+  IntConst,  ///< "int_const"
+  Mapping,   ///< "mapping"
+  Array,     ///< "array"
+  Struct,    ///< "struct"
+  Enum,      ///< "enum"
+  Contract,  ///< "contract"
+  Unknown,   ///< "unknown"
+};
+/// The kind's text, as the IR printer and the reports write it.
+std::string_view KindText(TypeKind kind);
+
+/// The compiler's contract kind. Unset stands for a missing or unrecognised
+/// contractKind (the compiler always writes one of the three).
+enum class ContractKind : uint8_t {
+  Unset,      ///< ""
+  Contract,   ///< "contract"
+  Interface,  ///< "interface"
+  Library,    ///< "library"
+};
+/// The compiler's word for the kind ("" for Unset).
+std::string_view KindText(ContractKind kind);
+/// The kind the compiler's word names; Unset for any other text.
+ContractKind ContractKindFromText(std::string_view text);
+
+/// A function's kind. Unset stands for a missing or unrecognised kind.
+enum class FunctionKind : uint8_t {
+  Unset,        ///< ""
+  Function,     ///< "function"
+  Constructor,  ///< "constructor"
+  Fallback,     ///< "fallback"
+  Receive,      ///< "receive"
+};
+/// The compiler's word for the kind ("" for Unset).
+std::string_view KindText(FunctionKind kind);
+/// The kind the compiler's word names; Unset for any other text.
+FunctionKind FunctionKindFromText(std::string_view text);
+
+/// The compiler's visibility. Unset stands for a missing or unrecognised word.
+enum class Visibility : uint8_t {
+  Unset,     ///< ""
+  Public,    ///< "public"
+  External,  ///< "external"
+  Internal,  ///< "internal"
+  Private,   ///< "private"
+};
+/// The compiler's word for the visibility ("" for Unset).
+std::string_view VisibilityText(Visibility visibility);
+/// The visibility the compiler's word names; Unset for any other text.
+Visibility VisibilityFromText(std::string_view text);
 
 /// A type. Held by value; sub-types are shared immutable records, so copying
 /// a TypeRef is cheap and never aliases anything that can change.
-///
-/// Kind is one of "bool", "string", "address", "bytes", "uint", "int",
-/// "int_const", "mapping", "array", "struct", "enum", "contract", "unknown",
-/// or "" for the zero type (the omitted slot of a tuple declaration).
 struct TypeRef {
-  std::string Kind;
-  /// Bits of "uint"/"int"; byte count of a fixed "bytes" (0 for dynamic bytes).
+  TypeKind Kind = TypeKind::Zero;
+  /// Bits of Uint/Int; byte count of a fixed Bytes (0 for dynamic bytes).
   int64_t BitSize = 0;
-  /// Name of a "struct", "enum" or "contract"; the raw type text of "unknown".
+  /// Name of a Struct, Enum or Contract; the raw type text of Unknown.
   std::string Name;
-  std::shared_ptr<const TypeRef> KeyType;    ///< "mapping" only
-  std::shared_ptr<const TypeRef> ValueType;  ///< "mapping" only
-  std::shared_ptr<const TypeRef> ElemType;   ///< "array" only
+  std::shared_ptr<const TypeRef> KeyType;    ///< Mapping only
+  std::shared_ptr<const TypeRef> ValueType;  ///< Mapping only
+  std::shared_ptr<const TypeRef> ElemType;   ///< Array only
   /// Never set by lowering: fixed-size arrays are represented like dynamic ones.
   int64_t ArrayLen = 0;
 
-  /// "uint" wider than 64 bits (uint72 to uint256).
-  bool IsU256() const { return Kind == "uint" && BitSize > 64; }
-  /// "uint" of 1 to 64 bits.
-  bool IsU64OrSmaller() const { return Kind == "uint" && BitSize >= 1 && BitSize <= 64; }
-  /// "int" wider than 64 bits.
-  bool IsWideSigned() const { return Kind == "int" && BitSize > 64; }
-  /// "int" of 1 to 64 bits.
-  bool IsSigned64OrSmaller() const { return Kind == "int" && BitSize >= 1 && BitSize <= 64; }
+  /// Uint wider than 64 bits (uint72 to uint256).
+  bool IsU256() const { return Kind == TypeKind::Uint && BitSize > 64; }
+  /// Uint of 1 to 64 bits.
+  bool IsU64OrSmaller() const { return Kind == TypeKind::Uint && BitSize >= 1 && BitSize <= 64; }
+  /// Int wider than 64 bits.
+  bool IsWideSigned() const { return Kind == TypeKind::Int && BitSize > 64; }
+  /// Int of 1 to 64 bits.
+  bool IsSigned64OrSmaller() const {
+    return Kind == TypeKind::Int && BitSize >= 1 && BitSize <= 64;
+  }
   /// IsWideSigned here or in any key, value or element type, recursively.
   bool ContainsWideSigned() const;
 
@@ -68,12 +122,12 @@ struct TypeRef {
 };
 
 /// A type of the given kind and width (Name and sub-types empty).
-TypeRef MakeType(std::string kind, int64_t bit_size = 0);
-/// A type of kind "struct", "enum", "contract" or "unknown" with a name.
-TypeRef NamedType(std::string kind, std::string name);
-/// A "mapping" from key to value.
+TypeRef MakeType(TypeKind kind, int64_t bit_size = 0);
+/// A type of kind Struct, Enum, Contract or Unknown with a name.
+TypeRef NamedType(TypeKind kind, std::string name);
+/// A Mapping from key to value.
 TypeRef MappingType(TypeRef key, TypeRef value);
-/// An "array" of elem.
+/// An Array of elem.
 TypeRef ArrayType(TypeRef elem);
 
 /// One construct that is not translated deterministically.
@@ -198,8 +252,8 @@ struct LiteralExpr {
 };
 struct IdentExpr {
   TypeRef Type;
-  /// A declared name, "this", "super", "msg", "block", "tx", or the Kind of an
-  /// elementary type used as a conversion ("uint", "address", ...).
+  /// A declared name, "this", "super", "msg", "block", "tx", or the KindText
+  /// of an elementary type used as a conversion ("uint", "address", ...).
   std::string Name;
 };
 struct MemberExpr {
@@ -222,7 +276,8 @@ struct UnaryExpr {
   TypeRef Type;
   /// "!", "-", "~", "++", "--" or "delete".
   std::string Op;
-  /// Lowering sets it for postfix operators too.
+  /// The operator stands before its operand (++x); false for x++ and x--,
+  /// whose value is the operand's value before the change.
   bool Prefix = true;
   const Expr* Operand = nullptr;
 };
@@ -287,8 +342,7 @@ struct Function {
   /// Empty for constructors, fallback and receive functions.
   std::string Name;
   std::string GoName;
-  /// "function", "constructor", "fallback" or "receive".
-  std::string Kind;
+  FunctionKind Kind = FunctionKind::Unset;
   bool IsInit = false;
   bool IsCrossing = false;
   bool IsGetter = false;
@@ -296,7 +350,7 @@ struct Function {
   bool IsOverride = false;
   bool Payable = false;
   bool ViewOrPure = false;
-  quarn::ir::Visibility Visibility;
+  quarn::ir::Visibility Visibility = quarn::ir::Visibility::Unset;
   std::vector<Param> Params;
   std::vector<Param> Returns;
   std::vector<ModifierCall> Modifiers;
@@ -311,7 +365,7 @@ struct StateVar {
   std::string GoName;
   std::string GetterGoName;
   TypeRef Type;
-  quarn::ir::Visibility Visibility;
+  quarn::ir::Visibility Visibility = quarn::ir::Visibility::Unset;
   bool Constant = false;
   bool Immutable = false;
   /// Null when there is no initializer.
@@ -350,7 +404,7 @@ struct EnumDef {
 struct Contract {
   std::string Name;
   std::string GoPkgName;
-  ContractKind Kind;
+  ContractKind Kind = ContractKind::Unset;
   bool Abstract = false;
   /// Direct bases in the order written after `is`.
   std::vector<std::string> BaseNames;

@@ -1,5 +1,6 @@
 #include "ir/lower.h"
 
+#include "frontend/source_pos.h"
 #include "ir/types.h"
 #include "support/gotext.h"
 #include "support/sha256.h"
@@ -16,7 +17,7 @@ StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
   StateVar* v = ctx.Mod->New<StateVar>();
   v->Name = std::string(n->Name());
   v->Type = lowerTypeName(n->TypeName(), n->TypeDescriptions());
-  v->Visibility = std::string(n->Visibility());
+  v->Visibility = VisibilityFromText(n->Visibility());
   v->Constant = n->Constant();
   // Compilers since 0.6.5 write "mutability": "immutable" instead of the
   // older "immutable" flag; either marks the variable.
@@ -92,16 +93,21 @@ void lowerSourceUnit(const frontend::SourceOutput& src, Module& mod) {
   std::vector<ErrorDef*> errors;
   for (const Node* n : src.AST->Nodes()) {
     if (n == nullptr) continue;
-    std::string_view kind = n->NodeType();
-    if (kind == "ErrorDefinition") {
-      errors.push_back(lowerError(mod, n));
-    } else if (kind == "EventDefinition") {
-      events.push_back(lowerEvent(mod, n));
-    } else if (kind == "ContractDefinition") {
-      mod.Contracts.push_back(lowerContract(src, mod, n, events, errors));
+    switch (n->Type()) {
+      case frontend::NodeKind::ErrorDefinition:
+        errors.push_back(lowerError(mod, n));
+        break;
+      case frontend::NodeKind::EventDefinition:
+        events.push_back(lowerEvent(mod, n));
+        break;
+      case frontend::NodeKind::ContractDefinition:
+        mod.Contracts.push_back(lowerContract(src, mod, n, events, errors));
+        break;
+      default:
+        // Pragmas, imports, free functions, file-level types, constants and
+        // using-for directives have no place in a contract's IR.
+        break;
     }
-    // Pragmas, imports, free functions, file-level types, constants and
-    // using-for directives have no place in a contract's IR.
   }
 }
 
@@ -110,7 +116,7 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
                         const std::vector<ErrorDef*>& file_errors) {
   Contract* c = mod.New<Contract>();
   c->Name = std::string(n->Name());
-  c->Kind = std::string(n->ContractKind());
+  c->Kind = ContractKindFromText(n->ContractKind());
   c->Abstract = n->Abstract();
   c->SourcePath = src.Path;
   c->Events = file_events;
@@ -132,21 +138,32 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
 
   for (const Node* m : n->Nodes()) {
     if (m == nullptr) continue;
-    std::string_view kind = m->NodeType();
-    if (kind == "EnumDefinition") {
-      c->Enums.push_back(lowerEnum(mod, m));
-    } else if (kind == "ErrorDefinition") {
-      c->Errors.push_back(lowerError(mod, m));
-    } else if (kind == "EventDefinition") {
-      c->Events.push_back(lowerEvent(mod, m));
-    } else if (kind == "StructDefinition") {
-      c->Structs.push_back(lowerStruct(mod, m));
-    } else if (kind == "FunctionDefinition") {
-      c->Functions.push_back(lowerFunction(src, mod, c, m));
-    } else if (kind == "ModifierDefinition") {
-      c->Modifiers.push_back(lowerModifier(ctx, m));
-    } else if (kind == "VariableDeclaration") {
-      c->StateVars.push_back(lowerStateVar(ctx, m));
+    switch (m->Type()) {
+      case frontend::NodeKind::EnumDefinition:
+        c->Enums.push_back(lowerEnum(mod, m));
+        break;
+      case frontend::NodeKind::ErrorDefinition:
+        c->Errors.push_back(lowerError(mod, m));
+        break;
+      case frontend::NodeKind::EventDefinition:
+        c->Events.push_back(lowerEvent(mod, m));
+        break;
+      case frontend::NodeKind::StructDefinition:
+        c->Structs.push_back(lowerStruct(mod, m));
+        break;
+      case frontend::NodeKind::FunctionDefinition:
+        c->Functions.push_back(lowerFunction(src, mod, c, m));
+        break;
+      case frontend::NodeKind::ModifierDefinition:
+        c->Modifiers.push_back(lowerModifier(ctx, m));
+        break;
+      case frontend::NodeKind::VariableDeclaration:
+        c->StateVars.push_back(lowerStateVar(ctx, m));
+        break;
+      default:
+        // Using-for directives and user-defined value types declare nothing
+        // the IR holds.
+        break;
     }
   }
   return c;
@@ -158,9 +175,9 @@ Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract
   fn->Params = lowerParams(n->Parameters());
   fn->Returns = lowerParams(n->ReturnParameters());
   fn->Name = std::string(n->Name());
-  fn->Kind = std::string(n->Kind());
-  fn->Visibility = std::string(n->Visibility());
-  fn->IsInit = fn->Kind == "constructor";
+  fn->Kind = FunctionKindFromText(n->Kind());
+  fn->Visibility = VisibilityFromText(n->Visibility());
+  fn->IsInit = fn->Kind == FunctionKind::Constructor;
   fn->Virtual = n->Virtual();
   fn->IsOverride = n->Overrides() != nullptr;
   fn->Payable = n->StateMutability() == "payable";
@@ -175,8 +192,8 @@ Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract
     fn->Modifiers.push_back(std::move(call));
   }
 
-  if (fn->Kind == "fallback" || fn->Kind == "receive") {
-    holeForWholeFunction(ctx, fn, n, kFallback, fn->Kind);
+  if (fn->Kind == FunctionKind::Fallback || fn->Kind == FunctionKind::Receive) {
+    holeForWholeFunction(ctx, fn, n, kFallback, KindText(fn->Kind));
     return fn;
   }
   for (const auto* list : {&fn->Params, &fn->Returns}) {
@@ -238,7 +255,7 @@ Hole newHole(std::string_view reason, std::string_view snippet, std::string_view
 
 std::string fnScopeName(const Function* fn) {
   if (fn == nullptr) return "contract";
-  return fn->Name.empty() ? fn->Kind : fn->Name;
+  return fn->Name.empty() ? std::string(KindText(fn->Kind)) : fn->Name;
 }
 
 void recordHole(Contract* c, Function* fn, Hole* h) {

@@ -31,8 +31,21 @@ ExprList lowerExprs(const LowerCtx& ctx, frontend::NodeList nodes) {
 std::string calledName(const Node* call) {
   const Node* callee = call->Expression();
   if (callee == nullptr) return "";
-  if (callee->NodeType() == "MemberAccess") return std::string(callee->MemberName());
+  if (callee->Type() == frontend::NodeKind::MemberAccess) return std::string(callee->MemberName());
   return std::string(callee->Name());
+}
+
+/// An emit or revert statement (K) of the call it makes: the called name goes
+/// into the field name, the arguments into Args. A missing call gives an
+/// empty statement.
+template <class K>
+const Stmt* namedCallStmt(const LowerCtx& ctx, const Node* call, std::string K::*name) {
+  K k;
+  if (call != nullptr) {
+    k.*name = calledName(call);
+    k.Args = lowerExprs(ctx, call->Arguments());
+  }
+  return ctx.Mod->New(std::move(k));
 }
 
 // ---- Number literals with a unit ------------------------------------------
@@ -127,7 +140,7 @@ const Expr* lowerLiteral(const LowerCtx& ctx, const Node* n, TypeRef t) {
     if (!scaled) return holeExpr(ctx, "UNSUPPORTED_EXPR_Literal", n, std::move(t));
     value = std::move(*scaled);
   }
-  if (t.Kind == "address") kind = "address";
+  if (t.Kind == TypeKind::Address) kind = "address";
   return ctx.Mod->New(LiteralExpr{.Type = std::move(t), .Kind = kind, .Value = value});
 }
 
@@ -158,7 +171,7 @@ const Expr* lowerMember(const LowerCtx& ctx, const Node* n, TypeRef t) {
   if (member == "delegatecall") return holeExpr(ctx, "UNSUPPORTED_DELEGATECALL", n, std::move(t));
   if ((member == "call" || member == "staticcall" || member == "callcode") &&
       n->Expression() != nullptr &&
-      typeFromDescriptions(n->Expression()->TypeDescriptions()).Kind == "address") {
+      typeFromDescriptions(n->Expression()->TypeDescriptions()).Kind == TypeKind::Address) {
     return holeExpr(ctx, "UNSUPPORTED_LOW_LEVEL_CALL", n, std::move(t));
   }
   return ctx.Mod->New(MemberExpr{.Type = std::move(t),
@@ -187,7 +200,7 @@ const Stmt* lowerVarDecl(const LowerCtx& ctx, const Node* n) {
 StmtList lowerBlockStmts(const LowerCtx& ctx, const Node* n) {
   StmtList out;
   if (n == nullptr) return out;
-  if (n->NodeType() == "Block" || n->NodeType() == "UncheckedBlock") {
+  if (n->Type() == frontend::NodeKind::Block || n->Type() == frontend::NodeKind::UncheckedBlock) {
     for (const Node* s : n->Statements()) {
       if (const Stmt* st = lowerStmt(ctx, s); st != nullptr) out.push_back(st);
     }
@@ -200,118 +213,118 @@ StmtList lowerBlockStmts(const LowerCtx& ctx, const Node* n) {
 const Stmt* lowerStmt(const LowerCtx& ctx, const Node* n) {
   if (n == nullptr) return nullptr;
   Module& m = *ctx.Mod;
-  std::string_view kind = n->NodeType();
-  if (kind == "Block") return m.New(BlockStmt{.Stmts = lowerBlockStmts(ctx, n)});
-  if (kind == "UncheckedBlock") return m.New(UncheckedStmt{.Body = lowerBlockStmts(ctx, n)});
-  if (kind == "Break") return m.New(BreakStmt{});
-  if (kind == "Continue") return m.New(ContinueStmt{});
-  if (kind == "PlaceholderStatement") return m.New(PlaceholderStmt{});
-  if (kind == "Return") return m.New(ReturnStmt{.Value = lowerExpr(ctx, n->Expression())});
-  if (kind == "IfStatement") {
-    return m.New(IfStmt{.Cond = lowerExpr(ctx, n->Condition()),
-                        .Then = lowerBlockStmts(ctx, n->TrueBody()),
-                        .Else = lowerBlockStmts(ctx, n->FalseBody())});
-  }
-  if (kind == "ForStatement") {
-    return m.New(ForStmt{.Init = lowerStmt(ctx, n->InitializationExpression()),
-                         .Cond = lowerExpr(ctx, n->Condition()),
-                         .Post = lowerStmt(ctx, n->LoopExpression()),
-                         .Body = lowerBlockStmts(ctx, n->Body())});
-  }
-  if (kind == "WhileStatement") {
-    return m.New(
-        WhileStmt{.Cond = lowerExpr(ctx, n->Condition()), .Body = lowerBlockStmts(ctx, n->Body())});
-  }
-  if (kind == "EmitStatement") {
-    EmitStmt emit;
-    if (const Node* call = n->EventCall(); call != nullptr) {
-      emit.EventName = calledName(call);
-      emit.Args = lowerExprs(ctx, call->Arguments());
+  using frontend::NodeKind;
+  switch (n->Type()) {
+    case NodeKind::Block:
+      return m.New(BlockStmt{.Stmts = lowerBlockStmts(ctx, n)});
+    case NodeKind::UncheckedBlock:
+      return m.New(UncheckedStmt{.Body = lowerBlockStmts(ctx, n)});
+    case NodeKind::Break:
+      return m.New(BreakStmt{});
+    case NodeKind::Continue:
+      return m.New(ContinueStmt{});
+    case NodeKind::PlaceholderStatement:
+      return m.New(PlaceholderStmt{});
+    case NodeKind::Return:
+      return m.New(ReturnStmt{.Value = lowerExpr(ctx, n->Expression())});
+    case NodeKind::IfStatement:
+      return m.New(IfStmt{.Cond = lowerExpr(ctx, n->Condition()),
+                          .Then = lowerBlockStmts(ctx, n->TrueBody()),
+                          .Else = lowerBlockStmts(ctx, n->FalseBody())});
+    case NodeKind::ForStatement:
+      return m.New(ForStmt{.Init = lowerStmt(ctx, n->InitializationExpression()),
+                           .Cond = lowerExpr(ctx, n->Condition()),
+                           .Post = lowerStmt(ctx, n->LoopExpression()),
+                           .Body = lowerBlockStmts(ctx, n->Body())});
+    case NodeKind::WhileStatement:
+      return m.New(WhileStmt{.Cond = lowerExpr(ctx, n->Condition()),
+                             .Body = lowerBlockStmts(ctx, n->Body())});
+    case NodeKind::EmitStatement:
+      return namedCallStmt(ctx, n->EventCall(), &EmitStmt::EventName);
+    case NodeKind::RevertStatement:
+      return namedCallStmt(ctx, n->ErrorCall(), &RevertStmt::ErrorName);
+    case NodeKind::ExpressionStatement: {
+      const Node* e = n->Expression();
+      if (e != nullptr && e->Type() == NodeKind::Assignment) {
+        return m.New(AssignStmt{.Op = std::string(e->Operator()),
+                                .LHS = lowerExpr(ctx, e->LeftHandSide()),
+                                .RHS = lowerExpr(ctx, e->RightHandSide())});
+      }
+      return m.New(ExprStmt{.Expr = lowerExpr(ctx, e)});
     }
-    return m.New(std::move(emit));
+    case NodeKind::VariableDeclarationStatement:
+      return lowerVarDecl(ctx, n);
+    case NodeKind::TryStatement:
+      return holeStmt(ctx, "UNSUPPORTED_TRY_CATCH", n);
+    case NodeKind::InlineAssembly:
+      return holeStmt(ctx, "UNSUPPORTED_YUL", n);
+    default:
+      // do-while, throw and anything newer: the hole names the node type.
+      return holeStmt(ctx, "UNSUPPORTED_STMT_" + std::string(n->NodeType()), n);
   }
-  if (kind == "RevertStatement") {
-    RevertStmt revert;
-    if (const Node* call = n->ErrorCall(); call != nullptr) {
-      revert.ErrorName = calledName(call);
-      revert.Args = lowerExprs(ctx, call->Arguments());
-    }
-    return m.New(std::move(revert));
-  }
-  if (kind == "ExpressionStatement") {
-    const Node* e = n->Expression();
-    if (e != nullptr && e->NodeType() == "Assignment") {
-      return m.New(AssignStmt{.Op = std::string(e->Operator()),
-                              .LHS = lowerExpr(ctx, e->LeftHandSide()),
-                              .RHS = lowerExpr(ctx, e->RightHandSide())});
-    }
-    return m.New(ExprStmt{.Expr = lowerExpr(ctx, e)});
-  }
-  if (kind == "VariableDeclarationStatement") return lowerVarDecl(ctx, n);
-  if (kind == "TryStatement") return holeStmt(ctx, "UNSUPPORTED_TRY_CATCH", n);
-  if (kind == "InlineAssembly") return holeStmt(ctx, "UNSUPPORTED_YUL", n);
-  return holeStmt(ctx, "UNSUPPORTED_STMT_" + std::string(kind), n);
 }
 
 const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
   if (n == nullptr) return nullptr;
   Module& m = *ctx.Mod;
   TypeRef t = typeFromDescriptions(n->TypeDescriptions());
-  std::string_view kind = n->NodeType();
-
-  if (kind == "Literal") return lowerLiteral(ctx, n, std::move(t));
-  if (kind == "Identifier") {
-    if (n->Name() == "selfdestruct") {
-      return holeExpr(ctx, "UNSUPPORTED_SELFDESTRUCT", n, std::move(t));
+  using frontend::NodeKind;
+  switch (n->Type()) {
+    case NodeKind::Literal:
+      return lowerLiteral(ctx, n, std::move(t));
+    case NodeKind::Identifier:
+      if (n->Name() == "selfdestruct") {
+        return holeExpr(ctx, "UNSUPPORTED_SELFDESTRUCT", n, std::move(t));
+      }
+      return m.New(IdentExpr{.Type = std::move(t), .Name = std::string(n->Name())});
+    case NodeKind::Conditional:
+      return m.New(TernaryExpr{.Type = std::move(t),
+                               .Cond = lowerExpr(ctx, n->Condition()),
+                               .TrueExpr = lowerExpr(ctx, n->TrueExpression()),
+                               .FalseExpr = lowerExpr(ctx, n->FalseExpression())});
+    case NodeKind::IndexAccess:
+      // Without an index the node names an array type (abi.decode(d, (uint[])));
+      // it is not a value and has no IndexExpr form.
+      if (n->IndexExpression() == nullptr) {
+        return holeExpr(ctx, "UNSUPPORTED_EXPR_IndexAccess", n, std::move(t));
+      }
+      return m.New(IndexExpr{.Type = std::move(t),
+                             .Base = lowerExpr(ctx, n->BaseExpression()),
+                             .Index = lowerExpr(ctx, n->IndexExpression())});
+    case NodeKind::FunctionCall:
+      return lowerCall(ctx, n, std::move(t));
+    case NodeKind::MemberAccess:
+      return lowerMember(ctx, n, std::move(t));
+    case NodeKind::NewExpression:
+      return holeExpr(ctx, "UNSUPPORTED_CREATE", n, std::move(t));
+    case NodeKind::UnaryOperation:
+      return m.New(UnaryExpr{.Type = std::move(t),
+                             .Op = std::string(n->Operator()),
+                             .Prefix = n->Prefix(),
+                             .Operand = lowerExpr(ctx, n->SubExpression())});
+    case NodeKind::BinaryOperation:
+      return m.New(BinaryExpr{.Type = std::move(t),
+                              .Op = std::string(n->Operator()),
+                              .Left = lowerExpr(ctx, n->LeftExpression()),
+                              .Right = lowerExpr(ctx, n->RightExpression())});
+    case NodeKind::TupleExpression: {
+      // An inline array ([a, b]) shares the node kind with tuples but is an
+      // array value; as a TupleExpr it would read as a list of values (and [x]
+      // as x alone).
+      if (n->IsInlineArray()) return holeExpr(ctx, "UNSUPPORTED_EXPR_TupleExpression", n, t);
+      frontend::NodeList comps = n->Components();
+      if (comps.size() == 1 && comps[0] != nullptr) return lowerExpr(ctx, comps[0]);
+      return m.New(TupleExpr{.Type = std::move(t), .Components = lowerExprs(ctx, comps)});
     }
-    return m.New(IdentExpr{.Type = std::move(t), .Name = std::string(n->Name())});
-  }
-  if (kind == "Conditional") {
-    return m.New(TernaryExpr{.Type = std::move(t),
-                             .Cond = lowerExpr(ctx, n->Condition()),
-                             .TrueExpr = lowerExpr(ctx, n->TrueExpression()),
-                             .FalseExpr = lowerExpr(ctx, n->FalseExpression())});
-  }
-  if (kind == "IndexAccess") {
-    // Without an index the node names an array type (abi.decode(d, (uint[])));
-    // it is not a value and has no IndexExpr form.
-    if (n->IndexExpression() == nullptr) {
-      return holeExpr(ctx, "UNSUPPORTED_EXPR_IndexAccess", n, std::move(t));
+    case NodeKind::ElementaryTypeNameExpression: {
+      TypeRef u = lowerTypeName(n->TypeName(), n->TypeDescriptions());
+      std::string name(KindText(u.Kind));
+      return m.New(IdentExpr{.Type = std::move(u), .Name = std::move(name)});
     }
-    return m.New(IndexExpr{.Type = std::move(t),
-                           .Base = lowerExpr(ctx, n->BaseExpression()),
-                           .Index = lowerExpr(ctx, n->IndexExpression())});
+    default:
+      // Call options, slices and anything newer: the hole names the node type.
+      return holeExpr(ctx, "UNSUPPORTED_EXPR_" + std::string(n->NodeType()), n, std::move(t));
   }
-  if (kind == "FunctionCall") return lowerCall(ctx, n, std::move(t));
-  if (kind == "MemberAccess") return lowerMember(ctx, n, std::move(t));
-  if (kind == "NewExpression") return holeExpr(ctx, "UNSUPPORTED_CREATE", n, std::move(t));
-  if (kind == "UnaryOperation") {
-    return m.New(UnaryExpr{.Type = std::move(t),
-                           .Op = std::string(n->Operator()),
-                           .Prefix = true,
-                           .Operand = lowerExpr(ctx, n->SubExpression())});
-  }
-  if (kind == "BinaryOperation") {
-    return m.New(BinaryExpr{.Type = std::move(t),
-                            .Op = std::string(n->Operator()),
-                            .Left = lowerExpr(ctx, n->LeftExpression()),
-                            .Right = lowerExpr(ctx, n->RightExpression())});
-  }
-  if (kind == "TupleExpression") {
-    // An inline array ([a, b]) shares the node kind with tuples but is an
-    // array value; as a TupleExpr it would read as a list of values (and [x]
-    // as x alone).
-    if (n->IsInlineArray()) return holeExpr(ctx, "UNSUPPORTED_EXPR_TupleExpression", n, t);
-    frontend::NodeList comps = n->Components();
-    if (comps.size() == 1 && comps[0] != nullptr) return lowerExpr(ctx, comps[0]);
-    return m.New(TupleExpr{.Type = std::move(t), .Components = lowerExprs(ctx, comps)});
-  }
-  if (kind == "ElementaryTypeNameExpression") {
-    TypeRef u = lowerTypeName(n->TypeName(), n->TypeDescriptions());
-    std::string name = u.Kind;
-    return m.New(IdentExpr{.Type = std::move(u), .Name = std::move(name)});
-  }
-  return holeExpr(ctx, "UNSUPPORTED_EXPR_" + std::string(kind), n, std::move(t));
 }
 
 }  // namespace quarn::ir

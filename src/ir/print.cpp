@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ir/visit.h"
 #include "support/gotext.h"
 
 namespace quarn::ir {
@@ -13,7 +14,7 @@ using support::Quote;
 /// The scalar fields of one line, collected in order, zero values skipped.
 class Fields {
  public:
-  void Str(std::string_view key, const std::string& v) {
+  void Str(std::string_view key, std::string_view v) {
     if (!v.empty()) add(key, Quote(v));
   }
   void Bool(std::string_view key, bool v) {
@@ -51,42 +52,77 @@ bool isZeroType(const std::shared_ptr<const TypeRef>& t) { return t == nullptr; 
 void generalType(std::string& out, const TypeRef& t);
 
 void typeText(std::string& out, const TypeRef& t) {
+  if (t == TypeRef{}) {
+    out += "none";
+    return;
+  }
   const bool no_name = t.Name.empty();
   const bool no_subs = isZeroType(t.KeyType) && isZeroType(t.ValueType) && isZeroType(t.ElemType);
   const bool plain = no_subs && t.ArrayLen == 0;
-  const std::string& k = t.Kind;
-  if (t == TypeRef{}) {
-    out += "none";
-  } else if ((k == "bool" || k == "string" || k == "address" || k == "int_const") && plain &&
-             no_name && t.BitSize == 0) {
-    out += k;
-  } else if ((k == "uint" || k == "int") && plain && no_name) {
-    out += k + std::to_string(t.BitSize);
-  } else if (k == "bytes" && plain && no_name && t.BitSize >= 0) {
-    out += t.BitSize == 0 ? "bytes" : "bytes" + std::to_string(t.BitSize);
-  } else if ((k == "struct" || k == "enum" || k == "contract" || k == "unknown") && plain &&
-             t.BitSize == 0) {
-    out += k + "(" + Quote(t.Name) + ")";
-  } else if (k == "mapping" && t.KeyType && t.ValueType && !t.ElemType && t.ArrayLen == 0 &&
-             no_name && t.BitSize == 0) {
-    out += "mapping(";
-    typeText(out, *t.KeyType);
-    out += ",";
-    typeText(out, *t.ValueType);
-    out += ")";
-  } else if (k == "array" && t.ElemType && !t.KeyType && !t.ValueType && t.ArrayLen == 0 &&
-             no_name && t.BitSize == 0) {
-    out += "array(";
-    typeText(out, *t.ElemType);
-    out += ")";
-  } else {
-    generalType(out, t);
+  const std::string_view k = KindText(t.Kind);
+  switch (t.Kind) {
+    case TypeKind::Bool:
+    case TypeKind::String:
+    case TypeKind::Address:
+    case TypeKind::IntConst:
+      if (plain && no_name && t.BitSize == 0) {
+        out += k;
+        return;
+      }
+      break;
+    case TypeKind::Uint:
+    case TypeKind::Int:
+      if (plain && no_name) {
+        out += k;
+        out += std::to_string(t.BitSize);
+        return;
+      }
+      break;
+    case TypeKind::Bytes:
+      if (plain && no_name && t.BitSize >= 0) {
+        out += t.BitSize == 0 ? "bytes" : "bytes" + std::to_string(t.BitSize);
+        return;
+      }
+      break;
+    case TypeKind::Struct:
+    case TypeKind::Enum:
+    case TypeKind::Contract:
+    case TypeKind::Unknown:
+      if (plain && t.BitSize == 0) {
+        out += k;
+        out += "(" + Quote(t.Name) + ")";
+        return;
+      }
+      break;
+    case TypeKind::Mapping:
+      if (t.KeyType && t.ValueType && !t.ElemType && t.ArrayLen == 0 && no_name &&
+          t.BitSize == 0) {
+        out += "mapping(";
+        typeText(out, *t.KeyType);
+        out += ",";
+        typeText(out, *t.ValueType);
+        out += ")";
+        return;
+      }
+      break;
+    case TypeKind::Array:
+      if (t.ElemType && !t.KeyType && !t.ValueType && t.ArrayLen == 0 && no_name &&
+          t.BitSize == 0) {
+        out += "array(";
+        typeText(out, *t.ElemType);
+        out += ")";
+        return;
+      }
+      break;
+    case TypeKind::Zero:
+      break;
   }
+  generalType(out, t);
 }
 
 void generalType(std::string& out, const TypeRef& t) {
   std::vector<std::string> parts;
-  if (!t.Kind.empty()) parts.push_back("Kind=" + Quote(t.Kind));
+  if (t.Kind != TypeKind::Zero) parts.push_back("Kind=" + Quote(KindText(t.Kind)));
   if (t.BitSize != 0) parts.push_back("BitSize=" + std::to_string(t.BitSize));
   if (!t.Name.empty()) parts.push_back("Name=" + Quote(t.Name));
   auto sub = [&](const char* key, const std::shared_ptr<const TypeRef>& s) {
@@ -120,7 +156,7 @@ class Printer {
     Fields f;
     f.Str("Name", c->Name);
     f.Str("GoPkgName", c->GoPkgName);
-    f.Str("Kind", c->Kind);
+    f.Str("Kind", KindText(c->Kind));
     f.Bool("Abstract", c->Abstract);
     f.Strs("BaseNames", c->BaseNames);
     f.Str("SourcePath", c->SourcePath);
@@ -194,7 +230,7 @@ class Printer {
     f.Str("GoName", v->GoName);
     f.Str("GetterGoName", v->GetterGoName);
     f.Type("Type", v->Type);
-    f.Str("Visibility", v->Visibility);
+    f.Str("Visibility", VisibilityText(v->Visibility));
     f.Bool("Constant", v->Constant);
     f.Bool("Immutable", v->Immutable);
     line(role, "StateVar", f);
@@ -219,7 +255,7 @@ class Printer {
     Fields f;
     f.Str("Name", fn->Name);
     f.Str("GoName", fn->GoName);
-    f.Str("Kind", fn->Kind);
+    f.Str("Kind", KindText(fn->Kind));
     f.Bool("IsInit", fn->IsInit);
     f.Bool("IsCrossing", fn->IsCrossing);
     f.Bool("IsGetter", fn->IsGetter);
@@ -227,7 +263,7 @@ class Printer {
     f.Bool("IsOverride", fn->IsOverride);
     f.Bool("Payable", fn->Payable);
     f.Bool("ViewOrPure", fn->ViewOrPure);
-    f.Str("Visibility", fn->Visibility);
+    f.Str("Visibility", VisibilityText(fn->Visibility));
     std::vector<std::string> ids;
     for (const auto* h : fn->Holes) ids.push_back(h == nullptr ? "" : h->ID);
     f.Strs("Holes", ids);
@@ -271,85 +307,44 @@ class Printer {
       return;
     }
     std::visit(Overloaded{
-                   [&](const BlockStmt& k) {
-                     line(role, "BlockStmt", Fields{});
-                     children([&] { printStmts("Stmts", k.Stmts); });
-                   },
-                   [&](const UncheckedStmt& k) {
-                     line(role, "UncheckedStmt", Fields{});
-                     children([&] { printStmts("Body", k.Body); });
-                   },
+                   [&](const BlockStmt&) { line(role, "BlockStmt", Fields{}); },
+                   [&](const UncheckedStmt&) { line(role, "UncheckedStmt", Fields{}); },
                    [&](const HoleStmt& k) {
                      line(role, "HoleStmt", Fields{});
-                     children([&] {
-                       if (k.Hole != nullptr) printHole("Hole", k.Hole);
-                     });
+                     hole(k.Hole);
                    },
-                   [&](const ExprStmt& k) {
-                     line(role, "ExprStmt", Fields{});
-                     children([&] { printExpr("Expr", k.Expr, false); });
-                   },
-                   [&](const ReturnStmt& k) {
-                     line(role, "ReturnStmt", Fields{});
-                     children([&] { printExpr("Value", k.Value, false); });
-                   },
-                   [&](const WhileStmt& k) {
-                     line(role, "WhileStmt", Fields{});
-                     children([&] {
-                       printExpr("Cond", k.Cond, false);
-                       printStmts("Body", k.Body);
-                     });
-                   },
+                   [&](const ExprStmt&) { line(role, "ExprStmt", Fields{}); },
+                   [&](const ReturnStmt&) { line(role, "ReturnStmt", Fields{}); },
+                   [&](const WhileStmt&) { line(role, "WhileStmt", Fields{}); },
                    [&](const EmitStmt& k) {
                      Fields f;
                      f.Str("EventName", k.EventName);
                      line(role, "EmitStmt", f);
-                     children([&] { exprs("Args", k.Args); });
                    },
                    [&](const RevertStmt& k) {
                      Fields f;
                      f.Str("ErrorName", k.ErrorName);
                      line(role, "RevertStmt", f);
-                     children([&] { exprs("Args", k.Args); });
                    },
                    [&](const VarDeclStmt& k) {
                      Fields f;
                      f.Bool("IsStorage", k.IsStorage);
                      line(role, "VarDeclStmt", f);
                      params("Vars", k.Vars);
-                     children([&] { printExpr("Init", k.Init, false); });
                    },
                    [&](const AssignStmt& k) {
                      Fields f;
                      f.Str("Op", k.Op);
                      line(role, "AssignStmt", f);
-                     children([&] {
-                       printExpr("LHS", k.LHS, false);
-                       printExpr("RHS", k.RHS, false);
-                     });
                    },
-                   [&](const IfStmt& k) {
-                     line(role, "IfStmt", Fields{});
-                     children([&] {
-                       printExpr("Cond", k.Cond, false);
-                       printStmts("Then", k.Then);
-                       printStmts("Else", k.Else);
-                     });
-                   },
-                   [&](const ForStmt& k) {
-                     line(role, "ForStmt", Fields{});
-                     children([&] {
-                       printStmt("Init", k.Init, false);
-                       printExpr("Cond", k.Cond, false);
-                       printStmt("Post", k.Post, false);
-                       printStmts("Body", k.Body);
-                     });
-                   },
+                   [&](const IfStmt&) { line(role, "IfStmt", Fields{}); },
+                   [&](const ForStmt&) { line(role, "ForStmt", Fields{}); },
                    [&](const PlaceholderStmt&) { line(role, "PlaceholderStmt", Fields{}); },
                    [&](const BreakStmt&) { line(role, "BreakStmt", Fields{}); },
                    [&](const ContinueStmt&) { line(role, "ContinueStmt", Fields{}); },
                },
                static_cast<const StmtVariant&>(*s));
+    children(*s);
   }
 
   void printExpr(std::string_view role, const ir::Expr* e, bool in_list) {
@@ -376,26 +371,13 @@ class Printer {
                      f.Type("Type", k.Type);
                      f.Str("Member", k.Member);
                      line(role, "MemberExpr", f);
-                     children([&] { printExpr("Object", k.Object, false); });
                    },
-                   [&](const IndexExpr& k) {
-                     Fields f;
-                     f.Type("Type", k.Type);
-                     line(role, "IndexExpr", f);
-                     children([&] {
-                       printExpr("Base", k.Base, false);
-                       printExpr("Index", k.Index, false);
-                     });
-                   },
+                   [&](const IndexExpr& k) { typedLine(role, "IndexExpr", k.Type); },
                    [&](const BinaryExpr& k) {
                      Fields f;
                      f.Type("Type", k.Type);
                      f.Str("Op", k.Op);
                      line(role, "BinaryExpr", f);
-                     children([&] {
-                       printExpr("Left", k.Left, false);
-                       printExpr("Right", k.Right, false);
-                     });
                    },
                    [&](const UnaryExpr& k) {
                      Fields f;
@@ -403,24 +385,9 @@ class Printer {
                      f.Str("Op", k.Op);
                      f.Bool("Prefix", k.Prefix);
                      line(role, "UnaryExpr", f);
-                     children([&] { printExpr("Operand", k.Operand, false); });
                    },
-                   [&](const TernaryExpr& k) {
-                     Fields f;
-                     f.Type("Type", k.Type);
-                     line(role, "TernaryExpr", f);
-                     children([&] {
-                       printExpr("Cond", k.Cond, false);
-                       printExpr("TrueExpr", k.TrueExpr, false);
-                       printExpr("FalseExpr", k.FalseExpr, false);
-                     });
-                   },
-                   [&](const TupleExpr& k) {
-                     Fields f;
-                     f.Type("Type", k.Type);
-                     line(role, "TupleExpr", f);
-                     children([&] { exprs("Components", k.Components); });
-                   },
+                   [&](const TernaryExpr& k) { typedLine(role, "TernaryExpr", k.Type); },
+                   [&](const TupleExpr& k) { typedLine(role, "TupleExpr", k.Type); },
                    [&](const CallExpr& k) {
                      Fields f;
                      f.Type("Type", k.Type);
@@ -428,21 +395,14 @@ class Printer {
                      f.Bool("IsStructCtor", k.IsStructCtor);
                      f.Type("CastTarget", k.CastTarget);
                      line(role, "CallExpr", f);
-                     children([&] {
-                       printExpr("Callee", k.Callee, false);
-                       exprs("Args", k.Args);
-                     });
                    },
                    [&](const HoleExpr& k) {
-                     Fields f;
-                     f.Type("Type", k.Type);
-                     line(role, "HoleExpr", f);
-                     children([&] {
-                       if (k.Hole != nullptr) printHole("Hole", k.Hole);
-                     });
+                     typedLine(role, "HoleExpr", k.Type);
+                     hole(k.Hole);
                    },
                },
                static_cast<const ExprVariant&>(*e));
+    children(*e);
   }
 
  private:
@@ -466,10 +426,30 @@ class Printer {
     out_ += "nil\n";
   }
 
-  template <class F>
-  void children(F&& body) {
+  // The node's sub-trees, one depth deeper, each under its field's name.
+  template <class Node>
+  void children(const Node& n) {
     ++depth_;
-    body();
+    ForEachChild(n, Overloaded{
+                        [&](std::string_view role, const Stmt* s) { printStmt(role, s, false); },
+                        [&](std::string_view role, const StmtList& l) { printStmts(role, l); },
+                        [&](std::string_view role, const Expr* e) { printExpr(role, e, false); },
+                        [&](std::string_view role, const ExprList& l) { exprs(role, l); },
+                    });
+    --depth_;
+  }
+
+  void typedLine(std::string_view role, std::string_view tag, const TypeRef& t) {
+    Fields f;
+    f.Type("Type", t);
+    line(role, tag, f);
+  }
+
+  // A hole held by a HoleStmt or HoleExpr, one depth deeper.
+  void hole(const Hole* h) {
+    if (h == nullptr) return;
+    ++depth_;
+    printHole("Hole", h);
     --depth_;
   }
 

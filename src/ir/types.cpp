@@ -1,10 +1,10 @@
 #include "ir/types.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "support/gotext.h"
+#include "support/parse_int.h"
 
 namespace quarn::ir {
 namespace {
@@ -12,22 +12,11 @@ namespace {
 using support::HasPrefix;
 using support::TrimSpace;
 
-/// Go's strconv.Atoi: an optional sign and decimal digits fitting 64 bits;
-/// anything else reads as 0.
+/// The decimal integer s (an optional sign, then digits, fitting 64 bits),
+/// or 0 for any other text.
 int64_t atoiOrZero(std::string_view s) {
-  if (s.empty()) return 0;
-  bool neg = false;
-  if (s[0] == '+' || s[0] == '-') {
-    neg = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return 0;
-  uint64_t v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return 0;
-  if (!neg && v > static_cast<uint64_t>(INT64_MAX)) return 0;
-  if (neg && v > static_cast<uint64_t>(INT64_MAX) + 1) return 0;
-  return neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+  auto v = support::ParseInt(s);
+  return v.ok() ? *v : 0;
 }
 
 /// strings.Fields: the runs of non-white-space text.
@@ -55,91 +44,97 @@ std::string secondField(std::string_view s) {
 }  // namespace
 
 TypeRef parseElementaryType(std::string_view name) {
-  if (name == "bool") return MakeType("bool");
-  if (name == "string") return MakeType("string");
-  if (name == "address" || name == "address payable") return MakeType("address");
-  if (name == "bytes") return MakeType("bytes", 0);
-  if (HasPrefix(name, "bytes")) return MakeType("bytes", atoiOrZero(name.substr(5)));
-  if (name == "uint") return MakeType("uint", 256);
-  if (HasPrefix(name, "uint")) return MakeType("uint", atoiOrZero(name.substr(4)));
-  if (name == "int") return MakeType("int", 256);
-  if (HasPrefix(name, "int")) return MakeType("int", atoiOrZero(name.substr(3)));
-  return NamedType("unknown", std::string(name));
+  if (name == "bool") return MakeType(TypeKind::Bool);
+  if (name == "string") return MakeType(TypeKind::String);
+  if (name == "address" || name == "address payable") return MakeType(TypeKind::Address);
+  if (name == "bytes") return MakeType(TypeKind::Bytes, 0);
+  if (HasPrefix(name, "bytes")) return MakeType(TypeKind::Bytes, atoiOrZero(name.substr(5)));
+  if (name == "uint") return MakeType(TypeKind::Uint, 256);
+  if (HasPrefix(name, "uint")) return MakeType(TypeKind::Uint, atoiOrZero(name.substr(4)));
+  if (name == "int") return MakeType(TypeKind::Int, 256);
+  if (HasPrefix(name, "int")) return MakeType(TypeKind::Int, atoiOrZero(name.substr(3)));
+  return NamedType(TypeKind::Unknown, std::string(name));
 }
 
 TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
-  if (d == nullptr) return NamedType("unknown", "");
+  if (d == nullptr) return NamedType(TypeKind::Unknown, "");
   std::string_view s = TrimSpace(d->TypeString);
   std::string_view id = TrimSpace(d->TypeIdentifier);
   std::string_view w = s.substr(0, s.find(' '));
 
-  if (s == "bool" || id == "t_bool") return MakeType("bool");
-  if (HasPrefix(s, "string") || HasPrefix(id, "t_string")) return MakeType("string");
-  if (HasPrefix(s, "address") || HasPrefix(id, "t_address")) return MakeType("address");
+  if (s == "bool" || id == "t_bool") return MakeType(TypeKind::Bool);
+  if (HasPrefix(s, "string") || HasPrefix(id, "t_string")) return MakeType(TypeKind::String);
+  if (HasPrefix(s, "address") || HasPrefix(id, "t_address")) return MakeType(TypeKind::Address);
   if (HasPrefix(s, "uint") || HasPrefix(id, "t_uint")) {
-    return HasPrefix(w, "uint") ? parseElementaryType(w) : MakeType("uint", 256);
+    return HasPrefix(w, "uint") ? parseElementaryType(w) : MakeType(TypeKind::Uint, 256);
   }
-  if (HasPrefix(s, "int_const")) return MakeType("int_const", 0);
+  if (HasPrefix(s, "int_const")) return MakeType(TypeKind::IntConst, 0);
   if (HasPrefix(s, "int") || HasPrefix(id, "t_int")) {
-    return HasPrefix(w, "int") ? parseElementaryType(w) : MakeType("int", 256);
+    return HasPrefix(w, "int") ? parseElementaryType(w) : MakeType(TypeKind::Int, 256);
   }
   if (HasPrefix(s, "bytes") || HasPrefix(id, "t_bytes")) return parseElementaryType(w);
   if (HasPrefix(s, "struct ") || HasPrefix(s, "enum ")) {
     std::string name = secondField(s);
     size_t dot = name.rfind('.');
     if (dot != std::string::npos) name = name.substr(dot + 1);
-    return NamedType(HasPrefix(s, "struct ") ? "struct" : "enum", std::move(name));
+    return NamedType(HasPrefix(s, "struct ") ? TypeKind::Struct : TypeKind::Enum, std::move(name));
   }
-  if (HasPrefix(s, "contract ")) return NamedType("contract", secondField(s));
+  if (HasPrefix(s, "contract ")) return NamedType(TypeKind::Contract, secondField(s));
   // Mapping, tuple and function type texts can hold "[]" inside their
   // parentheses (mapping(address => uint256[]), tuple(uint256[] memory,bool));
   // cutting them at the first "[]" would make an array of a broken fragment,
   // so they stay whole as unknown types.
   if (HasPrefix(s, "mapping(") || HasPrefix(s, "tuple(") || HasPrefix(s, "function ") ||
       HasPrefix(s, "function(")) {
-    return NamedType("unknown", std::string(s));
+    return NamedType(TypeKind::Unknown, std::string(s));
   }
   if (size_t pos = s.find("[]"); pos != std::string_view::npos) {
     frontend::TypeDescriptions elem{.TypeIdentifier = {}, .TypeString = s.substr(0, pos)};
     return ArrayType(typeFromDescriptions(&elem));
   }
-  return NamedType("unknown", std::string(s));
+  return NamedType(TypeKind::Unknown, std::string(s));
 }
 
 TypeRef lowerTypeName(const frontend::Node* n, const frontend::TypeDescriptions* desc) {
   if (n == nullptr) return typeFromDescriptions(desc);
-  std::string_view kind = n->NodeType();
-  if (kind == "Mapping") {
-    const frontend::Node* key = n->KeyType();
-    const frontend::Node* value = n->ValueType();
-    // A missing key or value node (not produced by the compiler) lowers
-    // through the null-node rule to unknown.
-    return MappingType(lowerTypeName(key, key ? key->TypeDescriptions() : nullptr),
-                       lowerTypeName(value, value ? value->TypeDescriptions() : nullptr));
-  }
-  if (kind == "ArrayTypeName") {
-    const frontend::Node* base = n->BaseType();
-    return ArrayType(lowerTypeName(base, base ? base->TypeDescriptions() : nullptr));
-  }
-  if (kind == "ElementaryTypeName") return parseElementaryType(n->Name());
-  if (kind == "UserDefinedTypeName") {
-    TypeRef t = typeFromDescriptions(desc);
-    if (t.Name.empty()) {
-      // Compilers since 0.8 write the name in "pathNode" and leave "name" out.
-      std::string_view name = n->Name();
-      if (name.empty() && n->PathNode() != nullptr) name = n->PathNode()->Name();
-      t.Name = std::string(name);
+  switch (n->Type()) {
+    case frontend::NodeKind::Mapping: {
+      const frontend::Node* key = n->KeyType();
+      const frontend::Node* value = n->ValueType();
+      // A missing key or value node (not produced by the compiler) lowers
+      // through the null-node rule to unknown.
+      return MappingType(lowerTypeName(key, key ? key->TypeDescriptions() : nullptr),
+                         lowerTypeName(value, value ? value->TypeDescriptions() : nullptr));
     }
-    if (t.Kind == "unknown") {
-      // A user-defined value type: its description is its name, qualified
-      // with the contract when declared inside one ("Vault.Amount"). Like
-      // struct and enum names, it is kept without the qualifier.
-      t.Kind = "struct";
-      if (size_t dot = t.Name.rfind('.'); dot != std::string::npos) t.Name = t.Name.substr(dot + 1);
+    case frontend::NodeKind::ArrayTypeName: {
+      const frontend::Node* base = n->BaseType();
+      return ArrayType(lowerTypeName(base, base ? base->TypeDescriptions() : nullptr));
     }
-    return t;
+    case frontend::NodeKind::ElementaryTypeName:
+      return parseElementaryType(n->Name());
+    case frontend::NodeKind::UserDefinedTypeName: {
+      TypeRef t = typeFromDescriptions(desc);
+      if (t.Name.empty()) {
+        // Compilers since 0.8 write the name in "pathNode" and leave "name" out.
+        std::string_view name = n->Name();
+        if (name.empty() && n->PathNode() != nullptr) name = n->PathNode()->Name();
+        t.Name = std::string(name);
+      }
+      if (t.Kind == TypeKind::Unknown) {
+        // A user-defined value type: its description is its name, qualified
+        // with the contract when declared inside one ("Vault.Amount"). Like
+        // struct and enum names, it is kept without the qualifier.
+        t.Kind = TypeKind::Struct;
+        if (size_t dot = t.Name.rfind('.'); dot != std::string::npos) {
+          t.Name = t.Name.substr(dot + 1);
+        }
+      }
+      return t;
+    }
+    default:
+      // Function type names and anything newer: the descriptions say it.
+      return typeFromDescriptions(desc);
   }
-  return typeFromDescriptions(desc);
 }
 
 }  // namespace quarn::ir

@@ -79,7 +79,7 @@ class SuperRewrite {
     if (copies_.count(name) == 0) {
       ir::Function* copy = cloneFunc(module_, *up->fn);
       copy->Name = name;
-      copy->Visibility = "private";
+      copy->Visibility = ir::Visibility::Private;
       copies_[name] = copy;
       copy->Body = Body(copy->Body, up->pos);
     }
@@ -192,7 +192,7 @@ void flattenInto(ir::Module& module, ir::Contract& c, const std::vector<const ir
   // and the getter is synthesized later.
   std::set<std::string> public_vars;
   for (const ir::StateVar* v : c.StateVars) {
-    if (v->Visibility == "public") public_vars.insert(v->Name);
+    if (v->Visibility == ir::Visibility::Public) public_vars.insert(v->Name);
   }
   // Fallback and receive functions have no name; each is listed under its
   // kind (with a "#" no identifier has), so that neither hides the other.
@@ -201,7 +201,7 @@ void flattenInto(ir::Module& module, ir::Contract& c, const std::vector<const ir
   for (size_t i = 0; i < lin.size(); ++i) {
     for (const ir::Function* f : lin[i]->Functions) {
       if (f->IsInit || public_vars.count(f->Name) > 0) continue;
-      const std::string key = f->Name.empty() ? "#" + f->Kind : f->Name;
+      const std::string key = f->Name.empty() ? "#" + std::string(ir::KindText(f->Kind)) : f->Name;
       auto& list = impls[key];
       if (list.empty()) order.push_back(key);
       list.push_back(FnImpl{lin[i]->Name, i, f});
@@ -270,9 +270,9 @@ void flattenInto(ir::Module& module, ir::Contract& c, const std::vector<const ir
   if (!prologue.empty()) {
     if (ctor == nullptr) {
       ctor = module.New<ir::Function>();
-      ctor->Kind = "constructor";
+      ctor->Kind = ir::FunctionKind::Constructor;
       ctor->IsInit = true;
-      ctor->Visibility = "public";
+      ctor->Visibility = ir::Visibility::Public;
     }
     prologue.insert(prologue.end(), ctor->Body.begin(), ctor->Body.end());
     ctor->Body = std::move(prologue);
@@ -310,7 +310,7 @@ Status C3FlattenPass::Run(ir::Module& module) const {
   }
 
   for (ir::Contract* c : module.Contracts) {
-    if (c->Kind != "contract" || c->BaseNames.empty()) continue;
+    if (c->Kind != ir::ContractKind::Contract || c->BaseNames.empty()) continue;
     auto lin = linearizeC3(c, by_name, memo);
     if (!lin.ok()) return std::move(lin).take_error();
     if (lin->size() <= 1) continue;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ir/ir.h"
@@ -16,7 +17,8 @@ namespace quarn::passes {
 /// (ciclo C3)"; contracts flattened before the failing one stay flattened.
 class C3FlattenPass : public Pass {
  public:
-  std::string Name() const override { return "c3flatten"; }
+  static constexpr std::string_view kName = "c3flatten";
+  std::string Name() const override { return std::string(kName); }
   Status Run(ir::Module& module) const override;
 };
 

@@ -1,5 +1,7 @@
 #include "passes/crossing.h"
 
+#include "ir/visit.h"
+
 namespace quarn::passes {
 namespace {
 
@@ -16,11 +18,11 @@ void scanMember(ir::Contract& c, const ir::MemberExpr& m, BodyReads& reads) {
     if (obj->Name == "block" && m.Member == "number") c.UsesRuntime = true;
     if (obj->Name == "SafeERC20" || obj->Name == "PRBMath") c.UsesSolrt = true;
   }
-  if (m.Member == "balance" && m.Object != nullptr && m.Object->ExprType().Kind == "address") {
+  if (m.Member == "balance" && m.Object != nullptr &&
+      m.Object->ExprType().Kind == ir::TypeKind::Address) {
     c.UsesBanker = true;
     c.UsesSolrt = true;
   }
-  scanExpr(c, m.Object, reads);
 }
 
 void scanCall(ir::Contract& c, const ir::CallExpr& call, BodyReads& reads) {
@@ -28,116 +30,74 @@ void scanCall(ir::Contract& c, const ir::CallExpr& call, BodyReads& reads) {
       isIdent(call.Callee, "revert")) {
     c.UsesSolrt = true;
   }
-  if (call.IsTypeCast && call.CastTarget.Kind == "contract" && call.CastTarget.Name == "IERC20") {
+  if (call.IsTypeCast && call.CastTarget.Kind == ir::TypeKind::Contract &&
+      call.CastTarget.Name == "IERC20") {
     c.UsesSolrt = true;
   }
-  if (call.IsTypeCast && call.CastTarget.Kind == "address" && call.Args.size() == 1 &&
+  if (call.IsTypeCast && call.CastTarget.Kind == ir::TypeKind::Address && call.Args.size() == 1 &&
       isIdent(call.Args[0], "this")) {
     reads.OwnAddress = true;
   }
-  scanExpr(c, call.Callee, reads);
-  for (const ir::Expr* a : call.Args) scanExpr(c, a, reads);
 }
 
 bool isArith(const std::string& op) {
   return op == "+" || op == "-" || op == "*" || op == "/" || op == "%" || op == "**";
 }
 
+// What each kind of node tells about the contract's needs and the function's
+// reads; the walk reaches every node below.
+auto scanner(ir::Contract& c, BodyReads& reads) {
+  return ir::Overloaded{
+      [&](const ir::AssignStmt& k) {
+        if (k.Op != "=") c.UsesSolrt = true;
+      },
+      [&](const ir::VarDeclStmt& k) {
+        for (const ir::Param& v : k.Vars) {
+          if (v.Type.IsU256()) c.UsesSolrt = true;
+        }
+      },
+      [&](const ir::UncheckedStmt&) { c.UsesSolrt = true; },
+      [&](const ir::EmitStmt&) {
+        c.UsesChainEmit = true;
+        c.UsesSolrt = true;
+      },
+      [&](const ir::RevertStmt&) { c.UsesSolrt = true; },
+      [&](const ir::BinaryExpr& k) {
+        if (isArith(k.Op)) c.UsesSolrt = true;
+      },
+      [&](const ir::UnaryExpr& k) {
+        if (k.Op == "++" || k.Op == "--" || k.Op == "-") c.UsesSolrt = true;
+      },
+      [&](const ir::MemberExpr& k) { scanMember(c, k, reads); },
+      [&](const ir::CallExpr& k) { scanCall(c, k, reads); },
+      ir::Ignore<ir::BlockStmt, ir::HoleStmt, ir::ExprStmt, ir::ReturnStmt, ir::WhileStmt,
+                 ir::IfStmt, ir::ForStmt, ir::PlaceholderStmt, ir::BreakStmt, ir::ContinueStmt,
+                 ir::LiteralExpr, ir::IdentExpr, ir::IndexExpr, ir::TernaryExpr, ir::TupleExpr,
+                 ir::HoleExpr>{},
+  };
+}
+
 }  // namespace
 
 void scanExpr(ir::Contract& c, const ir::Expr* e, BodyReads& reads) {
-  if (e == nullptr) return;
-  std::visit(ir::Overloaded{
-                 [&](const ir::BinaryExpr& k) {
-                   if (isArith(k.Op)) c.UsesSolrt = true;
-                   scanExpr(c, k.Left, reads);
-                   scanExpr(c, k.Right, reads);
-                 },
-                 [&](const ir::UnaryExpr& k) {
-                   if (k.Op == "++" || k.Op == "--" || k.Op == "-") c.UsesSolrt = true;
-                   scanExpr(c, k.Operand, reads);
-                 },
-                 [&](const ir::TernaryExpr& k) {
-                   scanExpr(c, k.Cond, reads);
-                   scanExpr(c, k.TrueExpr, reads);
-                   scanExpr(c, k.FalseExpr, reads);
-                 },
-                 [&](const ir::TupleExpr& k) {
-                   for (const ir::Expr* x : k.Components) scanExpr(c, x, reads);
-                 },
-                 [&](const ir::IndexExpr& k) {
-                   scanExpr(c, k.Base, reads);
-                   scanExpr(c, k.Index, reads);
-                 },
-                 [&](const ir::MemberExpr& k) { scanMember(c, k, reads); },
-                 [&](const ir::CallExpr& k) { scanCall(c, k, reads); },
-                 [&](const auto&) {},
-             },
-             static_cast<const ir::ExprVariant&>(*e));
+  ir::Walk(e, scanner(c, reads));
 }
 
 void scanStmts(ir::Contract& c, const ir::StmtList& list, BodyReads& reads) {
-  for (const ir::Stmt* s : list) {
-    if (s == nullptr) continue;
-    std::visit(ir::Overloaded{
-                   [&](const ir::ReturnStmt& k) { scanExpr(c, k.Value, reads); },
-                   [&](const ir::ExprStmt& k) { scanExpr(c, k.Expr, reads); },
-                   [&](const ir::AssignStmt& k) {
-                     if (k.Op != "=") c.UsesSolrt = true;
-                     scanExpr(c, k.LHS, reads);
-                     scanExpr(c, k.RHS, reads);
-                   },
-                   [&](const ir::VarDeclStmt& k) {
-                     for (const ir::Param& v : k.Vars) {
-                       if (v.Type.IsU256()) c.UsesSolrt = true;
-                     }
-                     scanExpr(c, k.Init, reads);
-                   },
-                   [&](const ir::IfStmt& k) {
-                     scanExpr(c, k.Cond, reads);
-                     scanStmts(c, k.Then, reads);
-                     scanStmts(c, k.Else, reads);
-                   },
-                   [&](const ir::ForStmt& k) {
-                     if (k.Init != nullptr) scanStmts(c, {k.Init}, reads);
-                     scanExpr(c, k.Cond, reads);
-                     if (k.Post != nullptr) scanStmts(c, {k.Post}, reads);
-                     scanStmts(c, k.Body, reads);
-                   },
-                   [&](const ir::WhileStmt& k) {
-                     scanExpr(c, k.Cond, reads);
-                     scanStmts(c, k.Body, reads);
-                   },
-                   [&](const ir::BlockStmt& k) { scanStmts(c, k.Stmts, reads); },
-                   [&](const ir::UncheckedStmt& k) {
-                     c.UsesSolrt = true;
-                     scanStmts(c, k.Body, reads);
-                   },
-                   [&](const ir::EmitStmt& k) {
-                     c.UsesChainEmit = true;
-                     c.UsesSolrt = true;
-                     for (const ir::Expr* a : k.Args) scanExpr(c, a, reads);
-                   },
-                   [&](const ir::RevertStmt& k) {
-                     c.UsesSolrt = true;
-                     for (const ir::Expr* a : k.Args) scanExpr(c, a, reads);
-                   },
-                   [&](const auto&) {},
-               },
-               static_cast<const ir::StmtVariant&>(*s));
-  }
+  ir::Walk(list, scanner(c, reads));
 }
 
 Status CrossingPass::Run(ir::Module& module) const {
   for (ir::Contract* c : module.Contracts) {
     for (const ir::StateVar* v : c->StateVars) {
-      if (v->Type.IsU256() || v->Type.Kind == "mapping") c->UsesSolrt = true;
+      if (v->Type.IsU256() || v->Type.Kind == ir::TypeKind::Mapping) c->UsesSolrt = true;
     }
     for (ir::Function* fn : c->Functions) {
       if (fn->IsInit && !fn->Params.empty()) c->HasInitArgs = true;
       BodyReads reads;
       scanStmts(*c, fn->Body, reads);
-      const bool exposed = fn->Visibility == "public" || fn->Visibility == "external";
+      const bool exposed =
+          fn->Visibility == ir::Visibility::Public || fn->Visibility == ir::Visibility::External;
       if (fn->IsInit && (!fn->Params.empty() || reads.Caller)) {
         fn->IsCrossing = true;
       } else if (exposed && (!fn->ViewOrPure || reads.Caller)) {

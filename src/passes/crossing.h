@@ -1,8 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ir/ir.h"
+#include "passes/c3flatten.h"
+#include "passes/modifiers.h"
 #include "passes/pass.h"
 
 namespace quarn::passes {
@@ -17,7 +21,13 @@ namespace quarn::passes {
 /// public or external function that changes state or reads msg.sender.
 class CrossingPass : public Pass {
  public:
-  std::string Name() const override { return "crossing"; }
+  static constexpr std::string_view kName = "crossing";
+  std::string Name() const override { return std::string(kName); }
+  /// Inherited functions count, and so do the inlined modifier bodies (a
+  /// msg.sender test inside a modifier makes the function crossing).
+  std::vector<std::string> Requires() const override {
+    return {std::string(C3FlattenPass::kName), std::string(ModifiersPass::kName)};
+  }
   Status Run(ir::Module& module) const override;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ir/ir.h"
+#include "passes/c3flatten.h"
 #include "passes/pass.h"
 
 namespace quarn::passes {
@@ -21,7 +24,12 @@ namespace quarn::passes {
 /// renamed to "<modifier>_<param>").
 class ModifiersPass : public Pass {
  public:
-  std::string Name() const override { return "modifiers"; }
+  static constexpr std::string_view kName = "modifiers";
+  std::string Name() const override { return std::string(kName); }
+  /// Inherited modifiers are found only once flattening has copied them in.
+  std::vector<std::string> Requires() const override {
+    return {std::string(C3FlattenPass::kName)};
+  }
   Status Run(ir::Module& module) const override;
 };
 

@@ -2,8 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ir/ir.h"
+#include "passes/c3flatten.h"
+#include "passes/crossing.h"
+#include "passes/modifiers.h"
 #include "passes/pass.h"
 
 namespace quarn::passes {
@@ -20,29 +24,21 @@ namespace quarn::passes {
 /// state variable whose name gives the same Gno name becomes "<name>_2"),
 /// then functions and getters (a later function gets "<name>_2", "<name>_3").
 /// "init" is reserved for the parameterless constructor: any other function
-/// or state variable that would be called init is called initVal.
+/// or state variable that would be called init is called initVal. The naming
+/// rules themselves are in gno_names.h.
 class NamingPass : public Pass {
  public:
-  std::string Name() const override { return "naming"; }
+  static constexpr std::string_view kName = "naming";
+  std::string Name() const override { return std::string(kName); }
+  /// Names are given to the flattened contracts; the reentrancy lock (set by
+  /// modifiers) and the deploy guard (set by crossing) reserve their names;
+  /// the getters added here are never crossing.
+  std::vector<std::string> Requires() const override {
+    return {std::string(C3FlattenPass::kName), std::string(ModifiersPass::kName),
+            std::string(CrossingPass::kName)};
+  }
   Status Run(ir::Module& module) const override;
 };
-
-/// An exported Gno identifier: leading "_" dropped, the rest split at "_",
-/// each part capitalised and joined ("total_supply" -> "TotalSupply"); "" or
-/// underscores only give "Exported"; a reserved word gets "Val" appended.
-std::string exportIdent(std::string_view name);
-
-/// An unexported Gno identifier: like exportIdent but with the first part's
-/// first letter lower-cased ("_owner" -> "owner"); "" or underscores only give
-/// "val"; a reserved word gets "Val" appended ("len" -> "lenVal").
-std::string unexportIdent(std::string_view name);
-
-/// A local's Gno name: "_" stays "_", anything else is unexportIdent.
-std::string sanitizeLocalIdent(std::string_view name);
-
-/// A Gno package name: lower case, only a-z and 0-9 kept, "contract" when
-/// nothing is left, a leading digit prefixed with "c".
-std::string sanitizePkgName(std::string_view name);
 
 /// The getter of a public state variable whose GetterGoName is set: mapping
 /// keys become parameters k0, k1, ... and the body returns the value.

@@ -1,12 +1,9 @@
 #include "passes/pass.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "passes/c3flatten.h"
-#include "passes/crossing.h"
-#include "passes/modifiers.h"
-#include "passes/naming.h"
-#include "passes/standards.h"
+#include "support/check.h"
 
 namespace quarn::passes {
 
@@ -18,19 +15,23 @@ Status Pipeline::Run(ir::Module& module) const {
   return Ok();
 }
 
+Status CheckPassOrder(const std::vector<std::shared_ptr<const Pass>>& passes) {
+  for (size_t i = 0; i < passes.size(); ++i) {
+    for (const std::string& required : passes[i]->Requires()) {
+      auto later = std::find_if(passes.begin() + static_cast<std::ptrdiff_t>(i), passes.end(),
+                                [&](const auto& p) { return p->Name() == required; });
+      if (later != passes.end()) {
+        return Error("pass " + passes[i]->Name() + " requires " + required + " before it");
+      }
+    }
+  }
+  return Ok();
+}
+
 Pipeline NewPipeline(std::vector<std::shared_ptr<const Pass>> passes) {
+  Status order = CheckPassOrder(passes);
+  QUARN_CHECK(order.ok(), order.error().Message());
   return Pipeline{std::move(passes)};
-}
-
-Pipeline DefaultPipeline() {
-  return NewPipeline({std::make_shared<C3FlattenPass>(), std::make_shared<ModifiersPass>(),
-                      std::make_shared<CrossingPass>(), std::make_shared<NamingPass>()});
-}
-
-Pipeline IdiomaticPipeline() {
-  Pipeline p = DefaultPipeline();
-  p.Passes.push_back(std::make_shared<StandardsPass>());
-  return p;
 }
 
 }  // namespace quarn::passes

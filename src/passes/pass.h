@@ -16,6 +16,9 @@ class Pass {
   virtual ~Pass() = default;
   /// The pass's name, as it appears in pipeline errors ("c3flatten", ...).
   virtual std::string Name() const = 0;
+  /// The names of the passes whose work this one relies on, so they must run
+  /// before it. Empty when the pass can run first.
+  virtual std::vector<std::string> Requires() const { return {}; }
   /// Rewrites the module in place. Only c3flatten can fail.
   virtual Status Run(ir::Module& module) const = 0;
 };
@@ -30,13 +33,14 @@ struct Pipeline {
   Status Run(ir::Module& module) const;
 };
 
-/// A pipeline holding the given passes in the given order.
+/// Checks that no pass comes before a pass it requires. A required pass that
+/// the list does not hold at all is taken to have run already (a test may
+/// hand one pass a module in that state). Fails with "pass <name> requires
+/// <required> before it".
+Status CheckPassOrder(const std::vector<std::shared_ptr<const Pass>>& passes);
+
+/// A pipeline holding the given passes in the given order. The order must
+/// pass CheckPassOrder: a wrong order is a bug in quarn, and aborts.
 Pipeline NewPipeline(std::vector<std::shared_ptr<const Pass>> passes);
-
-/// c3flatten, modifiers, crossing, naming: the conversion's fixed order.
-Pipeline DefaultPipeline();
-
-/// DefaultPipeline followed by standards, for idiomatic output.
-Pipeline IdiomaticPipeline();
 
 }  // namespace quarn::passes

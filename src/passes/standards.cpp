@@ -4,24 +4,17 @@
 #include <optional>
 #include <set>
 
+#include "support/parse_int.h"
+
 namespace quarn::passes {
 namespace {
 
-// The value of a decimal integer text, as Go's strconv.Atoi reads it (an
-// optional sign, then ASCII digits), when it lies within 0 to 18.
+// The value of a decimal integer text (an optional sign, then digits) when
+// it lies within 0 to 18.
 std::optional<int64_t> decimalsValue(const std::string& text) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  int64_t v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    v = v * 10 + (text[i] - '0');
-    if (v > 18) return std::nullopt;
-  }
-  if (negative && v != 0) return std::nullopt;
-  return v;
+  auto v = support::ParseInt(text);
+  if (!v.ok() || *v < 0 || *v > 18) return std::nullopt;
+  return *v;
 }
 
 void detect(ir::Contract& c) {
@@ -31,7 +24,7 @@ void detect(ir::Contract& c) {
   }
   std::map<std::string, const ir::StateVar*> vars;
   for (const ir::StateVar* v : c.StateVars) {
-    if (v->Visibility == "public") names.insert(v->Name);
+    if (v->Visibility == ir::Visibility::Public) names.insert(v->Name);
     vars[v->Name] = v;
   }
 
@@ -66,7 +59,7 @@ void detect(ir::Contract& c) {
 
 Status StandardsPass::Run(ir::Module& module) const {
   for (ir::Contract* c : module.Contracts) {
-    if (c->Kind == "contract" && !c->Abstract) detect(*c);
+    if (c->Kind == ir::ContractKind::Contract && !c->Abstract) detect(*c);
   }
   return Ok();
 }

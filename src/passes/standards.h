@@ -1,8 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ir/ir.h"
+#include "passes/c3flatten.h"
+#include "passes/modifiers.h"
+#include "passes/naming.h"
 #include "passes/pass.h"
 
 namespace quarn::passes {
@@ -19,7 +24,14 @@ namespace quarn::passes {
 /// or a state variable owner with a modifier onlyOwner or require_owner.
 class StandardsPass : public Pass {
  public:
-  std::string Name() const override { return "standards"; }
+  static constexpr std::string_view kName = "standards";
+  std::string Name() const override { return std::string(kName); }
+  /// The tokens are recognised on flattened contracts with inlined modifiers
+  /// and synthesized getters.
+  std::vector<std::string> Requires() const override {
+    return {std::string(C3FlattenPass::kName), std::string(ModifiersPass::kName),
+            std::string(NamingPass::kName)};
+  }
   Status Run(ir::Module& module) const override;
 };
 

@@ -9,14 +9,15 @@
 
 namespace quarn::support {
 
-/// A port of Go's text/tabwriter.Writer: text whose cells are ended by tabs
-/// ('\t' or '\v') is aligned into columns. A column block is a run of
-/// consecutive lines that all have a cell in that column; every cell of the
-/// block is padded to the block's widest cell (counted in runes) plus the
-/// padding. The last cell of a line is not part of a column and is written
-/// unpadded. A '\f' ends the line and all columns; text between two Escape
-/// bytes (0xff) is taken literally. Output is buffered until Flush, or until
-/// a line without tab-ended cells makes the columns so far final.
+/// Column alignment with the behaviour of Go's text/tabwriter.Writer: text
+/// whose cells are ended by tabs ('\t' or '\v') is aligned into columns. A
+/// column block is a run of consecutive lines that all have a cell in that
+/// column; every cell of the block is padded to the block's widest cell
+/// (counted in runes) plus the padding. The last cell of a line is not part
+/// of a column and is written unpadded. A '\f' ends the line and all columns;
+/// text between two Escape bytes (0xff) is taken literally. Output is
+/// buffered until Flush, or until a line without tab-ended cells makes the
+/// columns so far final.
 class TabWriter {
  public:
   enum Flag : unsigned {

@@ -76,21 +76,6 @@ TEST(FlagSetTest, HelpPrintsSummaryOnly) {
   }
 }
 
-TEST(FlagSetTest, IntegersParseLikeGo) {
-  const std::pair<std::string, int64_t> ok[] = {
-      {"0x10", 16}, {"0b101", 5}, {"0o17", 15}, {"017", 15}, {"1_000", 1000}, {"-0x_1", -1}, {"+5", 5}, {"-1", -1}};
-  for (const auto& [text, want] : ok) {
-    auto v = ParseGoInt(text);
-    ASSERT_TRUE(v.ok()) << text;
-    EXPECT_EQ(*v, want) << text;
-  }
-  for (const char* bad : {"_1", "1__0", "0x", "08", "", "1.5"}) {
-    auto v = ParseGoInt(bad);
-    ASSERT_FALSE(v.ok()) << bad;
-    EXPECT_EQ(v.error().Message(), "parse error") << bad;
-  }
-}
-
 TEST(FlagSetTest, SyntaxForms) {
   RefSet s;
   ASSERT_TRUE(s.fs.Parse({"--o=x", "-v", "--max-retries", "-3", "-idiomatic=false", "pos", "-zero", "1"}).ok());

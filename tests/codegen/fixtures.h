@@ -14,7 +14,7 @@
 #include "codegen/generator.h"
 #include "frontend/solc.h"
 #include "ir/lower.h"
-#include "passes/pass.h"
+#include "passes/pipeline.h"
 #include "support/gotext.h"
 #include "test_support.h"
 

@@ -20,7 +20,7 @@ class ModuleBuilder {
     ir::Contract* c = m.New<ir::Contract>();
     c->Name = name;
     c->GoPkgName = pkg;
-    c->Kind = kind;
+    c->Kind = ir::ContractKindFromText(kind);
     c->Abstract = abstract;
     c->SourcePath = name + ".sol";
     m.Contracts.push_back(c);
@@ -31,18 +31,18 @@ class ModuleBuilder {
   /// the contract carries no flag that asks for the runtime.
   void AddRequireCall(ir::Contract* c) {
     const ir::Expr* callee =
-        m.New(ir::IdentExpr{.Type = ir::MakeType("unknown"), .Name = "require"});
+        m.New(ir::IdentExpr{.Type = ir::MakeType(ir::TypeKind::Unknown), .Name = "require"});
     const ir::Expr* cond =
-        m.New(ir::LiteralExpr{.Type = ir::MakeType("bool"), .Kind = "bool", .Value = "true"});
+        m.New(ir::LiteralExpr{.Type = ir::MakeType(ir::TypeKind::Bool), .Kind = "bool", .Value = "true"});
     const ir::Expr* msg =
-        m.New(ir::LiteralExpr{.Type = ir::MakeType("string"), .Kind = "string", .Value = "ok"});
+        m.New(ir::LiteralExpr{.Type = ir::MakeType(ir::TypeKind::String), .Kind = "string", .Value = "ok"});
     const ir::Expr* call =
-        m.New(ir::CallExpr{.Type = ir::MakeType("unknown"), .Callee = callee, .Args = {cond, msg}});
+        m.New(ir::CallExpr{.Type = ir::MakeType(ir::TypeKind::Unknown), .Callee = callee, .Args = {cond, msg}});
     ir::Function* f = m.New<ir::Function>();
     f->Name = "check";
     f->GoName = "Check";
-    f->Kind = "function";
-    f->Visibility = "public";
+    f->Kind = ir::FunctionKind::Function;
+    f->Visibility = ir::Visibility::Public;
     f->ViewOrPure = true;
     f->Body = {m.New(ir::ExprStmt{.Expr = call})};
     c->Functions.push_back(f);

@@ -95,6 +95,39 @@ TEST(AstDecodeTest, MalformedShapesFail) {
   }
 }
 
+// An integer field given the wrong shape is named with its integer type.
+TEST(AstDecodeTest, IntegerFieldErrorsNameTheIntegerType) {
+  struct Case {
+    const char* json;
+    bool output;  // the whole answer rather than one node
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"id": {}})", false,
+       "json: cannot unmarshal object into Go struct field Node.id of type int64"},
+      {R"({"id": [1]})", false,
+       "json: cannot unmarshal array into Go struct field Node.id of type int64"},
+      {R"({"id": "7"})", false,
+       "json: cannot unmarshal string into Go struct field Node.id of type int64"},
+      {R"({"sources": {"a": {"id": {"n": 1}}}})", true,
+       "json: cannot unmarshal object into Go struct field sources.id of type int"},
+      {R"({"sources": {"a": {"id": [0]}}})", true,
+       "json: cannot unmarshal array into Go struct field sources.id of type int"},
+  };
+  for (const Case& c : cases) {
+    Ast ast;
+    std::string message;
+    if (c.output) {
+      auto r = DecodeStandardJSONOutput(c.json, ast);
+      if (!r.ok()) message = r.error().Message();
+    } else {
+      auto r = DecodeNode(c.json, ast);
+      if (!r.ok()) message = r.error().Message();
+    }
+    EXPECT_EQ(message, c.message) << c.json;
+  }
+}
+
 TEST(AstDecodeTest, StandardJSONOutput) {
   Ast ast;
   auto out = DecodeStandardJSONOutput(R"({
@@ -120,6 +153,22 @@ TEST(AstDecodeTest, StandardJSONOutput) {
   EXPECT_EQ(DecodeStandardJSONOutput("", ast2).error().Message(), "unexpected end of JSON input");
 }
 
+TEST(AstDecodeTest, NodeTypeDecodedOnce) {
+  Ast ast;
+  const Node* unit = decode(ast, R"({"nodeType":"SourceUnit","nodes":[
+    {"nodeType":"ContractDefinition"}, {"nodeType":"UncheckedBlock"},
+    {"nodeType":"YulBlock"}, {"nodeType":"block"}, {"name":"untyped"}]})");
+  std::vector<NodeKind> kinds;
+  for (const Node* n : unit->Nodes()) kinds.push_back(n->Type());
+  // Only the exact texts the compiler writes are known; the text stays.
+  EXPECT_EQ(unit->Type(), NodeKind::SourceUnit);
+  EXPECT_EQ(kinds, (std::vector<NodeKind>{NodeKind::ContractDefinition, NodeKind::UncheckedBlock,
+                                          NodeKind::Other, NodeKind::Other, NodeKind::Other}));
+  EXPECT_EQ(unit->Nodes()[2]->NodeType(), "YulBlock");
+  EXPECT_EQ(NodeKindOf("ElementaryTypeNameExpression"), NodeKind::ElementaryTypeNameExpression);
+  EXPECT_EQ(NodeKindOf(""), NodeKind::Other);
+}
+
 TEST(AstWalkTest, PreOrderFixedChildOrderAndPruning) {
   Ast ast;
   // Keys deliberately out of the walk order.
@@ -132,46 +181,20 @@ TEST(AstWalkTest, PreOrderFixedChildOrderAndPruning) {
      "value":{"name":"valnode"}, "initialValue":{"name":"init"},
      "clauses":[{"name":"clause"}], "expression":{"name":"expr"},
      "typeDescriptions":{"typeString":"x"}, "AST":{"name":"yul"},
-     "startExpression":{"name":"not-walked"}}]})");
+     "endExpression":{"name":"end"}, "startExpression":{"name":"start"},
+     "options":[{"name":"opt"}], "block":{"name":"block"}}]})");
   std::vector<std::string> seen;
   Walk(unit, [&](const Node* n) {
     seen.emplace_back(n->Name());
     return n->Name() != "C1";
   });
-  EXPECT_EQ(seen, (std::vector<std::string>{"unit", "C1", "C2", "base", "plist", "p1", "init", "valnode",
-                                            "body", "cond", "expr", "arg", "clause"}));
+  // Catch-clause blocks, call options and slice bounds are entered too.
+  EXPECT_EQ(seen, (std::vector<std::string>{"unit", "C1", "C2", "base", "plist", "p1", "init",
+                                            "valnode", "body", "block", "cond", "expr", "opt",
+                                            "start", "end", "arg", "clause"}));
   int calls = 0;
   Walk(nullptr, [&](const Node*) { return ++calls > 0; });
   EXPECT_EQ(calls, 0);
-}
-
-TEST(SrcSpanTest, ParseAndLocate) {
-  struct Case {
-    std::string src;
-    bool ok;
-    int64_t start, length, index;
-  };
-  const Case cases[] = {
-      {"10:5", false, 0, 0, 0},       {"10:5:0:7", true, 10, 5, 0}, {"-1:-1:-1", true, -1, -1, -1},
-      {"+3:1:0", true, 3, 1, 0},      {"a:1:0", false, 0, 0, 0},    {"1::0", false, 0, 0, 0},
-      {"", false, 0, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SrcSpan s = ParseSrcSpan(c.src);
-    EXPECT_EQ(s.ok, c.ok) << c.src;
-    EXPECT_EQ(s.start, c.start) << c.src;
-    EXPECT_EQ(s.length, c.length) << c.src;
-    EXPECT_EQ(s.index, c.index) << c.src;
-  }
-  const std::string content = "ab\ncd";
-  EXPECT_EQ(SrcLocation("f.sol", content, "4:1:0"), "f.sol:2:2");
-  EXPECT_EQ(SrcLocation("f.sol", content, "99:1:0"), "f.sol:2:3");
-  EXPECT_EQ(SrcLocation("f.sol", content, "-1:1:0"), "f.sol:1:1");
-  EXPECT_EQ(SrcLocation("f.sol", "", "1:1:0"), "f.sol");
-  EXPECT_EQ(SrcLocation("f.sol", content, "bad"), "f.sol");
-  // Every byte of a multi-byte character and a carriage return counts one column.
-  EXPECT_EQ(OffsetToLineCol("\xC3\xA9\r\nx", 4), (std::pair<int, int>{2, 1}));
-  EXPECT_EQ(OffsetToLineCol("\xC3\xA9\r\nx", 3), (std::pair<int, int>{1, 4}));
 }
 
 }  // namespace

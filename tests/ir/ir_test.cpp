@@ -16,8 +16,10 @@
 namespace quarn::ir {
 namespace {
 
-TypeRef U(int64_t bits) { return MakeType("uint", bits); }
-TypeRef I(int64_t bits) { return MakeType("int", bits); }
+TypeRef U(int64_t bits) { return MakeType(TypeKind::Uint, bits); }
+TypeRef I(int64_t bits) { return MakeType(TypeKind::Int, bits); }
+TypeRef Addr() { return MakeType(TypeKind::Address); }
+TypeRef Bool() { return MakeType(TypeKind::Bool); }
 
 TEST(TypeRefTest, Predicates) {
   struct Case {
@@ -36,15 +38,15 @@ TEST(TypeRefTest, Predicates) {
       {"int64", I(64), false, false, false, true, false},
       {"int72", I(72), false, false, true, false, true},
       {"int128", I(128), false, false, true, false, true},
-      {"bytes32 is not uint", MakeType("bytes", 32), false, false, false, false, false},
-      {"mapping address=>int72", MappingType(MakeType("address"), I(72)), false, false, false,
+      {"bytes32 is not uint", MakeType(TypeKind::Bytes, 32), false, false, false, false, false},
+      {"mapping address=>int72", MappingType(Addr(), I(72)), false, false, false,
        false, true},
       {"int256[]", ArrayType(I(256)), false, false, false, false, true},
       {"mapping uint=>mapping uint=>int256", MappingType(U(256), MappingType(U(256), I(256))),
        false, false, false, false, true},
-      {"mapping int256=>bool (key)", MappingType(I(256), MakeType("bool")), false, false, false,
+      {"mapping int256=>bool (key)", MappingType(I(256), Bool()), false, false, false,
        false, true},
-      {"mapping address=>uint256", MappingType(MakeType("address"), U(256)), false, false, false,
+      {"mapping address=>uint256", MappingType(Addr(), U(256)), false, false, false,
        false, false},
   };
   for (const auto& c : cases) {
@@ -57,14 +59,47 @@ TEST(TypeRefTest, Predicates) {
   }
 }
 
+// The texts are what the printer, the reports and the hole scopes write, so
+// each kind is pinned to its text, and the compiler's words read back.
+TEST(KindTextTest, EveryKindHasItsText) {
+  const std::pair<TypeKind, std::string_view> types[] = {
+      {TypeKind::Zero, ""},          {TypeKind::Bool, "bool"},       {TypeKind::String, "string"},
+      {TypeKind::Address, "address"}, {TypeKind::Bytes, "bytes"},    {TypeKind::Uint, "uint"},
+      {TypeKind::Int, "int"},         {TypeKind::IntConst, "int_const"},
+      {TypeKind::Mapping, "mapping"}, {TypeKind::Array, "array"},    {TypeKind::Struct, "struct"},
+      {TypeKind::Enum, "enum"},       {TypeKind::Contract, "contract"},
+      {TypeKind::Unknown, "unknown"},
+  };
+  for (const auto& [kind, text] : types) EXPECT_EQ(KindText(kind), text);
+
+  for (std::string_view w : {"contract", "interface", "library"}) {
+    EXPECT_EQ(KindText(ContractKindFromText(w)), w);
+  }
+  for (std::string_view w : {"function", "constructor", "fallback", "receive"}) {
+    EXPECT_EQ(KindText(FunctionKindFromText(w)), w);
+  }
+  for (std::string_view w : {"public", "external", "internal", "private"}) {
+    EXPECT_EQ(VisibilityText(VisibilityFromText(w)), w);
+  }
+  // Anything else, the empty text included, is Unset, whose text is empty.
+  for (std::string_view w : {"", "Contract", "freeFunction", "default"}) {
+    EXPECT_EQ(ContractKindFromText(w), ContractKind::Unset) << w;
+    EXPECT_EQ(FunctionKindFromText(w), FunctionKind::Unset) << w;
+    EXPECT_EQ(VisibilityFromText(w), Visibility::Unset) << w;
+  }
+  EXPECT_EQ(KindText(ContractKind::Unset), "");
+  EXPECT_EQ(KindText(FunctionKind::Unset), "");
+  EXPECT_EQ(VisibilityText(Visibility::Unset), "");
+}
+
 TEST(TypeRefTest, EqualityComparesSubTypesByValue) {
-  EXPECT_EQ(MappingType(MakeType("address"), U(256)), MappingType(MakeType("address"), U(256)));
-  EXPECT_FALSE(MappingType(MakeType("address"), U(256)) == MappingType(MakeType("address"), U(8)));
-  EXPECT_FALSE(ArrayType(U(8)) == MakeType("array"));
+  EXPECT_EQ(MappingType(Addr(), U(256)), MappingType(Addr(), U(256)));
+  EXPECT_FALSE(MappingType(Addr(), U(256)) == MappingType(Addr(), U(8)));
+  EXPECT_FALSE(ArrayType(U(8)) == MakeType(TypeKind::Array));
   TypeRef fixed = ArrayType(U(8));
   fixed.ArrayLen = 3;
   EXPECT_FALSE(fixed == ArrayType(U(8)));
-  EXPECT_FALSE(NamedType("struct", "A") == NamedType("enum", "A"));
+  EXPECT_FALSE(NamedType(TypeKind::Struct, "A") == NamedType(TypeKind::Enum, "A"));
   EXPECT_EQ(TypeRef{}, TypeRef{});
 }
 
@@ -93,9 +128,9 @@ TEST(HoleTest, IdentityIsTruncatedSha256OfReasonScopeSnippet) {
 
 TEST(HoleTest, ScopeNameAndRecording) {
   EXPECT_EQ(fnScopeName(nullptr), "contract");
-  Function named{.Name = "transfer", .Kind = "function"};
-  Function ctor{.Kind = "constructor"};
-  Function recv{.Kind = "receive"};
+  Function named{.Name = "transfer", .Kind = FunctionKind::Function};
+  Function ctor{.Kind = FunctionKind::Constructor};
+  Function recv{.Kind = FunctionKind::Receive};
   EXPECT_EQ(fnScopeName(&named), "transfer");
   EXPECT_EQ(fnScopeName(&ctor), "constructor");
   EXPECT_EQ(fnScopeName(&recv), "receive");
@@ -154,34 +189,35 @@ TEST(ModuleTest, NodesKeepTheirAddresses) {
 }
 
 TEST(PrintTest, TypeText) {
-  TypeRef odd = MakeType("array");  // array without an element type
+  TypeRef odd = MakeType(TypeKind::Array);  // array without an element type
   TypeRef fixed = ArrayType(U(256));
   fixed.ArrayLen = 3;
   TypeRef named_uint = U(8);
   named_uint.Name = "x";
   const std::pair<TypeRef, std::string> cases[] = {
       {TypeRef{}, "none"},
-      {MakeType("bool"), "bool"},
-      {MakeType("string"), "string"},
-      {MakeType("address"), "address"},
-      {MakeType("int_const"), "int_const"},
+      {Bool(), "bool"},
+      {MakeType(TypeKind::String), "string"},
+      {Addr(), "address"},
+      {MakeType(TypeKind::IntConst), "int_const"},
       {U(256), "uint256"},
       {U(0), "uint0"},
       {I(8), "int8"},
-      {MakeType("bytes"), "bytes"},
-      {MakeType("bytes", 32), "bytes32"},
-      {NamedType("struct", "Info"), "struct(\"Info\")"},
-      {NamedType("enum", "State"), "enum(\"State\")"},
-      {NamedType("contract", "IERC20"), "contract(\"IERC20\")"},
-      {NamedType("unknown", "tuple(uint256,bool)"), "unknown(\"tuple(uint256,bool)\")"},
-      {NamedType("unknown", ""), "unknown(\"\")"},
-      {MappingType(MakeType("address"), MappingType(MakeType("address"), U(256))),
+      {MakeType(TypeKind::Bytes), "bytes"},
+      {MakeType(TypeKind::Bytes, 32), "bytes32"},
+      {NamedType(TypeKind::Struct, "Info"), "struct(\"Info\")"},
+      {NamedType(TypeKind::Enum, "State"), "enum(\"State\")"},
+      {NamedType(TypeKind::Contract, "IERC20"), "contract(\"IERC20\")"},
+      {NamedType(TypeKind::Unknown, "tuple(uint256,bool)"), "unknown(\"tuple(uint256,bool)\")"},
+      {NamedType(TypeKind::Unknown, ""), "unknown(\"\")"},
+      {MappingType(Addr(), MappingType(Addr(), U(256))),
        "mapping(address,mapping(address,uint256))"},
-      {ArrayType(ArrayType(MakeType("bool"))), "array(array(bool))"},
+      {ArrayType(ArrayType(Bool())), "array(array(bool))"},
       {odd, "{Kind=\"array\"}"},
       {fixed, "{Kind=\"array\" ElemType=uint256 ArrayLen=3}"},
       {named_uint, "{Kind=\"uint\" BitSize=8 Name=\"x\"}"},
-      {MakeType("weird", 3), "{Kind=\"weird\" BitSize=3}"},
+      {MakeType(TypeKind::Bool, 3), "{Kind=\"bool\" BitSize=3}"},
+      {MakeType(TypeKind::Zero, 3), "{BitSize=3}"},
   };
   for (const auto& [t, want] : cases) EXPECT_EQ(TypeText(t), want);
 }
@@ -195,7 +231,7 @@ TEST(PrintTest, EveryKindAndField) {
     return m.New(IdentExpr{.Type = std::move(t), .Name = name});
   };
   auto lit = [&](const char* v) {
-    return m.New(LiteralExpr{.Type = MakeType("int_const"), .Kind = "number", .Value = v});
+    return m.New(LiteralExpr{.Type = MakeType(TypeKind::IntConst), .Kind = "number", .Value = v});
   };
   Hole* hole = m.New(Hole{.ID = "0123456789ab",
                           .Reason = "UNSUPPORTED_YUL",
@@ -208,11 +244,12 @@ TEST(PrintTest, EveryKindAndField) {
   m.Contracts.push_back(c);
   c->Name = "Token";
   c->GoPkgName = "token";
-  c->Kind = "contract";
+  c->Kind = ContractKind::Contract;
   c->Abstract = true;
   c->BaseNames = {"ERC20", "Ownable"};
   c->BaseCtorArgs["ERC20"] = {
-      m.New(LiteralExpr{.Type = MakeType("string"), .Kind = "string", .Value = "T\"k"}), nullptr};
+      m.New(LiteralExpr{.Type = MakeType(TypeKind::String), .Kind = "string", .Value = "T\"k"}),
+      nullptr};
   c->Enums.push_back(m.New(EnumDef{.Name = "S", .GoName = "S", .Members = {"A", "B"}}));
   c->Structs.push_back(m.New(StructDef{
       .Name = "P", .GoName = "P", .Fields = {{.Name = "a", .GoName = "A", .Type = U(64)}}}));
@@ -222,12 +259,12 @@ TEST(PrintTest, EveryKindAndField) {
                                         .GoName = "total",
                                         .GetterGoName = "Total",
                                         .Type = U(256),
-                                        .Visibility = "public",
+                                        .Visibility = Visibility::Public,
                                         .Constant = true,
                                         .Immutable = true,
                                         .InitialValue = lit("1")}));
   c->Modifiers.push_back(m.New(ModifierDef{.Name = "only",
-                                           .Params = {{.Name = "who", .Type = MakeType("address")}},
+                                           .Params = {{.Name = "who", .Type = Addr()}},
                                            .Body = {m.New(PlaceholderStmt{})}}));
   c->Holes = {hole};
   c->UsesReentrancyGuard = c->UsesRuntime = c->UsesRuntimeUnsafe = c->UsesChainEmit = true;
@@ -239,11 +276,11 @@ TEST(PrintTest, EveryKindAndField) {
   c->Functions.push_back(f);
   f->Name = "f";
   f->GoName = "F";
-  f->Kind = "function";
+  f->Kind = FunctionKind::Function;
   f->IsInit = f->IsCrossing = f->IsGetter = f->Virtual = f->IsOverride = true;
   f->Payable = f->ViewOrPure = true;
-  f->Visibility = "public";
-  f->Params = {{.Name = "x", .GoName = "x", .Type = U(8)}, {.Name = "", .Type = MakeType("bool")}};
+  f->Visibility = Visibility::Public;
+  f->Params = {{.Name = "x", .GoName = "x", .Type = U(8)}, {.Name = "", .Type = Bool()}};
   f->Returns = {{.Name = "r", .Type = U(256)}};
   f->Modifiers = {{.Name = "only", .Args = {ident("x", U(8))}}, {.Name = "plain", .Args = {}}};
   f->Holes = {hole};
@@ -255,17 +292,17 @@ TEST(PrintTest, EveryKindAndField) {
                                     .IsTypeCast = true,
                                     .IsStructCtor = true,
                                     .CastTarget = U(64)});
-  const Expr* tuple = m.New(TupleExpr{.Type = NamedType("unknown", "tuple(uint8,,uint8)"),
+  const Expr* tuple = m.New(TupleExpr{.Type = NamedType(TypeKind::Unknown, "tuple(uint8,,uint8)"),
                                       .Components = {x, nullptr, x}});
   const Expr* ternary = m.New(TernaryExpr{
-      .Type = U(8), .Cond = ident("b", MakeType("bool")), .TrueExpr = x, .FalseExpr = lit("2")});
+      .Type = U(8), .Cond = ident("b", Bool()), .TrueExpr = x, .FalseExpr = lit("2")});
   const Expr* index =
       m.New(IndexExpr{.Type = U(256), .Base = ident("m", MappingType(U(8), U(256))), .Index = x});
   const Expr* member = m.New(
-      MemberExpr{.Type = MakeType("address"), .Object = ident("msg", {}), .Member = "sender"});
+      MemberExpr{.Type = Addr(), .Object = ident("msg", {}), .Member = "sender"});
   const Expr* unary = m.New(UnaryExpr{.Type = U(8), .Op = "++", .Prefix = true, .Operand = x});
   const Expr* binary = m.New(BinaryExpr{.Type = U(8), .Op = "+", .Left = x, .Right = lit("1")});
-  const Expr* hole_expr = m.New(HoleExpr{.Type = MakeType("bool"), .Hole = hole});
+  const Expr* hole_expr = m.New(HoleExpr{.Type = Bool(), .Hole = hole});
 
   const Stmt* decl =
       m.New(VarDeclStmt{.Vars = {{.Name = "_", .Type = {}}, {.Name = "y", .Type = U(8)}},

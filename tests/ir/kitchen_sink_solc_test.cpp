@@ -298,7 +298,8 @@ TEST(KitchenSinkTest, NoStatementIsDropped) {
         const bool whole_hole = f->Body.size() == 1 && f->Body[0]->As<HoleStmt>() != nullptr &&
                                 f->Holes.size() == 1 &&
                                 f->Body[0]->As<HoleStmt>()->Hole == f->Holes[0] &&
-                                (f->Kind == "fallback" || f->Kind == "receive");
+                                (f->Kind == FunctionKind::Fallback ||
+                                 f->Kind == FunctionKind::Receive);
         if (member->Body() == nullptr || whole_hole) continue;
         EXPECT_EQ(f->Body.size(), member->Body()->Statements().size()) << c->Name << "." << f->Name;
       } else if (member->NodeType() == "ModifierDefinition") {

@@ -63,7 +63,7 @@ UncheckedStmt
     Left: IdentExpr Type=uint256 Name="i"
     Right: IdentExpr Type=uint256 Name="n"
   Post: ExprStmt
-    Expr: UnaryExpr Type=uint256 Op="++" Prefix=true
+    Expr: UnaryExpr Type=uint256 Op="++"
       Operand: IdentExpr Type=uint256 Name="i"
   Body: IfStmt
     Cond: BinaryExpr Type=bool Op="=="
@@ -80,7 +80,7 @@ WhileStmt
     Left: IdentExpr Type=uint256 Name="n"
     Right: LiteralExpr Type=int_const Kind="number" Value="0"
   Body: ExprStmt
-    Expr: UnaryExpr Type=uint256 Op="--" Prefix=true
+    Expr: UnaryExpr Type=uint256 Op="--"
       Operand: IdentExpr Type=uint256 Name="n"
 ForStmt
   Body: BreakStmt
@@ -138,11 +138,11 @@ AssignStmt Op="="
   LHS: IdentExpr Type=uint256 Name="x"
   RHS: IdentExpr Type=uint256 Name="y"
 )IR"},
-// i++ and ++i lower alike.
+// i++ and ++i keep their position: only the prefix form has Prefix.
 {"increments", R"IR(VarDeclStmt
   Vars: Param Name="i" Type=uint256
 ExprStmt
-  Expr: UnaryExpr Type=uint256 Op="++" Prefix=true
+  Expr: UnaryExpr Type=uint256 Op="++"
     Operand: IdentExpr Type=uint256 Name="i"
 ExprStmt
   Expr: UnaryExpr Type=uint256 Op="++" Prefix=true

@@ -25,7 +25,7 @@ const Contract* findContract(const Module& m, const std::string& name) {
 
 const Function* findFunction(const Contract* c, const std::string& name_or_kind) {
   for (const Function* f : c->Functions) {
-    if (f->Name == name_or_kind || (f->Name.empty() && f->Kind == name_or_kind)) return f;
+    if (f->Name == name_or_kind || (f->Name.empty() && KindText(f->Kind) == name_or_kind)) return f;
   }
   ADD_FAILURE() << "no function " << name_or_kind << " in " << c->Name;
   static const Function empty;
@@ -117,8 +117,8 @@ TEST(LowerTest, ContractsFollowTargetOrderThenSourceOrder) {
 
   const Module& m = Lowered("decls.sol");
   EXPECT_EQ(findContract(m, "Vault")->SourcePath, FixtureSource("decls.sol").Path);
-  EXPECT_EQ(findContract(m, "IThing")->Kind, "interface");
-  EXPECT_EQ(findContract(m, "Lib")->Kind, "library");
+  EXPECT_EQ(findContract(m, "IThing")->Kind, ContractKind::Interface);
+  EXPECT_EQ(findContract(m, "Lib")->Kind, ContractKind::Library);
   EXPECT_TRUE(findContract(m, "Ownable")->Abstract);
   EXPECT_FALSE(findContract(m, "Token")->Abstract);
 }
@@ -138,7 +138,7 @@ TEST(DeclsTest, FileLevelEventsAndErrorsReachOnlyLaterContracts) {
   EXPECT_EQ(names(vault->Errors), (std::vector<std::string>{"Late", "Denied"}));
   ASSERT_EQ(vault->Errors[0]->Params.size(), 1u);
   EXPECT_EQ(vault->Errors[0]->Params[0].Name, "code");
-  EXPECT_EQ(vault->Errors[0]->Params[0].Type, MakeType("uint", 256));
+  EXPECT_EQ(vault->Errors[0]->Params[0].Type, MakeType(TypeKind::Uint, 256));
 }
 
 TEST(DeclsTest, BasesAndTheirArguments) {
@@ -187,14 +187,14 @@ TEST(DeclsTest, MembersAndFunctionFlags) {
   EXPECT_EQ(pos->Name, "Position");
   ASSERT_EQ(pos->Fields.size(), 2u);
   EXPECT_EQ(pos->Fields[0].Name, "amount");
-  EXPECT_EQ(pos->Fields[0].Type, MakeType("uint", 128));
-  EXPECT_EQ(pos->Fields[1].Type, NamedType("enum", "State"));
+  EXPECT_EQ(pos->Fields[0].Type, MakeType(TypeKind::Uint, 128));
+  EXPECT_EQ(pos->Fields[1].Type, NamedType(TypeKind::Enum, "State"));
 
   EXPECT_EQ(names(vault->StateVars),
             (std::vector<std::string>{"debt", "credits", "LIMIT", "admin", "positions"}));
   const StateVar* limit = vault->StateVars[2];
   EXPECT_TRUE(limit->Constant);
-  EXPECT_EQ(limit->Visibility, "public");
+  EXPECT_EQ(limit->Visibility, Visibility::Public);
   ASSERT_NE(limit->InitialValue, nullptr);
   EXPECT_EQ(limit->InitialValue->As<LiteralExpr>()->Value, "10");
   const StateVar* admin = vault->StateVars[3];
@@ -203,13 +203,13 @@ TEST(DeclsTest, MembersAndFunctionFlags) {
   EXPECT_EQ(admin->InitialValue->As<MemberExpr>()->Member, "sender");
   EXPECT_EQ(vault->StateVars[4]->InitialValue, nullptr);
   EXPECT_EQ(vault->StateVars[4]->Type,
-            MappingType(MakeType("address"), NamedType("struct", "Position")));
+            MappingType(MakeType(TypeKind::Address), NamedType(TypeKind::Struct, "Position")));
 
   // function deposit(uint256 n) external payable virtual onlyOwner
   //     limited(n + 1) returns (bool ok)
   const Function* deposit = findFunction(vault, "deposit");
-  EXPECT_EQ(deposit->Kind, "function");
-  EXPECT_EQ(deposit->Visibility, "external");
+  EXPECT_EQ(deposit->Kind, FunctionKind::Function);
+  EXPECT_EQ(deposit->Visibility, Visibility::External);
   EXPECT_TRUE(deposit->Payable);
   EXPECT_TRUE(deposit->Virtual);
   EXPECT_FALSE(deposit->ViewOrPure);
@@ -247,8 +247,9 @@ TEST(DeclsTest, WideSignedStateVariableIsKeptAndListedOnTheContractOnly) {
   const Module& m = Lowered("decls.sol");
   const Contract* vault = findContract(m, "Vault");
   ASSERT_GE(vault->StateVars.size(), 2u);
-  EXPECT_EQ(vault->StateVars[0]->Type, MakeType("int", 128));
-  EXPECT_EQ(vault->StateVars[1]->Type, MappingType(MakeType("address"), MakeType("int", 72)));
+  EXPECT_EQ(vault->StateVars[0]->Type, MakeType(TypeKind::Int, 128));
+  EXPECT_EQ(vault->StateVars[1]->Type,
+            MappingType(MakeType(TypeKind::Address), MakeType(TypeKind::Int, 72)));
 
   std::vector<const Hole*> state_holes;
   for (const Hole* h : vault->Holes) {
@@ -284,7 +285,7 @@ TEST(DeclsTest, WideSignedSignatureMakesTheWholeFunctionOneHole) {
   EXPECT_EQ(h->OriginalSolidity, sourceBlock(content, "function set("));
   EXPECT_NE(h->OriginalSolidity.find("return int128(a);"), std::string::npos);
   // Parameters keep their types.
-  EXPECT_EQ(set->Params[0].Type, MakeType("int", 256));
+  EXPECT_EQ(set->Params[0].Type, MakeType(TypeKind::Int, 256));
 
   const Function* ctor = findFunction(findContract(m, "Token"), "constructor");
   const Hole* ch = soleHoleStmt(ctor);

@@ -52,7 +52,7 @@ TEST(Flatten, SuperChainCopiesFollowTheFunctions) {
 )ir");
   const ir::Function* copy = FunctionNamed(*chain, "super_A_f");
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->Visibility, "private");
+  EXPECT_EQ(copy->Visibility, ir::Visibility::Private);
   EXPECT_EQ(NamesOf(chain->StateVars), Strings{"total"});
   EXPECT_EQ(NamesOf(chain->Events), Strings{"Touched"});
 }
@@ -99,7 +99,7 @@ TEST(Flatten, SuperCallsInEveryPosition) {
     Left: IdentExpr Type=uint256 Name="i"
     Right: LiteralExpr Type=int_const Kind="number" Value="3"
   Post: ExprStmt
-    Expr: UnaryExpr Type=uint256 Op="++" Prefix=true
+    Expr: UnaryExpr Type=uint256 Op="++"
       Operand: IdentExpr Type=uint256 Name="i"
   Body: ExprStmt
     Expr: CallExpr Type=uint256

@@ -17,7 +17,7 @@ struct Hierarchy {
   ir::Module m;
 
   ir::Contract* Add(const std::string& name, std::vector<std::string> bases = {},
-                    const std::string& kind = "contract") {
+                    ir::ContractKind kind = ir::ContractKind::Contract) {
     ir::Contract* c = m.New<ir::Contract>();
     c->Name = name;
     c->Kind = kind;
@@ -149,12 +149,12 @@ TEST(C3FlattenPass, SelfBaseIsInconsistent) {
 
 TEST(C3FlattenPass, InterfacesAndLibrariesPassUnchanged) {
   Hierarchy h;
-  ir::Contract* i = h.Add("I", {}, "interface");
-  ir::Contract* j = h.Add("J", {"I"}, "interface");
-  ir::Contract* lib = h.Add("L", {}, "library");
+  ir::Contract* i = h.Add("I", {}, ir::ContractKind::Interface);
+  ir::Contract* j = h.Add("J", {"I"}, ir::ContractKind::Interface);
+  ir::Contract* lib = h.Add("L", {}, ir::ContractKind::Library);
   ir::Function* f = h.m.New<ir::Function>();
   f->Name = "f";
-  f->Kind = "function";
+  f->Kind = ir::FunctionKind::Function;
   i->Functions.push_back(f);
   Status st = NewPipeline({std::make_shared<C3FlattenPass>()}).Run(h.m);
   ASSERT_TRUE(st.ok());

@@ -84,11 +84,11 @@ TEST(CrossingPass, InternalParameterlessConstructorIsNotCrossing) {
   ir::Module m;
   ir::Contract* c = m.New<ir::Contract>();
   c->Name = "Base";
-  c->Kind = "contract";
+  c->Kind = ir::ContractKind::Contract;
   ir::Function* ctor = m.New<ir::Function>();
-  ctor->Kind = "constructor";
+  ctor->Kind = ir::FunctionKind::Constructor;
   ctor->IsInit = true;
-  ctor->Visibility = "internal";
+  ctor->Visibility = ir::Visibility::Internal;
   c->Functions.push_back(ctor);
   m.Contracts.push_back(c);
   RunPasses(m, {std::make_shared<CrossingPass>()});

@@ -17,6 +17,7 @@
 #include "ir/lower.h"
 #include "ir/print.h"
 #include "passes/pass.h"
+#include "passes/pipeline.h"
 #include "support/gotext.h"
 #include "test_support.h"
 
@@ -88,7 +89,7 @@ inline ir::Contract* ContractNamed(const ir::Module& m, const std::string& name)
 /// without a name (constructor, fallback, receive) is found by its kind.
 inline ir::Function* FunctionNamed(const ir::Contract& c, const std::string& name) {
   for (ir::Function* f : c.Functions) {
-    if (f->Name == name || (f->Name.empty() && f->Kind == name)) return f;
+    if (f->Name == name || (f->Name.empty() && ir::KindText(f->Kind) == name)) return f;
   }
   ADD_FAILURE() << "no function " << name << " in " << c.Name;
   return nullptr;
@@ -98,7 +99,7 @@ inline ir::Function* FunctionNamed(const ir::Contract& c, const std::string& nam
 /// for the constructor, the kind for fallback and receive).
 inline std::vector<std::string> FunctionNames(const ir::Contract& c) {
   std::vector<std::string> out;
-  for (const ir::Function* f : c.Functions) out.push_back(f->Name.empty() ? f->Kind : f->Name);
+  for (const ir::Function* f : c.Functions) out.push_back(f->Name.empty() ? std::string(ir::KindText(f->Kind)) : f->Name);
   return out;
 }
 

@@ -188,11 +188,11 @@ TEST(ModifiersPass, UndefinedModifierIsIgnored) {
   ir::Module m;
   ir::Contract* c = m.New<ir::Contract>();
   c->Name = "Vault";
-  c->Kind = "contract";
+  c->Kind = ir::ContractKind::Contract;
   ir::Function* f = m.New<ir::Function>();
   f->Name = "withdraw";
-  f->Kind = "function";
-  f->Visibility = "external";
+  f->Kind = ir::FunctionKind::Function;
+  f->Visibility = ir::Visibility::External;
   f->Modifiers.push_back(ir::ModifierCall{.Name = "onlyOwner", .Args = {}});
   const ir::Stmt* body = m.New(ir::BreakStmt{});
   f->Body = {body};

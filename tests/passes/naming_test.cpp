@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "passes/gno_names.h"
+
 namespace quarn::passes {
 namespace {
 
@@ -54,25 +56,52 @@ TEST(SanitizePkgName, Table) {
   EXPECT_EQ(sanitizePkgName("Caf\u00e9"), "caf");
 }
 
+TEST(GnoNames, PackageInitAndLocalClashes) {
+  EXPECT_EQ(packageLevelUnexported("init"), "initVal");
+  EXPECT_EQ(packageLevelUnexported("_init"), "initVal");
+  EXPECT_EQ(packageLevelUnexported("initial"), "initial");
+  struct Case {
+    const char *a, *b;
+    bool clash;
+  };
+  const Case cases[] = {
+      {"x", "x", true},
+      {"_owner", "owner", true},            // one unexported form
+      {"owner", "ownerLocal", true},        // the generator's local suffix
+      {"len", "lenVal", true},              // the reserved-word suffix
+      {"total", "totalSupply", false},
+      {"owner", "ownerLocalLocal", false},  // only one suffix apart counts
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(localNamesClash(c.a, c.b), c.clash) << c.a << " " << c.b;
+    EXPECT_EQ(localNamesClash(c.b, c.a), c.clash) << c.b << " " << c.a;
+  }
+  PackageNames names;
+  EXPECT_EQ(names.Take("Transfer"), "Transfer");
+  EXPECT_EQ(names.Take("Transfer"), "Transfer_2");
+  EXPECT_EQ(names.Take("Transfer"), "Transfer_3");
+  EXPECT_EQ(names.Take("owner"), "owner");
+}
+
 TEST(NamingPass, RenamedSharedStateVariableIsCopied) {
   // Base declares owner; Derived declares _owner first and inherits owner.
   // In Derived, owner becomes owner_2; Base keeps its own owner.
   ir::Module m;
   ir::StateVar* owner = m.New<ir::StateVar>();
   owner->Name = "owner";
-  owner->Type = ir::MakeType("address");
-  owner->Visibility = "internal";
+  owner->Type = ir::MakeType(ir::TypeKind::Address);
+  owner->Visibility = ir::Visibility::Internal;
   ir::StateVar* mine = m.New<ir::StateVar>();
   mine->Name = "_owner";
-  mine->Type = ir::MakeType("address");
-  mine->Visibility = "internal";
+  mine->Type = ir::MakeType(ir::TypeKind::Address);
+  mine->Visibility = ir::Visibility::Internal;
   ir::Contract* base = m.New<ir::Contract>();
   base->Name = "Base";
-  base->Kind = "contract";
+  base->Kind = ir::ContractKind::Contract;
   base->StateVars = {owner};
   ir::Contract* derived = m.New<ir::Contract>();
   derived->Name = "Derived";
-  derived->Kind = "contract";
+  derived->Kind = ir::ContractKind::Contract;
   derived->StateVars = {mine, owner};
   m.Contracts = {base, derived};
   ASSERT_TRUE(NamingPass().Run(m).ok());

@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "passes/c3flatten.h"
+#include "passes/crossing.h"
+#include "passes/modifiers.h"
+#include "passes/naming.h"
+#include "passes/pipeline.h"
+#include "passes/standards.h"
+
 namespace quarn::passes {
 namespace {
 
@@ -57,6 +64,35 @@ TEST(Pipeline, FixedOrders) {
                                                                   "standards"}));
   ir::Module empty;
   EXPECT_TRUE(IdiomaticPipeline().Run(empty).ok());
+}
+
+TEST(Pipeline, PassesComeAfterThePassesTheyRequire) {
+  const auto flatten = std::make_shared<C3FlattenPass>();
+  const auto modifiers = std::make_shared<ModifiersPass>();
+  const auto crossing = std::make_shared<CrossingPass>();
+  const auto naming = std::make_shared<NamingPass>();
+  const auto standards = std::make_shared<StandardsPass>();
+  struct Case {
+    std::vector<std::shared_ptr<const Pass>> passes;
+    std::string error;  // empty: the order holds
+  };
+  const Case cases[] = {
+      {DefaultPipeline().Passes, ""},
+      {IdiomaticPipeline().Passes, ""},
+      // A required pass that is not in the list is taken to have run.
+      {{naming}, ""},
+      {{modifiers, crossing}, ""},
+      {{crossing, modifiers}, "pass crossing requires modifiers before it"},
+      {{flatten, naming, modifiers, crossing}, "pass naming requires modifiers before it"},
+      {{flatten, modifiers, crossing, standards, naming},
+       "pass standards requires naming before it"},
+      {{modifiers, flatten}, "pass modifiers requires c3flatten before it"},
+  };
+  for (const Case& c : cases) {
+    Status st = CheckPassOrder(c.passes);
+    EXPECT_EQ(st.ok() ? "" : st.error().Message(), c.error);
+  }
+  EXPECT_DEATH(NewPipeline({crossing, modifiers}), "pass crossing requires modifiers before it");
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "passes/gno_names.h"
+
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
+
+#include <set>
+#include <vector>
+
+#include "support/gotext.h"
+
+namespace quarn::passes {
+namespace {
+
+// Unicode simple case mapping of one code point. glibc's C.UTF-8 locale
+// carries the Unicode tables; without it only ASCII letters change.
+locale_t utf8Locale() {
+  static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return loc;
+}
+
+char32_t toUpper(char32_t r) {
+  if (r < 0x80) return (r >= 'a' && r <= 'z') ? r - 'a' + 'A' : r;
+  locale_t loc = utf8Locale();
+  if (loc == static_cast<locale_t>(0)) return r;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(r), loc));
+}
+
+char32_t toLower(char32_t r) {
+  if (r < 0x80) return (r >= 'A' && r <= 'Z') ? r - 'A' + 'a' : r;
+  locale_t loc = utf8Locale();
+  if (loc == static_cast<locale_t>(0)) return r;
+  return static_cast<char32_t>(towlower_l(static_cast<wint_t>(r), loc));
+}
+
+// Replaces the first code point of part by its upper or lower case form.
+std::string recaseFirst(std::string_view part, bool upper) {
+  auto [r, n] = support::DecodeRune(part, 0);
+  std::string out;
+  support::AppendRune(out, upper ? toUpper(r) : toLower(r));
+  out.append(part.substr(static_cast<size_t>(n)));
+  return out;
+}
+
+// The non-empty parts of name after its leading underscores, split at "_".
+std::vector<std::string> identParts(std::string_view name) {
+  std::vector<std::string> parts;
+  for (const std::string& p : support::Split(name, "_")) {
+    if (!p.empty()) parts.push_back(p);
+  }
+  return parts;
+}
+
+std::string withReservedSuffix(std::string s) {
+  if (isReservedWord(s)) s += kReservedSuffix;
+  return s;
+}
+
+}  // namespace
+
+bool isReservedWord(std::string_view word) {
+  static const std::set<std::string, std::less<>> kWords = {
+      "break", "case", "chan", "const", "continue", "default", "defer", "else", "fallthrough",
+      "for", "func", "go", "goto", "if", "import", "interface", "map", "package", "range",
+      "return", "select", "struct", "switch", "type", "var",
+      "realm", "cur", "revive", "cross", "address",
+      "append", "cap", "close", "complex", "copy", "delete", "imag", "len", "make", "new",
+      "panic", "print", "println", "real", "recover",
+      "any", "bool", "byte", "error", "rune", "string", "true", "false", "nil", "iota", "int",
+      "int8", "int16", "int32", "int64", "uint", "uint8", "uint16", "uint32", "uint64",
+      "uintptr", "float32", "float64"};
+  return kWords.count(word) > 0;
+}
+
+std::string exportIdent(std::string_view name) {
+  std::vector<std::string> parts = identParts(name);
+  if (parts.empty()) return "Exported";
+  std::string out;
+  for (const std::string& p : parts) out += recaseFirst(p, true);
+  return withReservedSuffix(out);
+}
+
+std::string unexportIdent(std::string_view name) {
+  std::vector<std::string> parts = identParts(name);
+  if (parts.empty()) return "val";
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) out += recaseFirst(parts[i], i > 0);
+  return withReservedSuffix(out);
+}
+
+std::string exportCamel(std::string_view name) {
+  std::vector<std::string> parts = identParts(name);
+  if (parts.empty()) return "Exported";
+  std::string out;
+  for (const std::string& p : parts) out += recaseFirst(p, true);
+  return out;
+}
+
+std::string unexportCamel(std::string_view name) {
+  std::vector<std::string> parts = identParts(name);
+  if (parts.empty()) return "v";
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) out += recaseFirst(parts[i], i > 0);
+  return out;
+}
+
+std::string sanitizeLocalIdent(std::string_view name) {
+  if (name == "_") return "_";
+  return unexportIdent(name);
+}
+
+std::string sanitizePkgName(std::string_view name) {
+  std::string out;
+  for (char ch : name) {
+    char l = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    if ((l >= 'a' && l <= 'z') || (l >= '0' && l <= '9')) out.push_back(l);
+  }
+  if (out.empty()) return "contract";
+  if (out[0] >= '0' && out[0] <= '9') out.insert(0, "c");
+  return out;
+}
+
+std::string packageLevelUnexported(std::string_view name) {
+  std::string s = unexportIdent(name);
+  if (s == "init") s += kReservedSuffix;
+  return s;
+}
+
+bool localNamesClash(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  const std::string ga = unexportIdent(a);
+  const std::string gb = unexportIdent(b);
+  const std::string local(kLocalSuffix);
+  return ga == gb || gb == ga + local || ga == gb + local;
+}
+
+std::string PackageNames::Take(const std::string& plain) {
+  int n = ++count_[plain];
+  return n > 1 ? plain + "_" + std::to_string(n) : plain;
+}
+
+}  // namespace quarn::passes

@@ -1,0 +1,99 @@
+#pragma once
+
+// Gno naming rules: how a Solidity name becomes a Gno identifier or package
+// name, which words Gno reserves, and the suffixes that keep generated names
+// apart. The naming pass, the rewriter and the generator all name things by
+// these rules, so each rule lives here once.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace quarn::passes {
+
+/// Appended to a name that equals a reserved word ("len" -> "lenVal"), and
+/// to any package-level name "init" other than the parameterless
+/// constructor's ("initVal").
+inline constexpr std::string_view kReservedSuffix = "Val";
+/// Appended to a parameter whose Gno name is a state variable's ("ownerParam").
+inline constexpr std::string_view kParamSuffix = "Param";
+/// Appended to a local whose Gno name is a state variable's or a reserved
+/// word ("lenLocal").
+inline constexpr std::string_view kLocalSuffix = "Local";
+
+/// Package-level names the generator declares in every package: the Render
+/// page and the names of the packages it imports.
+inline constexpr std::string_view kGeneratorPackageNames[] = {
+    "Render", "chain", "banker", "runtime", "unsafe", "solrt", "strconv"};
+/// State the generator declares for a constructor with arguments: who
+/// deployed the realm, and whether Init has run.
+inline constexpr std::string_view kDeployerVar = "deployer";
+inline constexpr std::string_view kInitializedVar = "initialized";
+/// The lock the generator declares for the reentrancy guard.
+inline constexpr std::string_view kReentrancyLockVar = "reentrancyLocked";
+/// Prefixes of the two helpers the generator declares for a struct S:
+/// getOrInitS and getS.
+inline constexpr std::string_view kStructGetOrInitPrefix = "getOrInit";
+inline constexpr std::string_view kStructGetPrefix = "get";
+/// Prefix of the helper that stores a copy of a struct S in a mapping: setS.
+inline constexpr std::string_view kStructSetPrefix = "set";
+/// Prefix of the typed readers of mapping values without a typed getter
+/// (mapGetAddress, mapGetArrU256, ...).
+inline constexpr std::string_view kMapReaderPrefix = "mapGet";
+
+/// A word a generated name may not equal: the Go keywords, Gno's own words
+/// (realm, cur, revive, cross, address), the predeclared functions and the
+/// predeclared types and values.
+bool isReservedWord(std::string_view word);
+
+/// An exported Gno identifier: leading "_" dropped, the rest split at "_",
+/// each part capitalised and joined ("total_supply" -> "TotalSupply"); "" or
+/// underscores only give "Exported"; a reserved word gets kReservedSuffix.
+std::string exportIdent(std::string_view name);
+
+/// An unexported Gno identifier: like exportIdent but with the first part's
+/// first letter lower-cased ("_owner" -> "owner"); "" or underscores only give
+/// "val"; a reserved word gets kReservedSuffix ("len" -> "lenVal").
+std::string unexportIdent(std::string_view name);
+
+/// The generator's exported form of a member name: like exportIdent without
+/// the reserved-word suffix ("" or underscores only give "Exported").
+std::string exportCamel(std::string_view name);
+
+/// The generator's unexported form of a local's name: like unexportIdent
+/// without the reserved-word suffix ("" or "_" give "v"); the generator
+/// appends kLocalSuffix itself where the name is taken.
+std::string unexportCamel(std::string_view name);
+
+/// A local's Gno name: "_" stays "_", anything else is unexportIdent.
+std::string sanitizeLocalIdent(std::string_view name);
+
+/// A Gno package name: lower case, only a-z and 0-9 kept, "contract" when
+/// nothing is left, a leading digit prefixed with "c".
+std::string sanitizePkgName(std::string_view name);
+
+/// unexportIdent for a package-level declaration: "init" names Gno's package
+/// initialiser, which only the parameterless constructor may become, so any
+/// other declaration gets "initVal".
+std::string packageLevelUnexported(std::string_view name);
+
+/// Whether two local names could meet once the generator declares them: the
+/// same name, the same unexported form, or one form being the other with
+/// kLocalSuffix (the generator appends it to a local that would take a state
+/// variable's name).
+bool localNamesClash(std::string_view a, std::string_view b);
+
+/// The package-level Gno names of one contract. Every name is counted under
+/// its plain form; the first holder keeps it, the second gets "<name>_2", the
+/// third "<name>_3". Plain forms never contain "_", so a numbered name cannot
+/// meet a plain one.
+class PackageNames {
+ public:
+  /// Claims plain and returns the name to use.
+  std::string Take(const std::string& plain);
+
+ private:
+  std::map<std::string, int> count_;
+};
+
+}  // namespace quarn::passes
