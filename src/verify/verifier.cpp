@@ -1,0 +1,209 @@
+#include "verify/verifier.h"
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "support/gotext.h"
+#include "support/paths.h"
+#include "support/subprocess.h"
+#include "verify/gno_imports.h"
+
+namespace quarn::verify {
+namespace {
+namespace fs = std::filesystem;
+
+// An import gno cannot find in its standard library: the first path element
+// is a domain (gno.land/p/..., gno.land/r/...).
+bool isDomainImport(std::string_view path) {
+  std::string_view first = path.substr(0, path.find('/'));
+  return first.find('.') != std::string_view::npos;
+}
+
+// The domain imports of the .gno files directly in dir, test files included.
+void collectDomainImports(const std::string& dir, std::set<std::string>& out) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    std::error_code st_ec;
+    if (!support::HasSuffix(name, ".gno") || !entry.is_regular_file(st_ec)) continue;
+    auto text = support::ReadFile(entry.path().string());
+    if (!text.ok()) continue;  // gno reports an unreadable file better than we can
+    for (std::string& imp : ScanGnoImports(text.value())) {
+      if (isDomainImport(imp)) out.insert(std::move(imp));
+    }
+  }
+}
+
+// The folder of the nearest gnowork.toml at or above dir, or "".
+std::string enclosingWorkspace(const std::string& dir) {
+  auto abs = support::AbsPath(dir);
+  if (!abs.ok()) return "";
+  std::string d = support::CleanPath(abs.value());
+  while (true) {
+    if (support::FileExists(support::JoinPath(d, "gnowork.toml"))) return d;
+    std::string parent = support::DirPath(d);
+    if (parent == d) return "";
+    d = parent;
+  }
+}
+
+// The module paths gno finds in a workspace: every gnomod.toml below root,
+// leaving out nested workspaces (folders with their own gnowork.toml).
+std::set<std::string> workspaceModules(const std::string& root) {
+  std::set<std::string> modules;
+  Status walked = support::Walk(
+      root,
+      [&](const std::string& path, const support::WalkEntry& entry, const Error* err) -> Status {
+        if (err != nullptr) return Ok();  // what cannot be read cannot be found by gno either
+        if (entry.is_dir) {
+          if (path != root && support::FileExists(support::JoinPath(path, "gnowork.toml"))) {
+            return support::SkipDir();
+          }
+          return Ok();
+        }
+        if (support::BasePath(path) == "gnomod.toml") {
+          auto module = ReadModulePath(support::DirPath(path));
+          if (module.ok()) modules.insert(module.value());
+        }
+        return Ok();
+      });
+  (void)walked;  // the callback never stops the walk
+  return modules;
+}
+
+// A run in the offline workspace reports the package under its module path
+// ("FAIL    ./gno.land/p/x/y 	0.01s", "gno.land/p/x/y/y.gno:3:1: ..."), where a
+// run in its own folder says "." and "y.gno:3:1". Puts those back, so that
+// which way the package was run does not show.
+std::string asIfRunInPlace(const std::string& text, const std::string& module) {
+  const std::string token = "./" + module;
+  const std::string prefix = module + "/";
+  auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string_view line(text.data() + pos, end - pos);
+    pos = end;
+    // An error position at the start of a line: "<module>/<file>.gno:".
+    if (support::HasPrefix(line, prefix)) {
+      std::string_view rest = line.substr(prefix.size());
+      size_t colon = rest.find(':');
+      if (colon != std::string_view::npos && support::HasSuffix(rest.substr(0, colon), ".gno") &&
+          rest.substr(0, colon).find_first_of(" \t") == std::string_view::npos) {
+        line = rest;
+      }
+    }
+    // The package named as a pattern in a report line.
+    size_t from = 0;
+    while (true) {
+      size_t at = line.find(token, from);
+      if (at == std::string_view::npos) break;
+      size_t after = at + token.size();
+      bool starts = at == 0 || is_space(line[at - 1]);
+      bool ends = after == line.size() || is_space(line[after]);
+      if (starts && ends) {
+        out.append(line.substr(from, at - from));
+        out += '.';
+      } else {
+        out.append(line.substr(from, after - from));
+      }
+      from = after;
+    }
+    out.append(line.substr(from));
+  }
+  return out;
+}
+
+// The error of a run that did not pass, wrapping cause.
+Error failure(const Result& res, Error cause) {
+  const std::string joined = res.Stdout + "\n" + res.Stderr;
+  for (const char* marker : kStdlibMarkers) {
+    if (joined.find(marker) != std::string::npos) {
+      return Wrap(std::string("gno test falló porque GNOROOT no apunta a las stdlibs de gno "
+                              "(ejecuta 'git clone --depth=1 ") +
+                      kGnoRepoURL + " ~/.gno/src && export GNOROOT=$HOME/.gno/src'): ",
+                  std::move(cause));
+    }
+  }
+  return Wrap("gno test falló: ", std::move(cause));
+}
+
+// A runner that never got going: no output, and the reason as the cause.
+VerifyOutcome notStarted(Error cause) {
+  Result res;
+  VerifyOutcome outcome;
+  outcome.Err = failure(res, std::move(cause));
+  outcome.Res = std::move(res);
+  return outcome;
+}
+
+VerifyOutcome finished(const support::ProcessResult& run, std::string out, std::string err) {
+  VerifyOutcome outcome;
+  Result res;
+  res.Passed = run.Success();
+  res.Stdout = std::move(out);
+  res.Stderr = std::move(err);
+  if (!res.Passed) outcome.Err = failure(res, Error(run.StatusText()));
+  outcome.Res = std::move(res);
+  return outcome;
+}
+
+}  // namespace
+
+bool NeedsOfflineWorkspace(const std::string& dir) {
+  if (!support::FileExists(support::JoinPath(dir, "gnomod.toml"))) return false;
+  auto module = ReadModulePath(dir);
+  if (!module.ok()) return false;  // gno explains a broken manifest itself
+  std::set<std::string> imports;
+  collectDomainImports(dir, imports);
+  const std::string filetests = support::JoinPath(dir, "filetests");
+  if (support::DirExists(filetests)) collectDomainImports(filetests, imports);
+  imports.erase(module.value());  // an external test package imports the package itself
+  if (imports.empty()) return false;
+  const std::string root = enclosingWorkspace(dir);
+  if (!root.empty()) {
+    for (const std::string& held : workspaceModules(root)) imports.erase(held);
+  }
+  return !imports.empty();
+}
+
+VerifyOutcome Verifier::VerifyDir(const support::Context& ctx, const std::string& dir) {
+  std::string program = BinaryPath.empty() ? "gno" : BinaryPath;
+  // gno runs in the package folder (or a workspace): a relative path to it
+  // means relative to where quarn was started.
+  if (program.find('/') != std::string::npos && !support::IsAbsPath(program)) {
+    auto abs = support::AbsPath(program);
+    if (abs.ok()) program = abs.value();
+  }
+  if (ctx.Deadline && std::chrono::steady_clock::now() >= *ctx.Deadline) {
+    return notStarted(Error("context deadline exceeded"));
+  }
+
+  // A gno that cannot be found is reported by the direct run below, in the
+  // same words whichever way the package would have been run.
+  if (support::LookPath(program).ok() && NeedsOfflineWorkspace(dir)) {
+    auto module = ReadModulePath(dir);
+    if (!module.ok()) return notStarted(std::move(module).take_error());
+    auto run = RunGnoTestOffline(program, {dir}, {"-v"});
+    if (!run.ok()) return notStarted(std::move(run).take_error());
+    return finished(run.value(), asIfRunInPlace(run->out, module.value()),
+                    asIfRunInPlace(run->err, module.value()));
+  }
+
+  support::Command cmd;
+  cmd.argv = {program, "test", "-v", "./..."};
+  cmd.dir = dir;
+  auto run = support::Run(cmd);
+  if (!run.ok()) return notStarted(std::move(run).take_error());
+  return finished(run.value(), run->out, run->err);
+}
+
+}  // namespace quarn::verify

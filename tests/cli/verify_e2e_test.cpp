@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/app.h"
+#include "support/gotext.h"
+#include "support/subprocess.h"
+#include "test_support.h"
+
+namespace quarn::cli {
+namespace {
+using quarn::testing::GnoPath;
+using quarn::testing::SourceDir;
+using quarn::testing::TempDir;
+
+std::string Fixture(const std::string& name) {
+  return SourceDir() + "/tests/verify/testdata/verifier/" + name;
+}
+
+support::ProcessResult runQuarn(const std::vector<std::string>& args, const std::string& dir = "",
+                                const std::vector<std::string>& env = {}) {
+  support::Command cmd;
+  cmd.argv = {testing::QuarnBinary()};
+  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
+  cmd.dir = dir;
+  cmd.env = env;
+  auto r = support::Run(cmd);
+  EXPECT_TRUE(r.ok()) << r.error().Message();
+  return r.ok() ? *r : support::ProcessResult{};
+}
+
+const char kHint[] =
+    "error: gno test falló porque GNOROOT no apunta a las stdlibs de gno (ejecuta 'git clone "
+    "--depth=1 https://github.com/gnolang/gno ~/.gno/src && export "
+    "GNOROOT=$HOME/.gno/src'): exit status 1\n";
+
+// quarn verify on real packages under the real gno: gno's report is passed
+// through unchanged (gno writes it on standard error) and a failure ends with
+// quarn's own "error: " line and exit status 1.
+TEST(VerifyCommand, RealPackages) {
+  TempDir empty_root;
+  const std::string gno = GnoPath();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int exit_code;
+    std::vector<std::string> shown;  // texts gno's report must hold
+    std::string last_line;           // "" when the run passes
+  };
+  const Case cases[] = {
+      {"passes",
+       {"verify", "--gno", gno, Fixture("passes")},
+       {},
+       0,
+       {"--- PASS: TestGreet", "\nok      . "},
+       ""},
+      {"fails",
+       {"verify", Fixture("fails"), "--gno", gno},
+       {},
+       1,
+       {"Max(3, 7) = 3, want 7", "--- FAIL: TestMax", "\nFAIL    . "},
+       "error: gno test falló: exit status 1\n"},
+      {"does not compile",
+       {"verify", "-gno=" + gno, Fixture("broken")},
+       {},
+       1,
+       {"label.gno:7:57: undefined: missingPrefix"},
+       "error: gno test falló: exit status 1\n"},
+      {"empty GNOROOT",
+       {"verify", "--gno", gno, Fixture("stdlib")},
+       {"GNOROOT=" + empty_root.str()},
+       1,
+       {"package strings is not in std"},
+       kHint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::ProcessResult r = runQuarn(c.args, "", c.env);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_EQ(r.out, "");
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(r.err.find(text), std::string::npos) << text << "\n" << r.err;
+    }
+    if (c.last_line.empty()) {
+      EXPECT_EQ(r.err.find("error:"), std::string::npos) << r.err;
+    } else {
+      EXPECT_TRUE(support::HasSuffix(r.err, "\n" + c.last_line)) << r.err;
+      EXPECT_EQ(r.err.find("error:"), r.err.size() - c.last_line.size()) << r.err;
+    }
+  }
+}
+
+TEST(VerifyCommand, WithoutADirectoryTestsTheCurrentOne) {
+  support::ProcessResult r = runQuarn({"verify", "--gno", GnoPath()}, Fixture("fails"));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("--- FAIL: TestMax"), std::string::npos) << r.err;
+}
+
+// Both streams sent to one place show the order: the runner's standard
+// output, then its standard error, each unchanged, then the error line.
+// Arguments after the directory are ignored.
+TEST(VerifyCommand, RunnerOutputThenTheErrorLine) {
+  TempDir tmp;
+  const std::string fake =
+      tmp.Write("gno", "#!/bin/sh\nprintf 'out 1\\nout 2'\nprintf 'err\\n' >&2\nexit 4\n");
+  chmod(fake.c_str(), 0755);
+  std::ostringstream both;
+  int code = Main({"verify", "--gno", fake, tmp.str(), "ignored", "also-ignored"}, Io{both, both});
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(both.str(), "out 1\nout 2err\nerror: gno test falló: exit status 4\n");
+
+  const std::string quiet = tmp.Write("quiet", "#!/bin/sh\nexit 0\n");
+  chmod(quiet.c_str(), 0755);
+  std::ostringstream out, err;
+  EXPECT_EQ(Main({"verify", "--gno", quiet, tmp.str()}, Io{out, err}), 0);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace quarn::cli
