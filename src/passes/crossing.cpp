@@ -1,5 +1,9 @@
 #include "passes/crossing.h"
 
+#include <map>
+#include <set>
+#include <string>
+
 #include "ir/visit.h"
 
 namespace quarn::passes {
@@ -77,6 +81,61 @@ auto scanner(ir::Contract& c, BodyReads& reads) {
   };
 }
 
+/// The names of the contract's functions that fn's body calls directly
+/// (f(...) or this.f(...)).
+std::set<std::string> calledNames(const ir::Function& fn) {
+  std::set<std::string> out;
+  ir::Walk(fn.Body, ir::Overloaded{
+                        [&](const ir::CallExpr& k) {
+                          if (const auto* id = k.Callee != nullptr ? k.Callee->As<ir::IdentExpr>()
+                                                                   : nullptr) {
+                            out.insert(id->Name);
+                          } else if (const auto* m = k.Callee != nullptr
+                                                         ? k.Callee->As<ir::MemberExpr>()
+                                                         : nullptr;
+                                     m != nullptr && isIdent(m->Object, "this")) {
+                            out.insert(m->Member);
+                          }
+                        },
+                        ir::Ignore<ir::BlockStmt, ir::UncheckedStmt, ir::HoleStmt, ir::ExprStmt,
+                                   ir::ReturnStmt, ir::WhileStmt, ir::EmitStmt, ir::RevertStmt,
+                                   ir::VarDeclStmt, ir::AssignStmt, ir::IfStmt, ir::ForStmt,
+                                   ir::PlaceholderStmt, ir::BreakStmt, ir::ContinueStmt,
+                                   ir::LiteralExpr, ir::IdentExpr, ir::MemberExpr, ir::IndexExpr,
+                                   ir::BinaryExpr, ir::UnaryExpr, ir::TernaryExpr, ir::TupleExpr,
+                                   ir::HoleExpr>{},
+                    });
+  return out;
+}
+
+/// A function that calls a crossing function of its own contract needs the
+/// realm value to pass on, so it becomes crossing too (until nothing
+/// changes). The call stays within the realm: Gno calls a crossing function
+/// with `cur` without switching realms, as a Solidity internal call keeps
+/// msg.sender.
+void propagateCrossing(ir::Contract& c) {
+  std::map<std::string, const ir::Function*> by_name;
+  for (const ir::Function* f : c.Functions) {
+    if (!f->Name.empty()) by_name[f->Name] = f;
+  }
+  std::map<const ir::Function*, std::set<std::string>> calls;
+  for (const ir::Function* f : c.Functions) calls[f] = calledNames(*f);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (ir::Function* f : c.Functions) {
+      if (f->IsCrossing) continue;
+      for (const std::string& name : calls[f]) {
+        auto it = by_name.find(name);
+        if (it != by_name.end() && it->second->IsCrossing) {
+          f->IsCrossing = true;
+          changed = true;
+          break;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void scanExpr(ir::Contract& c, const ir::Expr* e, BodyReads& reads) {
@@ -105,6 +164,7 @@ Status CrossingPass::Run(ir::Module& module) const {
       }
       if (!fn->IsCrossing && (reads.Caller || reads.OwnAddress)) c->UsesRuntimeUnsafe = true;
     }
+    propagateCrossing(*c);
   }
   return Ok();
 }

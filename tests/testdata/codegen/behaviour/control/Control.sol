@@ -52,6 +52,16 @@ contract Control {
         return hits[msg.sender];
     }
 
+    // An internal function that calls a crossing one: msg.sender stays the
+    // outer caller, as in Solidity.
+    function hitInternally() internal returns (uint256) {
+        return hit();
+    }
+
+    function hitViaHelper() public returns (uint256) {
+        return hitInternally();
+    }
+
     function reset() public {
         delete hits[msg.sender];
         delete last;

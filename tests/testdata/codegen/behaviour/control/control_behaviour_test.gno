@@ -43,7 +43,10 @@ func TestMappingIncrementsAndDelete(cur realm, t *testing.T) {
 	if got := Hit(cross(cur)); got.String() != "6" {
 		t.Errorf("Hit = %s, want 6", got.String())
 	}
-	if Small(n(1)) != 2 {
+	if got := HitViaHelper(cross(cur)); got.String() != "9" || Hits(who).String() != "9" {
+		t.Errorf("HitViaHelper = %s, want 9 (the caller's count)", got.String())
+	}
+	if Small(n(1)) != 3 {
 		t.Errorf("small %d", Small(n(1)))
 	}
 	Record(cross(cur))
