@@ -1,0 +1,222 @@
+// Cost of a whole conversion and of generation per contract: writes N
+// contracts of the reliability corpus (tests/codegen/corpus/gen_corpus.py),
+// compiles them in one Runner::Compile, then converts each file on its own as
+// `quarn convert <file>` would (lower, the default passes, Generate, WriteFiles)
+// and splits the wall time into the compiler child process, gofmt child
+// processes and quarn's own work.
+//
+// The compiler's time is taken by a wrapper around solcjs. gofmt's time is
+// taken by formatting again, through the same FormatGoSource the generator
+// calls, every contract source that Generate wrote (one gofmt run per
+// package, as in Generate itself), plus the once-per-run formatting of the
+// merged runtime; what is left of Generate's wall time is quarn's. Lowering,
+// passes, generation and writing are run R times and the fastest run counts.
+//
+// Usage: codegen_bench [N] [R] [SOLC]   (defaults: 120, 3, the project's solcjs)
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codegen/generator.h"
+#include "frontend/solc.h"
+#include "ir/lower.h"
+#include "passes/pipeline.h"
+#include "support/gofmt.h"
+#include "support/gotext.h"
+#include "support/paths.h"
+#include "support/subprocess.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// The compile result restricted to one target file (the others stay loaded,
+// as imports do).
+quarn::frontend::CompileResult only(const quarn::frontend::CompileResult& all,
+                                    const std::string& target) {
+  quarn::frontend::CompileResult one = all;
+  one.TargetFiles = {target};
+  return one;
+}
+
+struct Times {
+  double lower = 0, passes = 0, generate = 0, write = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int n = argc > 1 ? std::atoi(argv[1]) : 120;
+  int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  std::string solc =
+      argc > 3 ? argv[3] : std::string(QUARN_SOURCE_DIR) + "/tools/solc/node_modules/.bin/solcjs";
+  fs::path work = fs::temp_directory_path() / ("quarn-codegen-bench-" + std::to_string(getpid()));
+  fs::create_directories(work / "sol");
+
+  auto python = quarn::support::LookPath("python3");
+  if (!python.ok()) {
+    std::fprintf(stderr, "python3 is needed to write the corpus: %s\n",
+                 python.error().Message().c_str());
+    return 1;
+  }
+  quarn::support::Command gen;
+  gen.argv = {*python, std::string(QUARN_SOURCE_DIR) + "/tests/codegen/corpus/gen_corpus.py",
+              (work / "sol").string(), std::to_string(n)};
+  auto written = quarn::support::Run(gen);
+  if (!written.ok() || !written->Success()) {
+    std::fprintf(stderr, "gen_corpus.py failed: %s\n",
+                 written.ok() ? written->err.c_str() : written.error().Message().c_str());
+    return 1;
+  }
+
+  // The wrapper times the real compiler.
+  fs::path wrapper = work / "solc-timed";
+  std::ofstream(wrapper) << "#!/bin/sh\ns=$(date +%s%N)\n'" << solc << "' \"$@\"\nrc=$?\n"
+                         << "e=$(date +%s%N)\necho $((e - s)) >> '" << (work / "child_ns").string()
+                         << "'\nexit $rc\n";
+  fs::permissions(wrapper, fs::perms::owner_all);
+
+  quarn::frontend::Runner runner;
+  runner.SolcPath = wrapper.string();
+  auto t0 = Clock::now();
+  auto compiled = runner.Compile({(work / "sol").string()});
+  double compile_wall = secondsSince(t0);
+  if (!compiled.ok()) {
+    std::fprintf(stderr, "compile failed: %s\n", compiled.error().Message().c_str());
+    return 1;
+  }
+  double compiler = 0;
+  {
+    std::ifstream child(work / "child_ns");
+    long long ns = 0, v = 0;
+    while (child >> v) ns += v;
+    compiler = static_cast<double>(ns) / 1e9;
+  }
+
+  // The merged runtime is formatted once per run: its first build is gofmt,
+  // a second one (cached) is what quarn adds per package.
+  t0 = Clock::now();
+  if (!quarn::codegen::buildEmbeddedSolrt("bench").ok()) return 1;
+  double runtime_first = secondsSince(t0);
+  t0 = Clock::now();
+  if (!quarn::codegen::buildEmbeddedSolrt("bench").ok()) return 1;
+  double runtime_cached = secondsSince(t0);
+  double runtime_gofmt = runtime_first - runtime_cached;
+
+  const std::vector<std::string>& targets = compiled->TargetFiles;
+  Times best;
+  size_t packages = 0;
+  std::vector<std::string> sources;  // the <pkg>.gno texts of the last run
+  for (int r = 0; r < reps; ++r) {
+    Times t;
+    packages = 0;
+    sources.clear();
+    fs::path out = work / ("gno" + std::to_string(r));
+    for (size_t i = 0; i < targets.size(); ++i) {
+      // Restricting the result is the benchmark's own bookkeeping, left out of the times.
+      const quarn::frontend::CompileResult one = only(*compiled, targets[i]);
+      auto s = Clock::now();
+      auto module = std::make_unique<quarn::ir::Module>(quarn::ir::Lower(one));
+      t.lower += secondsSince(s);
+      s = Clock::now();
+      quarn::Status st = quarn::passes::DefaultPipeline().Run(*module);
+      t.passes += secondsSince(s);
+      if (!st.ok()) {
+        std::fprintf(stderr, "%s: %s\n", targets[i].c_str(), st.error().Message().c_str());
+        return 1;
+      }
+      quarn::codegen::Options opts = quarn::codegen::DefaultOptions();
+      opts.ModulePathPrefix = "gno.land/r/quarnbench/c" + std::to_string(i);
+      auto generator = quarn::codegen::NewGenerator(opts);
+      s = Clock::now();
+      auto files = generator->Generate(*module);
+      t.generate += secondsSince(s);
+      if (!files.ok()) {
+        std::fprintf(stderr, "%s: %s\n", targets[i].c_str(), files.error().Message().c_str());
+        return 1;
+      }
+      s = Clock::now();
+      st = quarn::codegen::WriteFiles((out / ("c" + std::to_string(i))).string(), *files);
+      t.write += secondsSince(s);
+      if (!st.ok()) {
+        std::fprintf(stderr, "write: %s\n", st.error().Message().c_str());
+        return 1;
+      }
+      for (const auto& f : *files) {
+        std::string base = f.RelPath.substr(f.RelPath.rfind('/') + 1);
+        if (base == "gnomod.toml") ++packages;
+        if (quarn::support::HasSuffix(base, ".gno") &&
+            !quarn::support::HasSuffix(base, "_test.gno") && base != "solrt_gen.gno") {
+          sources.push_back(f.Content);
+        }
+      }
+    }
+    if (r == 0 || t.lower < best.lower) best.lower = t.lower;
+    if (r == 0 || t.passes < best.passes) best.passes = t.passes;
+    if (r == 0 || t.generate < best.generate) best.generate = t.generate;
+    if (r == 0 || t.write < best.write) best.write = t.write;
+  }
+
+  // gofmt's share of Generate: the same one child per contract source. A
+  // source that gofmt rejects (Generate then keeps it unformatted) costs a
+  // child all the same.
+  double gofmt = 0;
+  size_t rejected = 0;
+  for (int r = 0; r < reps; ++r) {
+    rejected = 0;
+    auto s = Clock::now();
+    for (const std::string& src : sources) {
+      if (!quarn::support::FormatGoSource(src).ok()) ++rejected;
+    }
+    double d = secondsSince(s);
+    if (r == 0 || d < gofmt) gofmt = d;
+  }
+
+  double generate_own = std::max(0.0, best.generate - gofmt);
+  double gofmt_all = gofmt + runtime_gofmt;
+  double compile_own = compile_wall - compiler;
+  double own = compile_own + best.lower + best.passes + generate_own + best.write;
+  double total = compiler + gofmt_all + own;
+  auto pct = [&](double v) { return 100.0 * v / total; };
+
+  std::printf(
+      "corpus: %zu Solidity files, %zu packages (%zu contract sources, %zu rejected by "
+      "gofmt), %d run(s) of the in-process phases, fastest counted\n",
+      targets.size(), packages, sources.size(), rejected, reps);
+  std::printf("%-34s %9s %7s\n", "phase", "seconds", "share");
+  std::printf("%-34s %9.3f %6.1f%%\n", "compile: solcjs child", compiler, pct(compiler));
+  std::printf("%-34s %9.3f %6.1f%%\n", "compile: quarn (input, decode)", compile_own,
+              pct(compile_own));
+  std::printf("%-34s %9.3f %6.1f%%\n", "lower", best.lower, pct(best.lower));
+  std::printf("%-34s %9.3f %6.1f%%\n", "passes", best.passes, pct(best.passes));
+  std::printf("%-34s %9.3f %6.1f%%\n", "generate: quarn", generate_own, pct(generate_own));
+  std::printf("%-34s %9.3f %6.1f%%\n", "generate: gofmt children", gofmt, pct(gofmt));
+  std::printf("%-34s %9.3f %6.1f%%\n", "runtime gofmt (once per run)", runtime_gofmt,
+              pct(runtime_gofmt));
+  std::printf("%-34s %9.3f %6.1f%%\n", "write", best.write, pct(best.write));
+  std::printf("%-34s %9.3f\n", "total", total);
+  std::printf("shares: quarn %.1f%%, gofmt %.1f%%, compiler %.1f%%\n", pct(own), pct(gofmt_all),
+              pct(compiler));
+  double per = 1e3 / static_cast<double>(sources.size());
+  std::printf(
+      "generation per contract: %.2f ms (quarn %.2f ms + gofmt %.2f ms); "
+      "whole conversion per contract: %.2f ms\n",
+      best.generate * per, generate_own * per, gofmt * per, total * per);
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  return 0;
+}
