@@ -1,0 +1,229 @@
+// The golden fixtures (tests/testdata/codegen/golden/*.sol, see
+// golden_solc_test.cpp) converted into whole packages and run through the real
+// gno in one `gno test`: every package compiles and its smoke test passes.
+// Packages written with the runtime imported get the runtime library beside
+// them as the shared package at the import path.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "codegen/generator.h"
+#include "ir/ir.h"
+#include "resolve/resolver.h"
+#include "support/context.h"
+#include "fixtures.h"
+#include "support/gotext.h"
+#include "test_support.h"
+#include "verify/workspace.h"
+
+namespace quarn::codegen {
+namespace {
+
+namespace fs = std::filesystem;
+using quarn::testing::TempDir;
+
+/// The options a fixture's "// golden:" first line asks for, over the defaults.
+Options OptionsOf(const std::string& sol_text) {
+  Options o = DefaultOptions();
+  std::string first = sol_text.substr(0, sol_text.find('\n'));
+  const std::string marker = "// golden:";
+  if (!support::HasPrefix(first, marker)) return o;
+  for (const std::string& word : support::Split(first.substr(marker.size()), " ")) {
+    if (word.empty()) continue;
+    size_t eq = word.find('=');
+    std::string key = word.substr(0, eq);
+    bool on = eq != std::string::npos && word.substr(eq + 1) == "true";
+    if (key == "EmbedRuntime") {
+      o.EmbedRuntime = on;
+    } else if (key == "GenerateRender") {
+      o.GenerateRender = on;
+    } else if (key == "GenerateTests") {
+      o.GenerateTests = on;
+    } else {
+      ADD_FAILURE() << "unknown golden option " << word;
+    }
+  }
+  return o;
+}
+
+/// The runtime library as the shared package at import_path: its sources
+/// without their tests.
+std::string WriteSharedRuntime(const fs::path& dir, const std::string& import_path) {
+  fs::path src = fs::path(quarn::testing::SourceDir()) / "src/codegen/p/solrt";
+  for (const auto& e : fs::directory_iterator(src)) {
+    std::string n = e.path().filename().string();
+    if (!support::HasSuffix(n, ".gno") || support::HasSuffix(n, "_test.gno")) continue;
+    quarn::testing::WriteFile(dir / n, quarn::testing::ReadFile(e.path().string()));
+  }
+  quarn::testing::WriteFile(dir / "gnomod.toml",
+                            "module = " + support::Quote(import_path) + "\ngno = \"0.9\"\n");
+  return dir.string();
+}
+
+/// Converts the given fixtures (one solcjs run), writes one package per
+/// fixture and runs them all in one offline `gno test`: every package must
+/// compile and pass its smoke test.
+void ExpectPackagesPass(const std::vector<std::string>& sols) {
+  frontend::CompileResult compiled = testing::CompileFiles(sols);
+  ASSERT_FALSE(compiled.TargetFiles.empty());
+
+  TempDir tmp;
+  std::vector<std::string> packages;
+  std::string shared_runtime;
+  for (const std::string& sol : sols) {
+    const fs::path path(sol);
+    const std::string name = path.stem().string();
+    SCOPED_TRACE(name);
+    auto m = testing::LowerAndPass(
+        compiled, {"/" + path.parent_path().filename().string() + "/" + name + ".sol"});
+    Options opts = OptionsOf(quarn::testing::ReadFile(sol));
+    opts.ModulePathPrefix = "gno.land/r/quarngolden/" + name;
+    std::vector<OutputFile> files = testing::GenerateOrFail(*m, opts);
+    ASSERT_FALSE(files.empty());
+    fs::path dir = tmp.path() / name;
+    Status st = WriteFiles(dir.string(), files);
+    ASSERT_TRUE(st.ok()) << st.error().Message();
+    packages.push_back(dir.string());
+    if (!opts.EmbedRuntime && shared_runtime.empty()) {
+      shared_runtime = WriteSharedRuntime(tmp.path() / "shared_solrt",
+                                          NewGenerator(opts)->opts().RuntimeImport);
+    }
+  }
+  if (!shared_runtime.empty()) packages.push_back(shared_runtime);
+  auto run = verify::RunGnoTestOffline(quarn::testing::GnoPath(), packages);
+  ASSERT_TRUE(run.ok()) << run.error().Message();
+  EXPECT_EQ(run->exit_code, 0) << run->out << run->err;
+}
+
+TEST(GoldenGnoTest, EveryGoldenPackageCompilesAndPassesItsSmokeTest) {
+  fs::path root = quarn::testing::TestdataPath("codegen/golden");
+  std::vector<std::string> sols;
+  for (const auto& e : fs::directory_iterator(root)) {
+    if (e.path().extension() == ".sol") sols.push_back(e.path().string());
+  }
+  std::sort(sols.begin(), sols.end());
+  ASSERT_GE(sols.size(), 4u);
+  ExpectPackagesPass(sols);
+}
+
+// Fixtures under golden/faults show generator faults: packages that gno
+// rejects. Each test expects the package to compile; once the generator is
+// fixed, drop the skip (and move the fixture up beside the golden files,
+// with its .gno written by the update mode).
+std::string FaultFixture(const std::string& name) {
+  return quarn::testing::TestdataPath("codegen/golden/faults/" + name + ".sol");
+}
+
+TEST(GoldenGnoFaultTest, NativeLocalsInitialisedWithConstantsCompile) {
+  GTEST_SKIP() << "generator fault: `uint64 i = 0` becomes `i := 0`, a Gno int, which then "
+                  "meets uint64 operands (also tuple declarations and folded constants)";
+  ExpectPackagesPass({FaultFixture("literal_locals")});
+}
+
+TEST(GoldenGnoFaultTest, ImportedRuntimeIsNotImportedUnused) {
+  GTEST_SKIP() << "generator fault: with EmbedRuntime=false a contract flagged UsesSolrt (an "
+                  "event) imports solrt although its text calls nothing of it";
+  ExpectPackagesPass({FaultFixture("unused_solrt")});
+}
+
+TEST(GoldenGnoFaultTest, LocalsThatAreOnlyAssignedCompile) {
+  GTEST_SKIP() << "generator fault: a local that is assigned but never read, or a name "
+                  "declared in two blocks and read in one, gets no `_ = x` (an assignment or "
+                  "the other block's read counts as a use), and gno rejects it as unused";
+  ExpectPackagesPass({FaultFixture("unused_locals")});
+}
+
+TEST(GoldenGnoFaultTest, NamesOfUsedPackagesAreNotShadowed) {
+  GTEST_SKIP() << "generator fault: a state variable, parameter or local named time, chain or "
+                  "runtime shadows the package that block.timestamp, emit or block.number use";
+  ExpectPackagesPass({FaultFixture("package_names")});
+}
+
+// Contract sources that Solidity cannot give, on hand-built IR, through
+// gofmt.
+
+ir::Contract* NewContract(ir::Module& m, const std::string& name, const std::string& pkg) {
+  ir::Contract* c = m.New<ir::Contract>();
+  c->Name = name;
+  c->GoPkgName = pkg;
+  c->Kind = ir::ContractKind::Contract;
+  c->SourcePath = name + ".sol";
+  m.Contracts.push_back(c);
+  return c;
+}
+
+TEST(ContractSourceTest, MappingWithAnInitialValueIsAFreshMap) {
+  ir::Module m;
+  ir::Contract* c = NewContract(m, "Ledger", "ledger");
+  ir::StateVar* v = m.New<ir::StateVar>();
+  v->Name = v->GoName = "balances";
+  v->Type =
+      ir::MappingType(ir::MakeType(ir::TypeKind::Address), ir::MakeType(ir::TypeKind::Uint, 256));
+  v->InitialValue = m.New(ir::IdentExpr{.Type = v->Type, .Name = "somethingElse"});
+  c->StateVars.push_back(v);
+  c->UsesSolrt = true;
+  Options opts = DefaultOptions();
+  opts.EmbedRuntime = false;
+  auto gen = NewGenerator(opts);
+  auto src = gen->emitContractSource(support::Context::Background(), *c);
+  ASSERT_TRUE(src.ok());
+  EXPECT_EQ(src->Content,
+            "// Code generated by quarn (Solidity -> Gno). Source: Ledger.sol\n"
+            "package ledger\n\n"
+            "import (\n\tsolrt \"gno.land/p/ravo-quarn001/solrt\"\n)\n\n"
+            "var (\n\tbalances = solrt.NewOrderedMap()\n)\n\n"
+            "// Render exposes a read-only Markdown view on gno.land.\n"
+            "func Render(path string) string {\n"
+            "\treturn \"# Ledger\\n\\nTranspiled with Quarn (https://quarn.dev).\\n\"\n"
+            "}\n");
+  EXPECT_TRUE(src->UsesSolrt);
+}
+
+/// Answers every hole with code that does not parse.
+class UnbalancedResolver : public resolve::HoleResolver {
+ public:
+  resolve::Resolved Resolve(const support::Context&, resolve::HoleRequest) override {
+    resolve::Resolved r;
+    r.Resolution = {.GnoCode = "if true {", .Model = "m", .Source = resolve::kSourceAI};
+    return r;
+  }
+};
+
+TEST(ContractSourceTest, TextThatGofmtRejectsIsKeptAsAssembled) {
+  ir::Module m;
+  ir::Contract* c = NewContract(m, "Broken", "broken");
+  ir::Hole* h = m.New<ir::Hole>();
+  h->ID = "0123456789ab";
+  h->Reason = "UNSUPPORTED_YUL";
+  ir::Function* f = m.New<ir::Function>();
+  f->Name = "run";
+  f->GoName = "Run";
+  f->Kind = ir::FunctionKind::Function;
+  f->Visibility = ir::Visibility::Public;
+  f->Body = {m.New(ir::HoleStmt{.Hole = h})};
+  c->Functions.push_back(f);
+  Options opts = DefaultOptions();
+  opts.Resolver = std::make_shared<UnbalancedResolver>();
+  auto gen = NewGenerator(opts);
+  auto src = gen->emitContractSource(support::Context::Background(), *c);
+  ASSERT_TRUE(src.ok());
+  EXPECT_EQ(src->Content,
+            "// Code generated by quarn (Solidity -> Gno). Source: Broken.sol\n"
+            "package broken\n\n"
+            "func Run() {\n"
+            "\t// BEGIN quarn-ai hole=0123456789ab model=m source=ai\n"
+            "\tif true {\n"
+            "\t// END quarn-ai hole=0123456789ab\n"
+            "}\n\n"
+            "// Render exposes a read-only Markdown view on gno.land.\n"
+            "func Render(path string) string {\n"
+            "\treturn \"# Broken\\n\\nTranspiled with Quarn (https://quarn.dev).\\n\"\n"
+            "}\n");
+}
+
+}  // namespace
+}  // namespace quarn::codegen

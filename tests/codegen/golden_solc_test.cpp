@@ -1,0 +1,110 @@
+// Golden files of the contract source. Each tests/testdata/codegen/golden/<name>.sol
+// holds one concrete contract whose Go package name is <name>; beside it,
+// <name>.gno is the contract file quarn writes for it (after gofmt). A first
+// line "// golden: Key=value ..." changes the generator's options for that
+// fixture (EmbedRuntime, GenerateRender, GenerateTests). All fixtures are
+// compiled in one solcjs run.
+//
+// The compiler names each source by its absolute path, which the header line
+// of the contract file repeats; the golden text holds the bare file name.
+//
+// QUARN_UPDATE_GOLDEN=1 rewrites the .gno files from the current output; read
+// every diff before committing one.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "codegen/emit.h"
+#include "codegen/generator.h"
+#include "fixtures.h"
+#include "support/gotext.h"
+#include "test_support.h"
+
+namespace quarn::codegen {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Golden {
+  std::string name;
+  std::string sol;
+  std::string gno;
+  Options opts;
+};
+
+/// The options a fixture's "// golden:" line asks for, over the defaults.
+Options OptionsOf(const std::string& sol_text) {
+  Options o = DefaultOptions();
+  std::string first = sol_text.substr(0, sol_text.find('\n'));
+  const std::string marker = "// golden:";
+  if (!support::HasPrefix(first, marker)) return o;
+  for (const std::string& word : support::Split(first.substr(marker.size()), " ")) {
+    if (word.empty()) continue;
+    size_t eq = word.find('=');
+    std::string key = word.substr(0, eq);
+    bool on = eq != std::string::npos && word.substr(eq + 1) == "true";
+    if (key == "EmbedRuntime") {
+      o.EmbedRuntime = on;
+    } else if (key == "GenerateRender") {
+      o.GenerateRender = on;
+    } else if (key == "GenerateTests") {
+      o.GenerateTests = on;
+    } else {
+      ADD_FAILURE() << "unknown golden option " << word;
+    }
+  }
+  return o;
+}
+
+std::vector<Golden> Goldens() {
+  std::vector<Golden> out;
+  fs::path root = quarn::testing::TestdataPath("codegen/golden");
+  for (const auto& e : fs::directory_iterator(root)) {
+    if (e.path().extension() != ".sol") continue;
+    Golden g;
+    g.name = e.path().stem().string();
+    g.sol = e.path().string();
+    g.gno = (root / (g.name + ".gno")).string();
+    g.opts = OptionsOf(quarn::testing::ReadFile(g.sol));
+    out.push_back(std::move(g));
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Golden& a, const Golden& b) { return a.name < b.name; });
+  return out;
+}
+
+TEST(GoldenTest, ContractFilesMatchTheirGoldenText) {
+  std::vector<Golden> goldens = Goldens();
+  ASSERT_GE(goldens.size(), 4u);
+  std::vector<std::string> sols;
+  for (const Golden& g : goldens) sols.push_back(g.sol);
+  frontend::CompileResult compiled = testing::CompileFiles(sols);
+  ASSERT_FALSE(compiled.TargetFiles.empty());
+
+  const bool update = std::getenv("QUARN_UPDATE_GOLDEN") != nullptr &&
+                      std::string(std::getenv("QUARN_UPDATE_GOLDEN")) == "1";
+  for (const Golden& g : goldens) {
+    SCOPED_TRACE(g.name);
+    auto m = testing::LowerAndPass(compiled, {"/golden/" + g.name + ".sol"});
+    std::vector<OutputFile> files = testing::GenerateOrFail(*m, g.opts);
+    std::string got = testing::FileAt(files, g.name + ".gno");
+    ASSERT_FALSE(got.empty());
+    const std::string dir = fs::path(g.sol).parent_path().string() + "/";
+    for (size_t at; (at = got.find(dir)) != std::string::npos;) got.erase(at, dir.size());
+    if (update) {
+      quarn::testing::WriteFile(g.gno, got);
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(g.gno)) << g.gno << " is missing; run with QUARN_UPDATE_GOLDEN=1";
+    EXPECT_EQ(got, quarn::testing::ReadFile(g.gno))
+        << "the generated text differs from " << g.gno
+        << " (QUARN_UPDATE_GOLDEN=1 rewrites it; read the diff first)";
+  }
+}
+
+}  // namespace
+}  // namespace quarn::codegen
