@@ -51,6 +51,17 @@ std::vector<std::string> identParts(std::string_view name) {
   return parts;
 }
 
+// A path element that gno takes for a version of the element before it:
+// "v" and a number without leading zeros (v0, v1, v12).
+bool isVersionElement(std::string_view s) {
+  if (s.size() < 2 || s[0] != 'v') return false;
+  if (s[1] == '0') return s.size() == 2;
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+  }
+  return true;
+}
+
 std::string withReservedSuffix(std::string s) {
   if (isReservedWord(s)) s += kReservedSuffix;
   return s;
@@ -58,11 +69,17 @@ std::string withReservedSuffix(std::string s) {
 
 }  // namespace
 
-bool isReservedWord(std::string_view word) {
-  static const std::set<std::string, std::less<>> kWords = {
+bool isGoKeyword(std::string_view word) {
+  static const std::set<std::string, std::less<>> kKeywords = {
       "break", "case", "chan", "const", "continue", "default", "defer", "else", "fallthrough",
       "for", "func", "go", "goto", "if", "import", "interface", "map", "package", "range",
-      "return", "select", "struct", "switch", "type", "var",
+      "return", "select", "struct", "switch", "type", "var"};
+  return kKeywords.count(word) > 0;
+}
+
+bool isReservedWord(std::string_view word) {
+  if (isGoKeyword(word)) return true;
+  static const std::set<std::string, std::less<>> kWords = {
       "realm", "cur", "revive", "cross", "address",
       "append", "cap", "close", "complex", "copy", "delete", "imag", "len", "make", "new",
       "panic", "print", "println", "real", "recover",
@@ -117,6 +134,7 @@ std::string sanitizePkgName(std::string_view name) {
   }
   if (out.empty()) return "contract";
   if (out[0] >= '0' && out[0] <= '9') out.insert(0, "c");
+  if (out.size() < 2 || isGoKeyword(out) || isVersionElement(out)) out += kPkgSuffix;
   return out;
 }
 

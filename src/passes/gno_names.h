@@ -68,8 +68,19 @@ std::string unexportCamel(std::string_view name);
 /// A local's Gno name: "_" stays "_", anything else is unexportIdent.
 std::string sanitizeLocalIdent(std::string_view name);
 
+/// Whether word is one of Go's 25 keywords, which cannot name a package.
+bool isGoKeyword(std::string_view word);
+
+/// Appended to a package name that gno would refuse or misread ("c" -> "cpkg",
+/// "map" -> "mappkg", "v2" -> "v2pkg").
+inline constexpr std::string_view kPkgSuffix = "pkg";
+
 /// A Gno package name: lower case, only a-z and 0-9 kept, "contract" when
-/// nothing is left, a leading digit prefixed with "c".
+/// nothing is left, a leading digit prefixed with "c". gno loads a package
+/// only when its name matches ^[a-z][a-z0-9_]+$ and is no Go keyword, and it
+/// reads a last path element v0, v1, v2, ... as a version of the element
+/// before it, so a name of one letter, a Go keyword or such a version gets
+/// kPkgSuffix. The result never contains "_".
 std::string sanitizePkgName(std::string_view name);
 
 /// unexportIdent for a package-level declaration: "init" names Gno's package
@@ -83,10 +94,10 @@ std::string packageLevelUnexported(std::string_view name);
 /// variable's name).
 bool localNamesClash(std::string_view a, std::string_view b);
 
-/// The package-level Gno names of one contract. Every name is counted under
-/// its plain form; the first holder keeps it, the second gets "<name>_2", the
-/// third "<name>_3". Plain forms never contain "_", so a numbered name cannot
-/// meet a plain one.
+/// The package-level Gno names of one contract, or the package names of one
+/// module. Every name is counted under its plain form; the first holder keeps
+/// it, the second gets "<name>_2", the third "<name>_3". Plain forms never
+/// contain "_", so a numbered name cannot meet a plain one.
 class PackageNames {
  public:
   /// Claims plain and returns the name to use.

@@ -9,8 +9,27 @@
 namespace quarn::passes {
 namespace {
 
+// Whether the generator writes a package for c: interfaces and abstract
+// contracts cannot be deployed and get none.
+bool getsPackage(const ir::Contract& c) {
+  return c.Kind != ir::ContractKind::Interface && !c.Abstract;
+}
+
+// Package names, distinct across the module: the module path ends in the
+// package name and, with several packages, so does each package's folder, so
+// two contracts of one name (C and Cpkg both give cpkg) would overwrite each
+// other. The contracts that get a package are counted first, in module order,
+// so that an interface or abstract contract never moves one of them aside.
+void namePackages(ir::Module& module) {
+  PackageNames pkgs;
+  for (bool packaged : {true, false}) {
+    for (ir::Contract* c : module.Contracts) {
+      if (getsPackage(*c) == packaged) c->GoPkgName = pkgs.Take(sanitizePkgName(c->Name));
+    }
+  }
+}
+
 void nameContract(ir::Module& module, ir::Contract& c) {
-  c.GoPkgName = sanitizePkgName(c.Name);
   PackageNames names;
 
   // What the generator declares in every package (the Render page, the
@@ -138,6 +157,7 @@ ir::Function* synthesizeGetter(ir::Module& module, const ir::StateVar& var) {
 }
 
 Status NamingPass::Run(ir::Module& module) const {
+  namePackages(module);
   for (ir::Contract* c : module.Contracts) nameContract(module, *c);
   return Ok();
 }

@@ -17,6 +17,11 @@ namespace quarn::passes {
 /// names that would collide at package level; adds a getter for each public
 /// state variable that no function covers. Never fails.
 ///
+/// Package names (sanitizePkgName) share one counter per module, so no two
+/// contracts get the same package: the contracts that get a package take
+/// theirs first, in module order, then interfaces and abstract contracts
+/// ("cpkg" for C, then "cpkg_2" for Cpkg).
+///
 /// Package-level names share one counter per contract, so none of these can
 /// end up declared twice: the names the generator itself declares (Render,
 /// the struct helpers, and deployer/initialized/reentrancyLocked when the

@@ -49,11 +49,71 @@ TEST(SanitizeLocalIdent, BlankStaysBlank) {
 }
 
 TEST(SanitizePkgName, Table) {
-  EXPECT_EQ(sanitizePkgName("MyToken"), "mytoken");
-  EXPECT_EQ(sanitizePkgName("ERC20_Token"), "erc20token");
-  EXPECT_EQ(sanitizePkgName("123abc"), "c123abc");
-  EXPECT_EQ(sanitizePkgName("___"), "contract");
-  EXPECT_EQ(sanitizePkgName("Caf\u00e9"), "caf");
+  struct Case {
+    const char *in, *out;
+  };
+  const Case cases[] = {
+      {"MyToken", "mytoken"},
+      {"ERC20_Token", "erc20token"},
+      {"123abc", "c123abc"},
+      {"___", "contract"},
+      {"Caf\u00e9", "caf"},
+      // gno refuses a package name of one letter or a Go keyword.
+      {"C", "cpkg"},
+      {"_a_", "apkg"},
+      {"\u00c9x", "xpkg"},  // short only once the non-ASCII letter is dropped
+      {"Go", "gopkg"},
+      {"Map", "mappkg"},
+      {"TYPE", "typepkg"},
+      {"Func", "funcpkg"},
+      {"fall_through", "fallthroughpkg"},
+      {"Ab", "ab"},
+      {"Len", "len"},      // predeclared names are not keywords
+      {"Mapping", "mapping"},
+      {"7", "c7"},
+      // A last path element v<number> is read as a version of the one before.
+      {"V2", "v2pkg"},
+      {"v0", "v0pkg"},
+      {"V10", "v10pkg"},
+      {"v01", "v01"},
+      {"V2Token", "v2token"},
+      {"Cpkg", "cpkg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sanitizePkgName(c.in), c.out) << c.in;
+}
+
+TEST(NamingPass, PackageNamesDistinctInModuleOrder) {
+  // Interfaces and abstract contracts get no package; they are named after
+  // the others, so they never push a package to a numbered name.
+  struct Decl {
+    const char* name;
+    ir::ContractKind kind;
+    bool abstract;
+    const char* pkg;
+  };
+  const Decl decls[] = {
+      {"IC", ir::ContractKind::Interface, false, "ic"},
+      {"Cpkg", ir::ContractKind::Interface, false, "cpkg_3"},
+      {"C", ir::ContractKind::Contract, false, "cpkg"},
+      {"A", ir::ContractKind::Contract, false, "apkg"},
+      {"Map", ir::ContractKind::Library, false, "mappkg"},
+      {"CPKG", ir::ContractKind::Contract, false, "cpkg_2"},
+      {"Map_", ir::ContractKind::Contract, true, "mappkg_2"},
+      {"My_Token", ir::ContractKind::Contract, false, "mytoken"},
+      {"MyToken", ir::ContractKind::Contract, false, "mytoken_2"},
+  };
+  ir::Module m;
+  for (const Decl& d : decls) {
+    ir::Contract* c = m.New<ir::Contract>();
+    c->Name = d.name;
+    c->Kind = d.kind;
+    c->Abstract = d.abstract;
+    m.Contracts.push_back(c);
+  }
+  ASSERT_TRUE(NamingPass().Run(m).ok());
+  for (size_t i = 0; i < m.Contracts.size(); ++i) {
+    EXPECT_EQ(m.Contracts[i]->GoPkgName, decls[i].pkg) << decls[i].name;
+  }
 }
 
 TEST(GnoNames, PackageInitAndLocalClashes) {
