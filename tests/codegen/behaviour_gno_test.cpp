@@ -2,9 +2,10 @@
 // tests/testdata/codegen/behaviour holds one Solidity file named after the
 // folder (with any files it imports) and hand-written
 // Gno tests (*_test.gno) that call the generated functions and check what
-// the Solidity does. Every folder is converted into its own package, its
-// tests are put beside the generated files, and all packages run in one
-// `gno test` (offline, in a temporary workspace).
+// the Solidity does. Every folder is converted into its own package (one
+// package per concrete contract when the file has several), its tests are put
+// beside the generated files, and all packages run in one `gno test`
+// (offline, in a temporary workspace).
 //
 // Set QUARN_KEEP_OUT to a folder to keep the converted packages there.
 
@@ -13,6 +14,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codegen/generator.h"
@@ -78,12 +80,22 @@ TEST(BehaviourTest, ConvertedContractsBehaveLikeTheirSolidity) {
     fs::path dir = out_root / f.name;
     Status st = WriteFiles(dir.string(), files);
     ASSERT_TRUE(st.ok()) << st.error().Message();
+    // One concrete contract writes its package into the folder itself, and
+    // every test file goes beside it; several write one subfolder each, and
+    // <pkg>_behaviour_test.gno goes into the subfolder <pkg>.
+    const bool single = fs::exists(dir / "gnomod.toml");
     for (const std::string& t : f.tests) {
-      fs::copy_file(t, dir / fs::path(t).filename(), fs::copy_options::overwrite_existing);
+      std::string name = fs::path(t).filename().string();
+      fs::path into = dir;
+      if (!single) {
+        constexpr std::string_view kSuffix = "_behaviour_test.gno";
+        ASSERT_TRUE(support::HasSuffix(name, kSuffix)) << name << ": no package named";
+        into = dir / name.substr(0, name.size() - kSuffix.size());
+        ASSERT_TRUE(fs::exists(into / "gnomod.toml")) << name << ": no package " << into;
+      }
+      fs::copy_file(t, into / name, fs::copy_options::overwrite_existing);
     }
-    // One concrete contract writes its package into the folder itself;
-    // several write one subfolder each.
-    if (fs::exists(dir / "gnomod.toml")) {
+    if (single) {
       packages.push_back(dir.string());
     } else {
       for (const auto& e : fs::directory_iterator(dir)) {
