@@ -7,6 +7,7 @@
 
 #include "cli/app.h"
 #include "support/gotext.h"
+#include "support/paths.h"
 #include "support/subprocess.h"
 #include "test_support.h"
 
@@ -96,6 +97,18 @@ TEST(VerifyCommand, RealPackages) {
 
 TEST(VerifyCommand, WithoutADirectoryTestsTheCurrentOne) {
   support::ProcessResult r = runQuarn({"verify", "--gno", GnoPath()}, Fixture("fails"));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("--- FAIL: TestMax"), std::string::npos) << r.err;
+}
+
+// A relative --gno is taken from where quarn was started, not from the
+// package folder gno runs in.
+TEST(VerifyCommand, RelativeGnoPathIsFromTheWorkingFolder) {
+  auto rel = support::RelPath(SourceDir(), GnoPath());
+  ASSERT_TRUE(rel.ok());
+  ASSERT_NE(rel->find('/'), std::string::npos) << *rel;
+  support::ProcessResult r =
+      runQuarn({"verify", "--gno", *rel, "tests/verify/testdata/verifier/fails"}, SourceDir());
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("--- FAIL: TestMax"), std::string::npos) << r.err;
 }
