@@ -186,7 +186,9 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
             "\n\t\treturn zero\n\t}\n\treturn v.(" + type + ")\n}\n\n";
   }
 
-  if (opts_.GenerateRender) {
+  if (opts_.GenerateRender && opts_.Idiomatic) {
+    e.emitIdiomaticRender(body);
+  } else if (opts_.GenerateRender) {
     body += "// Render exposes a read-only Markdown view on " + std::string(kPlatformDomain) +
             ".\n";
     body += "func Render(path string) string {\n";

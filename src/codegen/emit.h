@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codegen/generator.h"
@@ -156,6 +157,16 @@ struct emitCtx {
   void emitStmts(std::string& out, const ir::StmtList& list, int depth);
   std::string emitInlineStmt(const ir::Stmt* s);
   std::string bindLocalName(const std::string& name, const ir::TypeRef& t);
+
+  // ---- Idiomatic output (idiomatic.cpp) ----
+  /// Appends the live Render page to body: the contract's name as a heading
+  /// and a Markdown table with one row per state variable that
+  /// renderStateVarValue shows, read from the state at each call.
+  void emitIdiomaticRender(std::string& body) const;
+  /// The Gno expression that gives v's value as a string, and true; or false
+  /// when v is not shown (structs, bytes, contracts, and any type held as
+  /// "any", such as signed integers wider than 64 bits).
+  std::pair<std::string, bool> renderStateVarValue(const ir::StateVar& v) const;
 
   // ---- Holes ----
   /// Marks the statement being written as one that cannot be written; the

@@ -223,8 +223,8 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (it.IsU256()) index += ".Uint64()";
               else if (!isInteger(it)) return unsupported("UNSUPPORTED_INDEX", ir::TypeText(it));
             }
-            if (bt.Kind == ir::TypeKind::Bytes && bt.BitSize > 0 && !lvalue) {
-              // bytesN[i] is a bytes1 value.
+            if (bt.Kind == ir::TypeKind::Bytes && !lvalue) {
+              // bytes[i] and bytesN[i] are bytes1 values.
               return "[1]byte{" + base + "[" + index + "]}";
             }
             return base + "[" + index + "]";
@@ -480,6 +480,30 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     if (t.Kind == ir::TypeKind::Bool && s.Kind == ir::TypeKind::Bool) return emitExpr(a);
     if (t.Kind == ir::TypeKind::Contract) return "any(" + emitExpr(a) + ")";
     return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
+  }
+
+  // Creation of a memory array, bytes or string of a given length.
+  if (cid != nullptr && cid->Name == "new" && localNames.count("new") == 0) {
+    const ir::TypeRef& t = cid->Type;
+    if (call.Args.size() != 1) return unsupported("UNSUPPORTED_CREATE", "new with arguments");
+    std::string len;
+    if (auto c = foldConstant(call.Args[0])) {
+      auto v = c->U64();
+      if (!v) return unsupported("UNSUPPORTED_CREATE", "negative or huge length");
+      len = std::to_string(*v);
+    } else {
+      ir::TypeRef lt = resolveExprType(call.Args[0]);
+      len = emitExpr(call.Args[0]);
+      // A length beyond 64 bits reverts, as the allocation would in Solidity.
+      if (lt.IsU256()) len += ".Uint64()";
+      else if (!isInteger(lt)) return unsupported("UNSUPPORTED_CREATE", ir::TypeText(lt));
+    }
+    if (t.Kind == ir::TypeKind::Array && t.ArrayLen == 0 && typeSupported(t)) {
+      return "make(" + gnoType(t) + ", " + len + ")";
+    }
+    if (t.Kind == ir::TypeKind::Bytes && t.BitSize == 0) return "make([]byte, " + len + ")";
+    if (t.Kind == ir::TypeKind::String) return "string(make([]byte, " + len + "))";
+    return unsupported("UNSUPPORTED_CREATE", "new " + ir::TypeText(t));
   }
 
   // 3. Solidity's error handling.

@@ -38,7 +38,11 @@ std::string emitCtx::gnoType(const ir::TypeRef& t) const {
       if (t.BitSize <= 32) return "int32";
       return "int64";
     case K::Array:
-      return t.ElemType ? "[]" + gnoType(*t.ElemType) : "any";
+      // A fixed-size array is a Gno array: it starts with its N zero
+      // elements and is copied on assignment, as in Solidity.
+      if (!t.ElemType) return "any";
+      if (t.ArrayLen > 0) return "[" + std::to_string(t.ArrayLen) + "]" + gnoType(*t.ElemType);
+      return "[]" + gnoType(*t.ElemType);
     case K::Mapping:
       return "*" + rtPrefix + "OrderedMap";
     // A struct or enum the contract does not declare (a library's, or a
@@ -110,10 +114,11 @@ std::string emitCtx::zeroValue(const ir::TypeRef& t) const {
       return t.BitSize > 0 ? gnoType(t) + "{}" : "nil";
     case K::Struct:
       return structs.count(t.Name) > 0 ? gnoType(t) + "{}" : "nil";
+    case K::Array:
+      return t.ArrayLen > 0 && typeSupported(t) ? gnoType(t) + "{}" : "nil";
     case K::Zero:
     case K::IntConst:
     case K::Unknown:
-    case K::Array:
     case K::Mapping:
     case K::Contract:
       return "nil";

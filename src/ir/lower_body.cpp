@@ -295,8 +295,18 @@ const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
       return lowerCall(ctx, n, std::move(t));
     case NodeKind::MemberAccess:
       return lowerMember(ctx, n, std::move(t));
-    case NodeKind::NewExpression:
+    case NodeKind::NewExpression: {
+      // new T[](n), new bytes(n) and new string(n) make a zero-filled value;
+      // only contract creation has no Gno counterpart. The creation is the
+      // callee "new" of a call whose type is the value's.
+      const Node* tn = n->TypeName();
+      if (tn != nullptr && (tn->Type() == NodeKind::ArrayTypeName ||
+                            (tn->Type() == NodeKind::ElementaryTypeName &&
+                             (tn->Name() == "bytes" || tn->Name() == "string")))) {
+        return m.New(IdentExpr{.Type = lowerTypeName(tn, tn->TypeDescriptions()), .Name = "new"});
+      }
       return holeExpr(ctx, "UNSUPPORTED_CREATE", n, std::move(t));
+    }
     case NodeKind::UnaryOperation:
       return m.New(UnaryExpr{.Type = std::move(t),
                              .Op = std::string(n->Operator()),

@@ -62,6 +62,35 @@ TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
   std::string_view id = TrimSpace(d->TypeIdentifier);
   std::string_view w = s.substr(0, s.find(' '));
 
+  // Mapping, tuple and function type texts can hold "[]" inside their
+  // parentheses (mapping(address => uint256[]), tuple(uint256[] memory,bool));
+  // cutting them at the first "[]" would make an array of a broken fragment,
+  // so they stay whole as unknown types.
+  if (HasPrefix(s, "mapping(") || HasPrefix(s, "tuple(") || HasPrefix(s, "function ") ||
+      HasPrefix(s, "function(")) {
+    return NamedType(TypeKind::Unknown, std::string(s));
+  }
+  // An array: the last bracket pair of the type part ("uint256[2][3]
+  // storage ref" is an array of 3 arrays of 2), empty for a dynamic array or
+  // the fixed length.
+  if (size_t close = s.rfind(']'); close != std::string_view::npos &&
+                                    (close + 1 == s.size() || s[close + 1] == ' ')) {
+    size_t open = s.rfind('[', close);
+    std::string_view inner =
+        open == std::string_view::npos ? std::string_view() : s.substr(open + 1, close - open - 1);
+    bool digits = true;
+    for (char ch : inner) digits = digits && ch >= '0' && ch <= '9';
+    if (open != std::string_view::npos && open > 0 && digits) {
+      frontend::TypeDescriptions elem{.TypeIdentifier = {}, .TypeString = s.substr(0, open)};
+      TypeRef t = ArrayType(typeFromDescriptions(&elem));
+      if (!inner.empty()) {
+        auto len = support::ParseInt(inner);
+        t.ArrayLen = len.ok() ? *len : 0;
+      }
+      return t;
+    }
+  }
+
   if (s == "bool" || id == "t_bool") return MakeType(TypeKind::Bool);
   if (HasPrefix(s, "string") || HasPrefix(id, "t_string")) return MakeType(TypeKind::String);
   if (HasPrefix(s, "address") || HasPrefix(id, "t_address")) return MakeType(TypeKind::Address);
@@ -80,18 +109,6 @@ TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
     return NamedType(HasPrefix(s, "struct ") ? TypeKind::Struct : TypeKind::Enum, std::move(name));
   }
   if (HasPrefix(s, "contract ")) return NamedType(TypeKind::Contract, secondField(s));
-  // Mapping, tuple and function type texts can hold "[]" inside their
-  // parentheses (mapping(address => uint256[]), tuple(uint256[] memory,bool));
-  // cutting them at the first "[]" would make an array of a broken fragment,
-  // so they stay whole as unknown types.
-  if (HasPrefix(s, "mapping(") || HasPrefix(s, "tuple(") || HasPrefix(s, "function ") ||
-      HasPrefix(s, "function(")) {
-    return NamedType(TypeKind::Unknown, std::string(s));
-  }
-  if (size_t pos = s.find("[]"); pos != std::string_view::npos) {
-    frontend::TypeDescriptions elem{.TypeIdentifier = {}, .TypeString = s.substr(0, pos)};
-    return ArrayType(typeFromDescriptions(&elem));
-  }
   return NamedType(TypeKind::Unknown, std::string(s));
 }
 
@@ -108,7 +125,11 @@ TypeRef lowerTypeName(const frontend::Node* n, const frontend::TypeDescriptions*
     }
     case frontend::NodeKind::ArrayTypeName: {
       const frontend::Node* base = n->BaseType();
-      return ArrayType(lowerTypeName(base, base ? base->TypeDescriptions() : nullptr));
+      TypeRef t = ArrayType(lowerTypeName(base, base ? base->TypeDescriptions() : nullptr));
+      // A fixed length is a compile-time constant; the compiler writes its
+      // value into the type's description ("uint256[3]").
+      if (n->Length() != nullptr) t.ArrayLen = typeFromDescriptions(n->TypeDescriptions()).ArrayLen;
+      return t;
     }
     case frontend::NodeKind::ElementaryTypeName:
       return parseElementaryType(n->Name());
