@@ -35,9 +35,11 @@ inline frontend::CompileResult CompileFiles(const std::vector<std::string>& path
 }
 
 /// A module lowered from the target files of result whose names end in one of
-/// the suffixes, with the conversion's passes run over it.
-inline std::unique_ptr<ir::Module> LowerAndPass(const frontend::CompileResult& result,
-                                                const std::vector<std::string>& suffixes) {
+/// the suffixes, with the conversion's passes (or the given pipeline, such as
+/// the idiomatic one) run over it.
+inline std::unique_ptr<ir::Module> LowerAndPass(
+    const frontend::CompileResult& result, const std::vector<std::string>& suffixes,
+    const passes::Pipeline& pipeline = passes::DefaultPipeline()) {
   frontend::CompileResult only = result;
   only.TargetFiles.clear();
   for (const std::string& name : result.TargetFiles) {
@@ -46,7 +48,7 @@ inline std::unique_ptr<ir::Module> LowerAndPass(const frontend::CompileResult& r
     }
   }
   auto m = std::make_unique<ir::Module>(ir::Lower(only));
-  Status st = passes::DefaultPipeline().Run(*m);
+  Status st = pipeline.Run(*m);
   EXPECT_TRUE(st.ok()) << st.error().Message();
   return m;
 }
