@@ -203,6 +203,8 @@ class EmitTest : public ::testing::Test {
 // ---- Types and identifiers ------------------------------------------------
 
 TEST_F(EmitTest, GnoTypeOfEveryKind) {
+  TypeRef fixed = Arr(U(256));
+  fixed.ArrayLen = 3;
   struct Case {
     const char* what;
     TypeRef type;
@@ -233,6 +235,7 @@ TEST_F(EmitTest, GnoTypeOfEveryKind) {
       {"int256", I(256), "any /* UNSUPPORTED_WIDE_SIGNED_INT */",
        "any /* UNSUPPORTED_WIDE_SIGNED_INT */"},
       {"dynamic uint256 array", Arr(U(256)), "[]solrt.U256", "[]U256"},
+      {"fixed uint256[3]: a Gno array", fixed, "[3]solrt.U256", "[3]U256"},
       {"address[][]", Arr(Arr(Addr())), "[][]address", "[][]address"},
       {"array without element type", ir::MakeType(TypeKind::Array), "any", "any"},
       {"nested mapping", Map(Addr(), Map(Addr(), U(256))), "*solrt.OrderedMap", "*OrderedMap"},

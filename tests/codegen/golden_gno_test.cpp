@@ -3,10 +3,13 @@
 // gno in one `gno test`: every package compiles and its smoke test passes.
 // Packages written with the runtime imported get the runtime library beside
 // them as the shared package at the import path.
+//
+// Set QUARN_KEEP_OUT to a folder to keep the converted packages there.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,6 +75,8 @@ void ExpectPackagesPass(const std::vector<std::string>& sols) {
   ASSERT_FALSE(compiled.TargetFiles.empty());
 
   TempDir tmp;
+  const char* keep = std::getenv("QUARN_KEEP_OUT");
+  const fs::path out_root = keep != nullptr ? fs::path(keep) : tmp.path();
   std::vector<std::string> packages;
   std::string shared_runtime;
   for (const std::string& sol : sols) {
@@ -84,12 +89,12 @@ void ExpectPackagesPass(const std::vector<std::string>& sols) {
     opts.ModulePathPrefix = "gno.land/r/quarngolden/" + name;
     std::vector<OutputFile> files = testing::GenerateOrFail(*m, opts);
     ASSERT_FALSE(files.empty());
-    fs::path dir = tmp.path() / name;
+    fs::path dir = out_root / name;
     Status st = WriteFiles(dir.string(), files);
     ASSERT_TRUE(st.ok()) << st.error().Message();
     packages.push_back(dir.string());
     if (!opts.EmbedRuntime && shared_runtime.empty()) {
-      shared_runtime = WriteSharedRuntime(tmp.path() / "shared_solrt",
+      shared_runtime = WriteSharedRuntime(out_root / "shared_solrt",
                                           NewGenerator(opts)->opts().RuntimeImport);
     }
   }
@@ -135,6 +140,13 @@ TEST(GoldenGnoFaultTest, LocalsThatAreOnlyAssignedCompile) {
                   "declared in two blocks and read in one, gets no `_ = x` (an assignment or "
                   "the other block's read counts as a use), and gno rejects it as unused";
   ExpectPackagesPass({FaultFixture("unused_locals")});
+}
+
+TEST(GoldenGnoFaultTest, NamesOfTheMergedRuntimeAreNotRedeclared) {
+  GTEST_SKIP() << "generator fault: with the runtime merged (solrt_gen.gno), a contract "
+                  "function named rotateLeft or MulDiv is declared a second time in the package "
+                  "(gno then calls the runtime's rotateLeft: wrong arguments)";
+  ExpectPackagesPass({FaultFixture("runtime_names")});
 }
 
 TEST(GoldenGnoFaultTest, NamesOfUsedPackagesAreNotShadowed) {
