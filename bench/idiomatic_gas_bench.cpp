@@ -52,7 +52,8 @@ bool convert(const quarn::frontend::CompileResult& compiled, bool idiomatic, con
   quarn::codegen::Options opts = quarn::codegen::DefaultOptions();
   opts.Idiomatic = idiomatic;
   opts.GenerateTests = false;
-  opts.ModulePathPrefix = std::string("gno.land/r/quarnbench/") + (idiomatic ? "idiomatic" : "ordinary");
+  opts.ModulePathPrefix =
+      std::string("gno.land/r/quarnbench/") + (idiomatic ? "idiomatic" : "ordinary");
   auto files = quarn::codegen::NewGenerator(opts)->Generate(m);
   if (!files.ok()) {
     std::fprintf(stderr, "generate: %s\n", files.error().Message().c_str());
@@ -151,7 +152,8 @@ int main(int argc, char** argv) {
                 loop["TestOrdinary"] / loop["TestHand"], loop["TestIdiomatic"] / loop["TestHand"]);
   }
 
-  std::printf("\nPieces of the ordinary route's transfer, per call:\n\n| Piece | gas |\n|---|---:|\n");
+  std::printf("\nPieces of the ordinary route's transfer, per call:\n\n");
+  std::printf("| Piece | gas |\n|---|---:|\n");
   for (const std::string& t : order) {
     if (!quarn::support::HasPrefix(t, "TestOrdinaryPart")) continue;
     std::printf("| %s | %.0f |\n", t.substr(std::string("TestOrdinaryPart").size()).c_str(),
