@@ -1,33 +1,74 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
 #include "cli/app.h"
 #include "cli/flags.h"
+#include "codegen/generator.h"
+#include "driver/convert.h"
+#include "resolve/openai_compat.h"
+#include "resolve/resolver.h"
+#include "support/context.h"
+#include "support/gotext.h"
+#include "verify/verifier.h"
 
 namespace quarn::cli {
+namespace {
+
+/// The value of an environment variable; empty when unset.
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+/// Progress lines go to standard error only when that is the process's own
+/// standard error and a terminal: a person watching a long run sees each
+/// stage, while scripts and tests get exactly the command's output.
+driver::ProgressFunc terminalProgress(const Io& io) {
+  if (&io.err != &std::cerr || isatty(STDERR_FILENO) == 0) return nullptr;
+  std::ostream* err = &io.err;
+  return [err](const std::string& line) {
+    *err << "quarn convert: " << line << "\n" << std::flush;
+  };
+}
+
+}  // namespace
 
 Status runConvert(const std::vector<std::string>& args, Io io) {
   FlagSet fs("convert", io.err);
-  fs.String("o", "./out", "Output directory for generated Gno files");
-  fs.String("module-prefix", "gno.land/r/ravo-quarn001", "Module path prefix for gnomod.toml");
-  fs.Bool("idiomatic", false,
-          "Emit idiomatic Gno (ERC-20 -> native GRC-20, ownable, live Markdown Render)");
-  fs.String("runtime-import", "",
-            "Import shared on-chain solrt package (disables embedded solrt_gen.gno)");
-  fs.String("solc", "", "Explicit path to solc or solcjs binary");
-  fs.Bool("no-shims", false, "Disable built-in library shims");
-  fs.Bool("strict-pragma", false, "Do not relax pinned 0.8.x pragmas");
-  fs.Bool("no-render", false, "Skip generating Render(path string) string");
-  fs.Bool("no-tests", false, "Skip generating *_test.gno");
-  fs.Bool("verify", false, "Automatically run 'gno test' after generation");
-  fs.String("gno", "", "Explicit path to gno binary (for --verify or --ai=assist)");
-  fs.String("ai", "off",
-            "Hole resolution mode: 'off' (100% deterministic) or 'assist' (verified surgical AI)");
-  fs.String("ai-endpoint", "http://localhost:11434/v1",
-            "OpenAI-compatible endpoint (env: QUARN_AI_ENDPOINT)");
-  fs.String("ai-model", "qwen2.5-coder:7b",
-            "AI model for resolving isolated holes (env: QUARN_AI_MODEL)");
-  fs.String("ai-api-key", "",
-            "Optional API key for AI endpoint (fallback: QUARN_AI_API_KEY or OPENAI_API_KEY)");
-  fs.String("lockfile", "quarn.lock", "Lockfile path for caching verified AI resolutions");
-  fs.Int("max-retries", 2, "Maximum AI repair retries when 'gno test' fails");
+  std::string* out_dir = fs.String("o", "./out", "Output directory for generated Gno files");
+  std::string* module_prefix = fs.String("module-prefix", "gno.land/r/ravo-quarn001",
+                                         "Module path prefix for gnomod.toml");
+  bool* idiomatic =
+      fs.Bool("idiomatic", false,
+              "Emit idiomatic Gno (ERC-20 -> native GRC-20, ownable, live Markdown Render)");
+  std::string* runtime_import =
+      fs.String("runtime-import", "",
+                "Import shared on-chain solrt package (disables embedded solrt_gen.gno)");
+  std::string* solc = fs.String("solc", "", "Explicit path to solc or solcjs binary");
+  bool* no_shims = fs.Bool("no-shims", false, "Disable built-in library shims");
+  bool* strict_pragma = fs.Bool("strict-pragma", false, "Do not relax pinned 0.8.x pragmas");
+  bool* no_render = fs.Bool("no-render", false, "Skip generating Render(path string) string");
+  bool* no_tests = fs.Bool("no-tests", false, "Skip generating *_test.gno");
+  bool* verify_flag = fs.Bool("verify", false, "Automatically run 'gno test' after generation");
+  std::string* gno =
+      fs.String("gno", "", "Explicit path to gno binary (for --verify or --ai=assist)");
+  std::string* ai = fs.String(
+      "ai", "off",
+      "Hole resolution mode: 'off' (100% deterministic) or 'assist' (verified surgical AI)");
+  std::string* ai_endpoint = fs.String("ai-endpoint", resolve::kDefaultAIEndpoint,
+                                       "OpenAI-compatible endpoint (env: QUARN_AI_ENDPOINT)");
+  std::string* ai_model = fs.String("ai-model", resolve::kDefaultAIModel,
+                                    "AI model for resolving isolated holes (env: QUARN_AI_MODEL)");
+  std::string* ai_api_key = fs.String(
+      "ai-api-key", "",
+      "Optional API key for AI endpoint (fallback: QUARN_AI_API_KEY or OPENAI_API_KEY)");
+  std::string* lockfile =
+      fs.String("lockfile", "quarn.lock", "Lockfile path for caching verified AI resolutions");
+  int64_t* max_retries =
+      fs.Int("max-retries", 2, "Maximum AI repair retries when 'gno test' fails");
   StringSliceFlag include_paths;
   fs.Var(&include_paths, "include-path", "Additional directory for resolving imports (repeatable)");
   auto go_on = ParseCommandFlags(fs, args);
@@ -36,7 +77,78 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
   if (fs.Args().empty()) {
     return Error("usage: quarn convert [options] <file.sol | directory> [...]");
   }
-  return Error("not implemented yet");
+  if (*ai != driver::kAIModeOff && *ai != driver::kAIModeAssist) {
+    return Error("--ai must be 'off' or 'assist' (got " + support::Quote(*ai) + ")");
+  }
+  const bool assisted = *ai == driver::kAIModeAssist;
+
+  // The model's address, name and key: a flag given on the command line
+  // wins over the environment; the key falls back whenever it is empty.
+  std::string endpoint = *ai_endpoint;
+  if (!flagPassed(fs, "ai-endpoint") && !env("QUARN_AI_ENDPOINT").empty()) {
+    endpoint = env("QUARN_AI_ENDPOINT");
+  }
+  std::string model = *ai_model;
+  if (!flagPassed(fs, "ai-model") && !env("QUARN_AI_MODEL").empty()) {
+    model = env("QUARN_AI_MODEL");
+  }
+  std::string api_key = *ai_api_key;
+  if (api_key.empty()) {
+    api_key = !env("QUARN_AI_API_KEY").empty() ? env("QUARN_AI_API_KEY") : env("OPENAI_API_KEY");
+  }
+
+  codegen::Options gen = codegen::DefaultOptions();
+  gen.Resolver = std::make_shared<resolve::NoopResolver>();
+  gen.ModulePathPrefix = *module_prefix;
+  gen.Idiomatic = *idiomatic;
+  gen.GenerateRender = !*no_render;
+  gen.GenerateTests = !*no_tests;
+  if (!runtime_import->empty()) {
+    gen.EmbedRuntime = false;
+    gen.RuntimeImport = *runtime_import;
+  }
+
+  driver::ConvertOptions opts;
+  opts.Inputs = fs.Args();
+  opts.OutDir = *out_dir;
+  opts.Compiler.SolcPath = *solc;
+  opts.Compiler.IncludePaths = include_paths.values;
+  opts.Compiler.UseShims = !*no_shims;
+  opts.Compiler.RelaxPragma = !*strict_pragma;
+  opts.Gen = std::move(gen);
+  opts.AIMode = *ai;
+  if (assisted) {
+    resolve::OpenAICompatConfig cfg;
+    cfg.Endpoint = endpoint;
+    cfg.Model = model;
+    cfg.APIKey = api_key;
+    opts.Resolver = resolve::NewOpenAICompatResolver(std::move(cfg));
+  } else {
+    opts.Resolver = std::make_shared<resolve::NoopResolver>();
+  }
+  opts.LockfilePath = *lockfile;
+  opts.Verify = *verify_flag;
+  if (*verify_flag || !gno->empty() || assisted) {
+    opts.Verifier = std::make_shared<verify::Verifier>(*gno);
+  }
+  opts.MaxRetries = *max_retries;
+  opts.Progress = terminalProgress(io);
+
+  driver::ConvertOutcome outcome = driver::Convert(support::Context::Background(), opts);
+  if (!outcome.Res) return outcome.Err ? *outcome.Err : Error("conversion gave no result");
+
+  const driver::ConvertResult& res = *outcome.Res;
+  io.out << "quarn convert: generated " << res.Files.size() << " files in " << *out_dir
+         << " (attempts: " << res.Attempts << ")\n";
+  for (const codegen::OutputFile& f : res.Files) io.out << "  - " << f.RelPath << "\n";
+  if (res.TotalHoles > 0) {
+    io.out << "Holes: " << res.TotalHoles << " total (lock: " << res.FromLock
+           << ", ai: " << res.FromAI << ", TODO stubs: " << res.FromStub << ")\n";
+  }
+  if (!res.VerifyOutput.empty()) io.out << res.VerifyOutput;
+  io.out << std::flush;
+  if (outcome.Err) return *outcome.Err;
+  return Ok();
 }
 
 }  // namespace quarn::cli

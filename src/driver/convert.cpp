@@ -1,0 +1,364 @@
+#include "driver/convert.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "ir/lower.h"
+#include "passes/pipeline.h"
+#include "resolve/cached.h"
+#include "resolve/lockfile.h"
+#include "support/gotext.h"
+#include "support/paths.h"
+
+namespace quarn::driver {
+namespace {
+
+void report(const ProgressFunc& progress, const std::string& line) {
+  if (progress) progress(line);
+}
+
+ConvertOutcome failed(Error err) {
+  ConvertOutcome out;
+  out.Err = std::move(err);
+  return out;
+}
+
+/// Sits between the cache and the assisting resolver: it announces each
+/// question the model is really asked (lockfile answers never reach it) and
+/// keeps the errors that the cache turns into stubs, which the generator
+/// does not look at, so the driver can report them.
+class ModelCalls : public resolve::HoleResolver {
+ public:
+  ModelCalls(std::shared_ptr<resolve::HoleResolver> inner, ProgressFunc progress)
+      : inner_(std::move(inner)), progress_(std::move(progress)) {}
+
+  resolve::Resolved Resolve(const support::Context& ctx, resolve::HoleRequest req) override {
+    const std::string id = req.Hole != nullptr ? req.Hole->ID : "";
+    if (progress_) progress_("resolving hole " + id);
+    resolve::Resolved r = inner_->Resolve(ctx, std::move(req));
+    if (r.Err) errors_.push_back("hole " + id + ": " + r.Err->Message());
+    return r;
+  }
+
+  /// The failures of the current attempt.
+  const std::vector<std::string>& errors() const { return errors_; }
+  void startAttempt() { errors_.clear(); }
+
+ private:
+  std::shared_ptr<resolve::HoleResolver> inner_;
+  ProgressFunc progress_;
+  std::vector<std::string> errors_;
+};
+
+ConvertResult resultFrom(std::vector<codegen::OutputFile> files, const resolve::ResolveStats& st,
+                         int64_t attempts) {
+  ConvertResult r;
+  r.Files = std::move(files);
+  r.TotalHoles = st.TotalHoles;
+  r.FromLock = st.FromLock;
+  r.FromAI = st.FromAI;
+  r.FromStub = st.FromStub;
+  r.Attempts = attempts;
+  return r;
+}
+
+/// The holes the model could not answer, as one message block.
+std::string holeErrorText(const std::vector<std::string>& errors) {
+  std::string text = "AI resolution failed for " + std::to_string(errors.size()) +
+                     " hole(s); each keeps its TODO stub:";
+  for (const std::string& e : errors) text += "\n  " + e;
+  return text;
+}
+
+/// A finished outcome: the result, and an error when verification failed or
+/// the model left holes unanswered (both are told when both happened).
+ConvertOutcome finish(ConvertResult res, std::optional<Error> err) {
+  if (!res.HoleErrors.empty()) {
+    std::string holes = holeErrorText(res.HoleErrors);
+    if (err) {
+      err = WrapMessage(err->Message() + "\n" + holes, *err);
+    } else {
+      err = Error(holes);
+    }
+  }
+  ConvertOutcome out;
+  out.Res = std::move(res);
+  out.Err = std::move(err);
+  return out;
+}
+
+std::string attemptText(int64_t attempt, int64_t limit) {
+  if (limit == 0) return "generating";
+  return "generating (attempt " + std::to_string(attempt + 1) + " of " +
+         std::to_string(limit + 1) + ")";
+}
+
+// ---- All-or-nothing writing --------------------------------------------------
+
+bool isDir(const std::string& path) {
+  struct stat sb;
+  return stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat sb;
+  return lstat(path.c_str(), &sb) == 0;
+}
+
+/// Generated-looking files WriteFiles may overwrite or delete: manifests and
+/// .gno files (symbolic links are never touched by it, so never saved).
+bool mayBeRewritten(const std::string& path) {
+  std::string base = support::BasePath(path);
+  return base == "gnomod.toml" || support::HasSuffix(base, ".gno");
+}
+
+/// What the output folder held before a write, enough to put it back.
+struct Snapshot {
+  /// Regular files that WriteFiles may change or delete, with their text.
+  std::map<std::string, std::string> saved;
+  /// Target files that did not exist.
+  std::vector<std::string> created_files;
+  /// Folders that did not exist, parents before children.
+  std::vector<std::string> created_dirs;
+};
+
+Snapshot takeSnapshot(const std::string& out_dir, const std::vector<codegen::OutputFile>& files) {
+  Snapshot snap;
+  if (isDir(out_dir)) {
+    // Errors while looking around only make the snapshot smaller; the write
+    // itself reports what is wrong with the folder.
+    (void)support::Walk(out_dir, [&](const std::string& path, const support::WalkEntry& entry,
+                                     const Error* err) -> Status {
+      if (err != nullptr || entry.is_dir || entry.is_symlink) return Ok();
+      if (!mayBeRewritten(path)) return Ok();
+      Result<std::string> text = support::ReadFile(path);
+      if (text.ok()) snap.saved.emplace(path, std::move(*text));
+      return Ok();
+    });
+  }
+  std::set<std::string> dirs_seen;
+  for (const codegen::OutputFile& f : files) {
+    std::string target = support::JoinPath(out_dir, support::FromSlash(f.RelPath));
+    if (!exists(target)) {
+      snap.created_files.push_back(target);
+    } else if (!snap.saved.count(target)) {
+      struct stat sb;
+      if (lstat(target.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) {
+        Result<std::string> text = support::ReadFile(target);
+        if (text.ok()) snap.saved.emplace(target, std::move(*text));
+      }
+    }
+    // The missing folders on the way to the file, outermost first.
+    std::vector<std::string> missing;
+    for (std::string d = support::DirPath(target); !exists(d); d = support::DirPath(d)) {
+      missing.push_back(d);
+      if (d == support::DirPath(d)) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      if (dirs_seen.insert(*it).second) snap.created_dirs.push_back(*it);
+    }
+  }
+  return snap;
+}
+
+void restore(const Snapshot& snap) {
+  for (const std::string& f : snap.created_files) unlink(f.c_str());
+  for (const auto& [path, text] : snap.saved) {
+    Result<std::string> now = support::ReadFile(path);
+    if (now.ok() && *now == text) continue;
+    std::error_code ec;
+    std::filesystem::create_directories(support::DirPath(path), ec);
+    (void)support::WriteFile(path, text);
+  }
+  for (auto it = snap.created_dirs.rbegin(); it != snap.created_dirs.rend(); ++it) {
+    rmdir(it->c_str());  // only succeeds when empty, which is what is wanted
+  }
+}
+
+}  // namespace
+
+Status WriteOutput(const std::string& out_dir, const std::vector<codegen::OutputFile>& files) {
+  Snapshot snap = takeSnapshot(out_dir, files);
+  Status written = codegen::WriteFiles(out_dir, files);
+  if (!written.ok()) restore(snap);
+  return written;
+}
+
+std::vector<std::string> uniquePackageDirs(const std::string& out_dir,
+                                           const std::vector<codegen::OutputFile>& files) {
+  std::vector<std::string> dirs;
+  for (const codegen::OutputFile& f : files) {
+    if (support::BasePath(f.RelPath) != "gnomod.toml") continue;
+    std::string dir = support::DirPath(support::JoinPath(out_dir, support::FromSlash(f.RelPath)));
+    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+  }
+  if (dirs.empty()) dirs.push_back(out_dir);
+  return dirs;
+}
+
+VerifyAllOutcome verifyAll(const support::Context& ctx, verify::PackageVerifier& verifier,
+                           const std::vector<std::string>& dirs, const ProgressFunc& progress) {
+  VerifyAllOutcome out;
+  for (size_t i = 0; i < dirs.size(); ++i) {
+    report(progress, "verifying package " + std::to_string(i + 1) + " of " +
+                         std::to_string(dirs.size()) + " (" + dirs[i] + ")");
+    verify::VerifyOutcome one = verifier.VerifyDir(ctx, dirs[i]);
+    if (one.Res) {
+      out.Output += one.Res->Stdout;
+      out.Output += one.Res->Stderr;
+    }
+    if (one.Err) {
+      out.Err = std::move(one.Err);
+      return out;
+    }
+  }
+  return out;
+}
+
+ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& module,
+                             const ConvertOptions& opts) {
+  const bool assisted = opts.AIMode == kAIModeAssist;
+
+  auto lock = std::make_shared<resolve::Lockfile>(resolve::NewLockfile());
+  if (assisted && !opts.LockfilePath.empty()) {
+    Result<resolve::Lockfile> loaded = resolve::LoadLockfile(opts.LockfilePath);
+    if (!loaded.ok()) return failed(std::move(loaded).take_error());
+    *lock = std::move(*loaded);
+  }
+  std::shared_ptr<resolve::HoleResolver> inner =
+      assisted && opts.Resolver ? opts.Resolver : std::make_shared<resolve::NoopResolver>();
+  auto model = std::make_shared<ModelCalls>(std::move(inner),
+                                            assisted ? opts.Progress : ProgressFunc());
+  std::shared_ptr<resolve::CachedResolver> cache = resolve::NewCachedResolver(model, lock);
+
+  codegen::Options gen_opts = opts.Gen;
+  gen_opts.Resolver = cache;
+
+  std::shared_ptr<verify::PackageVerifier> verifier = opts.Verifier;
+  if ((assisted || opts.Verify) && !verifier) verifier = std::make_shared<verify::Verifier>();
+
+  const int64_t limit = std::max<int64_t>(0, opts.MaxRetries);
+  const bool verifying = (assisted || opts.Verify) && !opts.OutDir.empty();
+
+  std::vector<codegen::OutputFile> files;
+  std::string verify_output;
+  std::string failure;
+  std::optional<Error> verify_err;
+  int64_t attempts = 0;
+  for (int64_t attempt = 0; attempt <= limit; ++attempt) {
+    attempts = attempt + 1;
+    model->startAttempt();
+    report(opts.Progress, attemptText(attempt, limit));
+    Result<std::vector<codegen::OutputFile>> generated =
+        codegen::NewGenerator(gen_opts)->GenerateContext(ctx, module);
+    if (!generated.ok()) return failed(std::move(generated).take_error());
+    files = std::move(*generated);
+
+    if (!opts.OutDir.empty()) {
+      report(opts.Progress,
+             "writing " + std::to_string(files.size()) + " files to " + opts.OutDir);
+      Status written = WriteOutput(opts.OutDir, files);
+      if (!written.ok()) return failed(std::move(written).take_error());
+    }
+    if (!verifying) {
+      ConvertResult res = resultFrom(std::move(files), cache->Stats, attempts);
+      res.HoleErrors = model->errors();
+      return finish(std::move(res), std::nullopt);
+    }
+
+    VerifyAllOutcome v =
+        verifyAll(ctx, *verifier, uniquePackageDirs(opts.OutDir, files), opts.Progress);
+    if (!v.Err) {
+      if (assisted && !cache->Stats.PendingLock.empty()) {
+        cache->CommitVerified();
+        if (!opts.LockfilePath.empty()) {
+          Status saved = resolve::SaveLockfile(opts.LockfilePath, lock.get());
+          if (!saved.ok()) return failed(std::move(saved).take_error());
+        }
+      }
+      ConvertResult res = resultFrom(std::move(files), cache->Stats, attempts);
+      res.Verified = true;
+      res.VerifyOutput = std::move(v.Output);
+      res.HoleErrors = model->errors();
+      return finish(std::move(res), std::nullopt);
+    }
+
+    verify_output = std::move(v.Output);
+    failure = std::string(support::TrimSpace(verify_output));
+    if (failure.empty()) failure = v.Err->Message();
+    verify_err = std::move(v.Err);
+    if (assisted && !cache->Stats.PendingLock.empty() && attempt < limit) {
+      cache->ResetAttempt(failure);
+      continue;
+    }
+    break;
+  }
+
+  if (assisted && !cache->Stats.PendingLock.empty()) {
+    // The last attempt's model answers did not pass: the output goes back to
+    // the deterministic stubs, which never reach the model or the cache.
+    report(opts.Progress, "reverting to TODO stubs");
+    codegen::Options stub_opts = gen_opts;
+    stub_opts.Resolver = std::make_shared<resolve::NoopResolver>();
+    std::string write_failure;
+    Result<std::vector<codegen::OutputFile>> stubs =
+        codegen::NewGenerator(stub_opts)->GenerateContext(ctx, module);
+    if (stubs.ok()) {
+      files = std::move(*stubs);
+      if (!opts.OutDir.empty()) {
+        Status written = WriteOutput(opts.OutDir, files);
+        if (!written.ok()) write_failure = written.error().Message();
+      }
+    }
+    ConvertResult res;
+    res.Files = std::move(files);
+    res.TotalHoles = cache->Stats.TotalHoles;
+    res.FromStub = cache->Stats.TotalHoles;
+    res.Attempts = attempts;
+    res.FellBackToStubs = true;
+    res.VerifyOutput = std::move(verify_output);
+    res.LastError = failure;
+    res.HoleErrors = model->errors();
+    std::string msg = "verification failed after " + std::to_string(attempts) +
+                      " AI attempt(s); reverted to safe TODO stubs:\n" + failure;
+    // Not in the folder after all: say so rather than let the unverified
+    // model answers pass for stubs.
+    if (!write_failure.empty()) msg += "\nwriting the TODO stubs failed: " + write_failure;
+    return finish(std::move(res), WrapMessage(std::move(msg), *verify_err));
+  }
+
+  ConvertResult res = resultFrom(std::move(files), cache->Stats, attempts);
+  res.VerifyOutput = std::move(verify_output);
+  res.LastError = failure;
+  res.HoleErrors = model->errors();
+  return finish(std::move(res), WrapMessage("verification failed:\n" + failure, *verify_err));
+}
+
+ConvertOutcome Convert(const support::Context& ctx, const ConvertOptions& opts) {
+  ir::Module module;
+  {
+    // The compile result (sources and AST) is the largest thing a
+    // conversion holds; it goes as soon as lowering is done.
+    report(opts.Progress, "compiling");
+    Result<frontend::CompileResult> compiled = opts.Compiler.Compile(opts.Inputs);
+    if (!compiled.ok()) return failed(std::move(compiled).take_error());
+    report(opts.Progress, "lowering " + std::to_string(compiled->TargetFiles.size()) +
+                              " source file(s)");
+    module = ir::Lower(*compiled);
+  }
+  report(opts.Progress, "running passes");
+  passes::Pipeline pipeline =
+      opts.Gen.Idiomatic ? passes::IdiomaticPipeline() : passes::DefaultPipeline();
+  Status ran = pipeline.Run(module);
+  if (!ran.ok()) return failed(std::move(ran).take_error());
+  return ConvertModule(ctx, module, opts);
+}
+
+}  // namespace quarn::driver
