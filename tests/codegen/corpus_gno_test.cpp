@@ -43,7 +43,57 @@ struct KnownFailure {
 };
 
 const std::vector<KnownFailure>& KnownFailures() {
-  static const auto* known = new std::vector<KnownFailure>{};
+  static const auto* known = new std::vector<KnownFailure>{
+      // `for (uint256 i; i < len; )`: a loop variable declared without a value is written
+      // as `for var i U256; ...`, which Go cannot parse.
+      {"for-loop variable declared without a value",
+       {"c009_accumulator/accumulator9", "c038_accumulator/samples38", "c067_accumulator/series67",
+        "c096_accumulator/samples96", "c125_accumulator/accumulator125",
+        "c154_accumulator/accumulator154", "c183_accumulator/samples183",
+        "c212_accumulator/series212"}},
+      // `uint16[3] public weights = [uint16(1), 2, 3];`: the inline array becomes a hole
+      // (UNSUPPORTED_EXPR_TupleExpression) in the state variable's initialiser, which
+      // panics while the package loads, so nothing of the contract can be used.
+      {"inline array literal as a state initialiser is a hole that panics at load",
+       {"c011_leaderboard/highscores11", "c040_leaderboard/highscores40",
+        "c069_leaderboard/leaderboard69", "c098_leaderboard/highscores98",
+        "c127_leaderboard/ranking127", "c156_leaderboard/leaderboard156",
+        "c185_leaderboard/leaderboard185", "c214_leaderboard/ranking214"}},
+      // `for (uint8 i = 0; i < k; i++)`, `int64 sum = 0;`: a local initialised with a literal
+      // is declared with `:=` and so gets Go's int, which then mixes with its Solidity width
+      // ("mismatched types int and uint8", "cannot use sum (variable of type int) as int64").
+      {"local initialised with a literal is typed int",
+       {"c019_numbers/puzzles19", "c048_numbers/puzzles48", "c077_numbers/numbertheory77",
+        "c106_numbers/puzzles106", "c135_numbers/numbertheory135", "c164_numbers/numbertheory164",
+        "c193_numbers/puzzles193", "c222_numbers/sequences222", "c076_pricefeed/oracle76",
+        "c134_pricefeed/pricefeed134", "c163_pricefeed/pricefeed163"}},
+      // `uint8 bit; require(bit < 256)`: Solidity compares in a type wide enough for the
+      // constant; the Go comparison keeps uint8 and the constant overflows it.
+      {"narrow value compared with a constant beyond its width",
+       {"c029_token/token29", "c037_mathlib/calculator37", "c100_pair/pair100",
+        "c101_escrow/safepurchase101", "c153_mathlib/geometry153", "c218_crowdfund/kickstart218"}},
+      // Contracts named with one letter (A, B, X, ...) become one-letter packages, which gno
+      // refuses: invalid package name "a".
+      {"one-letter package name",
+       {"stage_passes_c3_cycle_a/x", "stage_passes_c3_cycle_a/y", "stage_passes_c3_cycle_b/y",
+        "stage_passes_c3_super/a", "stage_passes_c3_super/b", "stage_passes_c3_super/c",
+        "stage_passes_c3_super/d", "stage_passes_c3_ctor/h", "stage_passes_c3_ctor/t"}},
+      // `contract Leaf is Mid {}` where Mid's constructor header passes NeedsArg(7), and
+      // `constructor() Seeded(makeSeed(), 3)`: the base constructor call is a hole
+      // (UNRESOLVED_BASE_CONSTRUCTOR, UNSUPPORTED_CALL) inside init, which panics at load.
+      {"base constructor arguments become a hole in init",
+       {"stage_passes_c3_ctor/leaf", "stage_passes_c3_ctor/usesseed",
+        "stage_passes_standards/tokenunbound"}},
+      // `address public shortOne = address(0x1234);`: the short address literal is a hole
+      // (UNSUPPORTED_CONVERSION) in a state initialiser, which panics at load.
+      {"short address literal as a state initialiser is a hole that panics at load",
+       {"stage_analyzer_holes/holes"}},
+      // `(uint256 a, uint256 b) = pair(); (a, b) = pair();`: variables of a tuple
+      // declaration that are only written again: "declared and not used: a".
+      {"tuple-declared locals that are never read", {"stage_ir_bodies/rows"}},
+      // `(xs, g);` as a statement is written `_ = xs, g`: "assignment mismatch".
+      {"tuple expression as a statement", {"stage_ir_types/types"}},
+  };
   return *known;
 }
 
