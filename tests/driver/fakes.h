@@ -28,11 +28,13 @@ class FakeVerifier : public verify::PackageVerifier {
   std::vector<std::string> dirs;
   /// Runs before each verification (a test can change the folder there).
   std::function<void(int call, const std::string& dir)> before;
+  /// Fail every package, marked or not.
+  bool always_fail = false;
 
   verify::VerifyOutcome VerifyDir(const support::Context&, const std::string& dir) override {
     if (before) before(static_cast<int>(dirs.size()), dir);
     dirs.push_back(dir);
-    bool broken = false;
+    bool broken = always_fail;
     (void)support::Walk(dir, [&](const std::string& path, const support::WalkEntry& e,
                                  const Error*) -> Status {
       if (e.is_dir || !support::HasSuffix(path, ".gno")) return Ok();

@@ -1,0 +1,333 @@
+// The attempt loop over a real module (a contract with two inline-assembly
+// holes, compiled by the real solcjs once), with gno and the model replaced
+// by the stand-ins of fakes.h.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/convert.h"
+#include "fakes.h"
+#include "ir/lower.h"
+#include "passes/pipeline.h"
+#include "resolve/lockfile.h"
+#include "test_support.h"
+
+namespace quarn::driver {
+namespace {
+namespace fs = std::filesystem;
+using quarn::testing::ReadFile;
+using quarn::testing::ScopedCwd;
+using quarn::testing::SolcjsPath;
+using quarn::testing::SourceDir;
+using quarn::testing::TempDir;
+using testing::FakeVerifier;
+using testing::ScriptedResolver;
+
+const char kGood[] = "stored = v // scripted good answer";
+const char kStub[] = "panic(\"UNSUPPORTED_YUL\") // TODO(quarn): review hole ";
+
+class ConvertModuleTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    frontend::Runner runner;
+    runner.SolcPath = SolcjsPath();
+    auto compiled = runner.Compile({SourceDir() + "/tests/driver/testdata/holes/Holes.sol"});
+    ASSERT_TRUE(compiled.ok()) << compiled.error().Message();
+    module_ = std::make_unique<ir::Module>(ir::Lower(*compiled));
+    ASSERT_TRUE(passes::DefaultPipeline().Run(*module_).ok());
+    ASSERT_EQ(module_->Contracts.size(), 1u);
+    for (const ir::Hole* h : module_->Contracts[0]->Holes) hole_ids_.push_back(h->ID);
+    ASSERT_EQ(hole_ids_.size(), 2u);
+  }
+  static void TearDownTestSuite() { module_.reset(); }
+
+  void SetUp() override {
+    ASSERT_NE(module_, nullptr) << "the fixture did not compile";
+    out_ = (tmp_.path() / "out").string();
+    lock_path_ = (tmp_.path() / "quarn.lock").string();
+    verifier_ = std::make_shared<FakeVerifier>();
+    resolver_ = std::make_shared<ScriptedResolver>();
+  }
+
+  ConvertOptions Options(const std::string& mode, int64_t max_retries = 2) {
+    ConvertOptions o;
+    o.OutDir = out_;
+    o.Gen = codegen::DefaultOptions();
+    o.AIMode = mode;
+    o.Resolver = resolver_;
+    o.LockfilePath = lock_path_;
+    o.Verifier = verifier_;
+    o.MaxRetries = max_retries;
+    return o;
+  }
+
+  ConvertOutcome Run(const ConvertOptions& o) {
+    return ConvertModule(support::Context::Background(), *module_, o);
+  }
+
+  std::string Source() { return ReadFile(out_ + "/holes.gno"); }
+
+  // The failure text of a package whose files hold the broken marker.
+  std::string BrokenFailure() {
+    return "=== RUN   TestCompiles\n" + out_ + ": undefined: BROKEN\nFAIL";
+  }
+
+  static std::unique_ptr<ir::Module> module_;
+  static std::vector<std::string> hole_ids_;
+  TempDir tmp_;
+  std::string out_;
+  std::string lock_path_;
+  std::shared_ptr<FakeVerifier> verifier_;
+  std::shared_ptr<ScriptedResolver> resolver_;
+};
+
+std::unique_ptr<ir::Module> ConvertModuleTest::module_;
+std::vector<std::string> ConvertModuleTest::hole_ids_;
+
+TEST_F(ConvertModuleTest, OffModeVerifiesOnlyWhenAsked) {
+  for (bool verify : {false, true}) {
+    SCOPED_TRACE(verify ? "--verify" : "no --verify");
+    verifier_->dirs.clear();
+    ConvertOptions o = Options("off");
+    o.Verify = verify;
+    ConvertOutcome got = Run(o);
+    ASSERT_TRUE(got.ok()) << got.Err->Message();
+    ASSERT_TRUE(got.Res.has_value());
+    EXPECT_EQ(got.Res->Attempts, 1);
+    EXPECT_EQ(got.Res->Verified, verify);
+    EXPECT_EQ(verifier_->dirs.size(), verify ? 1u : 0u) << "a verifier given without --verify ran";
+    EXPECT_EQ(got.Res->TotalHoles, 2);
+    EXPECT_EQ(got.Res->FromStub, 2);
+    EXPECT_EQ(got.Res->FromAI, 0);
+    EXPECT_EQ(got.Res->VerifyOutput, verify ? "=== RUN   TestCompiles\nok      " + out_ + "\n" : "");
+    EXPECT_TRUE(resolver_->asked.empty()) << "off mode asked the model";
+    EXPECT_NE(Source().find(kStub + hole_ids_[0]), std::string::npos);
+    std::vector<std::string> paths;
+    for (const auto& f : got.Res->Files) paths.push_back(f.RelPath);
+    EXPECT_EQ(paths, (std::vector<std::string>{"gnomod.toml", "holes.gno", "solrt_gen.gno",
+                                               "holes_test.gno"}));
+  }
+  EXPECT_FALSE(fs::exists(lock_path_));
+}
+
+TEST_F(ConvertModuleTest, EmptyOutDirWritesAndVerifiesNothing) {
+  ScopedCwd cwd(tmp_.path());
+  ConvertOptions o = Options("assist");
+  o.OutDir = "";
+  o.Verify = true;
+  resolver_->answers = {kGood};
+  ConvertOutcome got = Run(o);
+  ASSERT_TRUE(got.ok()) << got.Err->Message();
+  EXPECT_EQ(got.Res->Attempts, 1);
+  EXPECT_FALSE(got.Res->Verified);
+  EXPECT_EQ(got.Res->Files.size(), 4u);
+  EXPECT_TRUE(verifier_->dirs.empty());
+  EXPECT_TRUE(fs::is_empty(tmp_.path())) << "something was written";
+}
+
+TEST_F(ConvertModuleTest, OffModeFailureIsFinal) {
+  verifier_->always_fail = true;
+  ConvertOptions o = Options("off");
+  o.Verify = true;
+  ConvertOutcome got = Run(o);
+  ASSERT_TRUE(got.Res.has_value());
+  ASSERT_FALSE(got.ok());
+  const std::string failure = "=== RUN   TestCompiles\n" + out_ + ": undefined: BROKEN\nFAIL";
+  EXPECT_EQ(got.Err->Message(), "verification failed:\n" + failure);
+  EXPECT_TRUE(got.Err->HasCauseMessage("gno test falló: exit status 1"));
+  EXPECT_EQ(got.Res->Attempts, 1);
+  EXPECT_FALSE(got.Res->FellBackToStubs);
+  EXPECT_EQ(got.Res->LastError, failure);
+  EXPECT_EQ(got.Res->VerifyOutput, failure + "\n");
+}
+
+TEST_F(ConvertModuleTest, AssistedPassOnFirstAttemptCommitsTheAnswers) {
+  resolver_->answers = {kGood};
+  ConvertOutcome got = Run(Options("assist"));
+  ASSERT_TRUE(got.ok()) << got.Err->Message();
+  EXPECT_EQ(got.Res->Attempts, 1);
+  EXPECT_TRUE(got.Res->Verified);
+  EXPECT_EQ(got.Res->FromAI, 2);
+  EXPECT_EQ(got.Res->TotalHoles, 2);
+  ASSERT_EQ(resolver_->asked.size(), 2u);
+  EXPECT_EQ(resolver_->asked[0].PreviousError, "");
+  EXPECT_NE(Source().find("// BEGIN quarn-ai hole=" + hole_ids_[0] +
+                          " model=scripted-model source=ai\n\t" + kGood),
+            std::string::npos)
+      << Source();
+
+  auto lock = resolve::LoadLockfile(lock_path_);
+  ASSERT_TRUE(lock.ok()) << lock.error().Message();
+  ASSERT_EQ(lock->Entries.size(), 2u);
+  for (const std::string& id : hole_ids_) {
+    ASSERT_TRUE(lock->Entries.count(id)) << id;
+    EXPECT_EQ(lock->Entries[id].GnoCode, kGood);
+    EXPECT_TRUE(lock->Entries[id].Verified);
+    EXPECT_EQ(lock->Entries[id].Model, "scripted-model");
+  }
+
+  // The next conversion takes both answers from the lockfile.
+  auto again = std::make_shared<ScriptedResolver>();
+  again->err = Error("the model must not be asked");
+  ConvertOptions o = Options("assist");
+  o.Resolver = again;
+  ConvertOutcome second = Run(o);
+  ASSERT_TRUE(second.ok()) << second.Err->Message();
+  EXPECT_EQ(second.Res->FromLock, 2);
+  EXPECT_EQ(second.Res->FromAI, 0);
+  EXPECT_TRUE(again->asked.empty());
+}
+
+TEST_F(ConvertModuleTest, WrongThenRightKeepsOnlyTheVerifiedAnswer) {
+  resolver_->answers = {std::string("x := ") + testing::kBrokenMark, kGood};
+  std::vector<std::string> progress;
+  ConvertOptions o = Options("assist");
+  o.Progress = [&](const std::string& line) { progress.push_back(line); };
+  ConvertOutcome got = Run(o);
+  ASSERT_TRUE(got.ok()) << got.Err->Message();
+  EXPECT_EQ(got.Res->Attempts, 2);
+  EXPECT_TRUE(got.Res->Verified);
+  EXPECT_EQ(got.Res->FromAI, 2);
+  ASSERT_EQ(resolver_->asked.size(), 4u);
+  EXPECT_EQ(resolver_->asked[0].PreviousError, "");
+  EXPECT_EQ(resolver_->asked[2].PreviousError, BrokenFailure());
+  EXPECT_EQ(resolver_->asked[3].PreviousError, BrokenFailure());
+  EXPECT_EQ(Source().find(testing::kBrokenMark), std::string::npos);
+
+  auto lock = resolve::LoadLockfile(lock_path_);
+  ASSERT_TRUE(lock.ok());
+  ASSERT_EQ(lock->Entries.size(), 2u);
+  for (const auto& [id, entry] : lock->Entries) EXPECT_EQ(entry.GnoCode, kGood) << id;
+
+  const std::vector<std::string> want = {
+      "generating (attempt 1 of 3)",
+      "resolving hole " + hole_ids_[0],
+      "resolving hole " + hole_ids_[1],
+      "writing 4 files to " + out_,
+      "verifying package 1 of 1 (" + out_ + ")",
+      "generating (attempt 2 of 3)",
+      "resolving hole " + hole_ids_[0],
+      "resolving hole " + hole_ids_[1],
+      "writing 4 files to " + out_,
+      "verifying package 1 of 1 (" + out_ + ")",
+  };
+  EXPECT_EQ(progress, want);
+}
+
+TEST_F(ConvertModuleTest, AnswersThatNeverPassFallBackToStubs) {
+  struct Case {
+    int64_t max_retries;
+    int64_t attempts;
+  };
+  for (const Case& c : {Case{2, 3}, Case{-5, 1}}) {
+    SCOPED_TRACE("--max-retries " + std::to_string(c.max_retries));
+    // An earlier lockfile stays byte for byte what it was.
+    const std::string earlier =
+        "{\n  \"version\": \"1\",\n  \"entries\": {\n    \"aaaaaaaaaaaa\": {\n      \"hole_id\": "
+        "\"aaaaaaaaaaaa\",\n      \"reason\": \"UNSUPPORTED_YUL\",\n      \"model\": \"m\",\n "
+        "     \"gno_code\": \"x := 1\",\n      \"verified\": true\n    }\n  }\n}\n";
+    quarn::testing::WriteFile(lock_path_, earlier);
+    resolver_ = std::make_shared<ScriptedResolver>();
+    resolver_->answers = {std::string("x := ") + testing::kBrokenMark};
+    verifier_->dirs.clear();
+    ConvertOutcome got = Run(Options("assist", c.max_retries));
+    ASSERT_TRUE(got.Res.has_value());
+    ASSERT_FALSE(got.ok());
+    EXPECT_EQ(got.Err->Message(), "verification failed after " + std::to_string(c.attempts) +
+                                      " AI attempt(s); reverted to safe TODO stubs:\n" +
+                                      BrokenFailure());
+    EXPECT_EQ(got.Res->Attempts, c.attempts);
+    EXPECT_EQ(verifier_->dirs.size(), static_cast<size_t>(c.attempts));
+    EXPECT_EQ(resolver_->asked.size(), static_cast<size_t>(2 * c.attempts));
+    EXPECT_TRUE(got.Res->FellBackToStubs);
+    EXPECT_FALSE(got.Res->Verified);
+    EXPECT_EQ(got.Res->TotalHoles, 2);
+    EXPECT_EQ(got.Res->FromStub, 2);
+    EXPECT_EQ(got.Res->FromAI, 0);
+    EXPECT_EQ(got.Res->LastError, BrokenFailure());
+    // The folder and the result hold the stub version.
+    EXPECT_EQ(Source().find(testing::kBrokenMark), std::string::npos);
+    EXPECT_NE(Source().find(kStub + hole_ids_[1]), std::string::npos);
+    EXPECT_EQ(got.Res->Files[1].Content, Source());
+    EXPECT_EQ(ReadFile(lock_path_), earlier);
+  }
+}
+
+TEST_F(ConvertModuleTest, AllFromTheLockfileAndFailingIsNotRetried) {
+  resolve::Lockfile lock = resolve::NewLockfile();
+  for (const std::string& id : hole_ids_) {
+    lock.Entries[id] = {id, "UNSUPPORTED_YUL", "", "old", std::string("y := ") +
+                                                              testing::kBrokenMark, true};
+  }
+  ASSERT_TRUE(resolve::SaveLockfile(lock_path_, &lock).ok());
+  ConvertOutcome got = Run(Options("assist"));
+  ASSERT_FALSE(got.ok());
+  EXPECT_EQ(got.Err->Message(), "verification failed:\n" + BrokenFailure());
+  EXPECT_EQ(got.Res->Attempts, 1);
+  EXPECT_EQ(got.Res->FromLock, 2);
+  EXPECT_FALSE(got.Res->FellBackToStubs);
+  EXPECT_TRUE(resolver_->asked.empty());
+}
+
+TEST_F(ConvertModuleTest, ModelFailuresKeepStubsAndAreReported) {
+  resolver_->err = Error("calling AI endpoint http://127.0.0.1:9/v1/chat/completions: refused");
+  ConvertOutcome got = Run(Options("assist"));
+  ASSERT_TRUE(got.Res.has_value());
+  ASSERT_FALSE(got.ok());
+  const std::string cause = "calling AI endpoint http://127.0.0.1:9/v1/chat/completions: refused";
+  EXPECT_EQ(got.Err->Message(),
+            "AI resolution failed for 2 hole(s); each keeps its TODO stub:\n  hole " +
+                hole_ids_[0] + ": " + cause + "\n  hole " + hole_ids_[1] + ": " + cause);
+  EXPECT_TRUE(got.Res->Verified) << "the stub version was still verified";
+  EXPECT_EQ(got.Res->Attempts, 1);
+  EXPECT_EQ(got.Res->FromStub, 2);
+  EXPECT_NE(Source().find(kStub + hole_ids_[0]), std::string::npos);
+  EXPECT_FALSE(fs::exists(lock_path_));
+
+  // With failing tests as well, both are told.
+  verifier_->always_fail = true;
+  ConvertOutcome both = Run(Options("assist"));
+  ASSERT_FALSE(both.ok());
+  EXPECT_EQ(both.Err->Message().rfind("verification failed:\n", 0), 0u) << both.Err->Message();
+  EXPECT_NE(both.Err->Message().find("\nAI resolution failed for 2 hole(s)"), std::string::npos);
+}
+
+TEST_F(ConvertModuleTest, UnreadableLockfileStopsBeforeWriting) {
+  quarn::testing::WriteFile(lock_path_, "{\"version\": ");
+  ConvertOutcome got = Run(Options("assist"));
+  EXPECT_FALSE(got.Res.has_value());
+  ASSERT_FALSE(got.ok());
+  EXPECT_EQ(got.Err->Message().rfind("parsing lockfile " + lock_path_ + ": ", 0), 0u)
+      << got.Err->Message();
+  EXPECT_FALSE(fs::exists(out_));
+  EXPECT_TRUE(resolver_->asked.empty());
+}
+
+// When the stub version cannot be written after the last failed attempt, the
+// folder still holds unverified model answers: the error says so.
+TEST_F(ConvertModuleTest, FailedStubWriteIsReported) {
+  resolver_->answers = {kGood};
+  verifier_->always_fail = true;
+  verifier_->before = [&](int, const std::string& dir) {
+    fs::remove(fs::path(dir) / "holes.gno");
+    quarn::testing::WriteFile(fs::path(dir) / "holes.gno" / "keep.txt", "in the way\n");
+  };
+  ConvertOutcome got = Run(Options("assist", 0));
+  ASSERT_FALSE(got.ok());
+  EXPECT_TRUE(got.Res->FellBackToStubs);
+  const std::string& msg = got.Err->Message();
+  EXPECT_EQ(msg.rfind("verification failed after 1 AI attempt(s); reverted to safe TODO stubs:\n",
+                      0),
+            0u)
+      << msg;
+  EXPECT_NE(msg.find("\nwriting the TODO stubs failed: write " + out_ + "/holes.gno: "),
+            std::string::npos)
+      << msg;
+}
+
+}  // namespace
+}  // namespace quarn::driver
