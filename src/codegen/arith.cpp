@@ -95,27 +95,17 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
     return text;
   }
   if ((isUnsigned || isSigned) && unchecked && !name.empty()) {
-    if (op == "/" || op == "%") {
-      // Division by zero reverts even inside unchecked blocks.
-      if (exactWidth(n)) {
-        return P + "Safe" + name + (isUnsigned ? "U" : "I") + std::to_string(n) + "(" + l + ", " +
-               r + ")";
-      }
-    }
+    // Gno wraps at the width of the Gno type, and its division by zero
+    // panics, which reverts as Solidity does even inside unchecked blocks
+    // (type(int8).min / -1 wraps in both).
     std::string text = "(" + l + " " + op + " " + r + ")";
-    if (op == "/" || op == "%") {
-      const std::string wide = isUnsigned ? "uint64" : "int64";
-      text = P + "Safe" + name + (isUnsigned ? "U" : "I") + "64(" + wide + "(" + l + "), " + wide +
-             "(" + r + "))";
-      return gnoType(t) + "(" + text + ")";
+    if (exactWidth(n)) return text;
+    // A narrower Solidity width wraps at its own width.
+    if (isUnsigned) {
+      if (op == "/" || op == "%") return text;  // never larger than the dividend
+      return "(" + text + " & " + mask(n) + ")";
     }
-    // Gno wraps at the width of the Gno type; a narrower Solidity width
-    // wraps at its own.
-    if (isUnsigned && !exactWidth(n)) text = "(" + text + " & " + mask(n) + ")";
-    if (isSigned && !exactWidth(n)) {
-      return unsupported("UNSUPPORTED_ODD_WIDTH_UNCHECKED", op + " on int" + std::to_string(n));
-    }
-    return text;
+    return unsupported("UNSUPPORTED_ODD_WIDTH_UNCHECKED", op + " on int" + std::to_string(n));
   }
   if (op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>") {
     return emitBitwise(op, l, r, t);

@@ -305,6 +305,8 @@ std::optional<BigInt> foldConstant(const ir::Expr* e) {
     auto v = foldConstant(u->Operand);
     if (!v) return std::nullopt;
     if (u->Op == "-") return negate(*v);
+    // ~x of a constant is -x - 1, as for any two's-complement integer.
+    if (u->Op == "~") return add(negate(*v), make(true, fromU64(1)));
     return std::nullopt;
   }
   if (const auto* t = e->As<ir::TupleExpr>()) {

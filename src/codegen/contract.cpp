@@ -206,8 +206,9 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
   if (usesPackage(code, "unsafe")) imports.push_back("\"chain/runtime/unsafe\"");
   if (usesPackage(code, "time")) imports.push_back("\"time\"");
   const bool uses_solrt = detectSolrtUsage(body);
-  if (!opts_.EmbedRuntime &&
-      (uses_solrt || k.UsesSolrt || k.HasInitArgs || k.UsesReentrancyGuard)) {
+  // The imported runtime is written with its qualifier everywhere, so the
+  // body shows exactly whether it is used (an unused import does not compile).
+  if (!opts_.EmbedRuntime && usesPackage(code, "solrt")) {
     imports.push_back("solrt " + support::Quote(opts_.RuntimeImport));
   }
 

@@ -296,6 +296,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
             if (k.Op == "!") return "!" + emitExpr(k.Operand);
             if (k.Op == "~") {
               if (k.Type.Kind == ir::TypeKind::IntConst) {
+                if (auto c = foldConstant(e)) return c->Decimal();
                 return unsupported("UNSUPPORTED_CONSTANT", "~ on a constant");
               }
               ir::TypeRef t = resolveExprType(k.Operand);

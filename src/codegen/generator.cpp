@@ -336,7 +336,8 @@ Result<std::vector<OutputFile>> Generator::GenerateContext(const support::Contex
   // Interfaces and abstract contracts cannot be deployed: they get no package.
   std::vector<const ir::Contract*> selected;
   for (const ir::Contract* c : module.Contracts) {
-    if (c->Kind != ir::ContractKind::Interface && !c->Abstract) selected.push_back(c);
+    if (c->Kind == ir::ContractKind::Interface || c->Abstract || c->Support) continue;
+    selected.push_back(c);
   }
   std::vector<OutputFile> files;
   for (const ir::Contract* c : selected) {

@@ -30,34 +30,56 @@ bool identChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-/// Occurrences of name as a whole identifier (not after a ".").
-size_t countWord(const std::string& code, const std::string& name) {
+size_t leadingTabs(const std::string& line) {
   size_t n = 0;
-  for (size_t pos = code.find(name); pos != std::string::npos; pos = code.find(name, pos + 1)) {
-    bool before_ok = pos == 0 || (!identChar(code[pos - 1]) && code[pos - 1] != '.');
-    size_t end = pos + name.size();
-    bool after_ok = end >= code.size() || !identChar(code[end]);
-    if (before_ok && after_ok) ++n;
+  while (n < line.size() && line[n] == '\t') ++n;
+  return n;
+}
+
+/// Whether the occurrence of a name at pos in line only writes it: the name
+/// stands on the left of a plain assignment ("x = ...", "x, y = ...") or is
+/// incremented ("x++"). Gno does not count a write as a use.
+bool onlyWrites(const std::string& line, size_t pos, size_t len) {
+  size_t end = pos + len;
+  if (line.compare(end, 2, "++") == 0 || line.compare(end, 2, "--") == 0) return true;
+  size_t eq = line.find(" = ");
+  if (eq == std::string::npos || pos > eq) return false;
+  // Everything left of " = " must be a list of plain names.
+  for (size_t i = leadingTabs(line); i < eq; ++i) {
+    char c = line[i];
+    if (!identChar(c) && c != ',' && c != ' ') return false;
+  }
+  return true;
+}
+
+/// Reads of name as a whole identifier (not after a ".", not a mere write)
+/// in the code lines.
+size_t countReads(const std::vector<std::string>& lines, const std::string& name) {
+  size_t n = 0;
+  for (const std::string& line : lines) {
+    for (size_t pos = line.find(name); pos != std::string::npos; pos = line.find(name, pos + 1)) {
+      bool before_ok = pos == 0 || (!identChar(line[pos - 1]) && line[pos - 1] != '.');
+      size_t end = pos + name.size();
+      bool after_ok = end >= line.size() || !identChar(line[end]);
+      if (before_ok && after_ok && !onlyWrites(line, pos, name.size())) ++n;
+    }
   }
   return n;
 }
 
-/// Turns each marker into "_ = name" when the name is used nowhere but in
-/// its declarations, and drops it otherwise.
+/// Turns each marker into "_ = name" when the local it follows is read
+/// nowhere in the rest of its block, and drops it otherwise. A block ends at
+/// the first later line indented less than the declaration.
 std::string resolveUnusedMarkers(const std::string& body) {
   std::vector<std::string> lines = support::Split(body, "\n");
-  std::map<std::string, size_t> declared;
-  std::string code;
+  bool any = false;
+  for (const std::string& line : lines) any = any || line.find(kUnusedMark) != std::string::npos;
+  if (!any) return body;
+  // The code lines with strings and comments blanked, markers left empty.
+  std::vector<std::string> code;
   for (const std::string& line : lines) {
-    size_t m = line.find(kUnusedMark);
-    if (m != std::string::npos) {
-      ++declared[line.substr(m + 1)];
-    } else {
-      code += line + "\n";
-    }
+    code.push_back(line.find(kUnusedMark) != std::string::npos ? std::string() : codeOnly(line));
   }
-  if (declared.empty()) return body;
-  code = codeOnly(code);
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
@@ -68,16 +90,15 @@ std::string resolveUnusedMarkers(const std::string& body) {
       continue;
     }
     std::string name = line.substr(m + 1);
-    if (countWord(code, name) <= declared[name]) {
-      out += line.substr(0, m) + "_ = " + name + "\n";
+    size_t depth = leadingTabs(line);
+    std::vector<std::string> scope;
+    for (size_t j = i + 1; j < lines.size(); ++j) {
+      if (!code[j].empty() && leadingTabs(code[j]) < depth) break;
+      scope.push_back(code[j]);
     }
+    if (countReads(scope, name) == 0) out += line.substr(0, m) + "_ = " + name + "\n";
   }
   return out;
-}
-
-bool isIdentNamed(const ir::Expr* e, const std::string& name) {
-  const auto* id = e != nullptr ? e->As<ir::IdentExpr>() : nullptr;
-  return id != nullptr && id->Name == name;
 }
 
 /// The list ends with a return statement, also when that return is the last
@@ -135,7 +156,8 @@ void emitCtx::spliceHole(std::string& out, const ir::Hole* h, const resolve::Hol
 std::string emitCtx::bindLocalName(const std::string& name, const ir::TypeRef& t) {
   if (name == "_") return "_";
   std::string go = unexportCamel(name);
-  if (stateGoNames.count(go) > 0 || passes::isReservedWord(go) || funcs.count(name) > 0) {
+  if (stateGoNames.count(go) > 0 || passes::isReservedWord(go) ||
+      passes::isGeneratorPackageName(go) || funcs.count(name) > 0) {
     go += passes::kLocalSuffix;
   }
   for (const auto& [fname, f] : funcs) {
@@ -265,6 +287,16 @@ struct StmtWriter {
   }
 };
 
+/// Whether e is written as an untyped Gno constant for a local of type t (a
+/// number literal or a folded constant for a native integer).
+bool isUntypedConstant(const ir::Expr* e, const ir::TypeRef& t) {
+  if (e == nullptr || t.IsU256() || (t.Kind != ir::TypeKind::Uint && t.Kind != ir::TypeKind::Int)) {
+    return false;
+  }
+  if (const auto* lit = e->As<ir::LiteralExpr>()) return lit->Kind == "number";
+  return foldConstant(e).has_value();
+}
+
 std::string applyCompoundOp(emitCtx& c, const std::string& op, const std::string& l,
                             const ir::Expr* rhs, const ir::TypeRef& t) {
   std::string o = op.substr(0, op.size() - 1);
@@ -312,6 +344,10 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
     }
     if (d.Init == nullptr) {
       out += I + "var " + go + " " + c.gnoType(v.Type) + "\n";
+    } else if (isUntypedConstant(d.Init, v.Type)) {
+      // An untyped Gno constant would give the local Gno's default type (the
+      // conversion also fits a for loop's init clause).
+      out += I + go + " := " + c.gnoType(v.Type) + "(" + init_text + ")\n";
     } else {
       out += I + go + " := " + init_text + "\n";
     }
@@ -350,7 +386,14 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
   if (tuple != nullptr) {
     for (size_t i = 0; i < names.size(); ++i) {
       if (values[i].empty()) continue;
-      out += I + (names[i] == "_" ? "_ = " : names[i] + " := ") + values[i] + "\n";
+      const ir::Expr* comp = tuple->Components[i];
+      if (names[i] == "_") {
+        out += I + "_ = " + values[i] + "\n";
+      } else if (isUntypedConstant(comp, vars[i]->Type)) {
+        out += I + names[i] + " := " + c.gnoType(vars[i]->Type) + "(" + values[i] + ")\n";
+      } else {
+        out += I + names[i] + " := " + values[i] + "\n";
+      }
       if (names[i] != "_") markUnused(out, vars[i]->Name, names[i], I);
     }
     return;
@@ -408,6 +451,24 @@ void StmtWriter::assign(std::string& out, const ir::AssignStmt& a, const std::st
     }
     out += I + c.emitMapWrite(*m, value) + "\n";
     return;
+  }
+  // An element of an array kept in a mapping: the array is read, changed
+  // and stored back (a value read from the map cannot be assigned into).
+  if (const auto* ix = a.LHS != nullptr ? a.LHS->As<ir::IndexExpr>() : nullptr) {
+    if (auto m = c.unwrapMappingAccess(ix->Base);
+        m && m->value.Kind == ir::TypeKind::Array && m->value.ElemType) {
+      ir::TypeRef elem = *m->value.ElemType;
+      std::string index;
+      ir::TypeRef it = c.resolveExprType(ix->Index);
+      index = c.emitExpr(ix->Index);
+      if (it.IsU256()) index += ".Uint64()";
+      std::string cur = "arr[" + index + "]";
+      std::string value = a.Op == "=" ? c.emitExprAs(a.RHS, elem)
+                                      : applyCompoundOp(c, a.Op, cur, a.RHS, elem);
+      out += I + "{\n" + I + "\tarr := " + c.emitMapRead(*m) + "\n" + I + "\t" + cur + " = " +
+             value + "\n" + I + "\t" + c.emitMapWrite(*m, "arr") + "\n" + I + "}\n";
+      return;
+    }
   }
   ir::TypeRef t = c.resolveExprType(a.LHS);
   if (!c.isAssignable(a.LHS)) {

@@ -10,6 +10,33 @@
 #include "support/gotext.h"
 
 namespace quarn::passes {
+
+const std::vector<std::string_view> kRuntimeNames = {
+    "Assert", "CheckSignedBitsI64", "CheckUnsignedBitsU64", "ERC20Token", "FormatBool",
+    "FormatI64", "FormatU64", "KeyJoin", "MulDiv", "NewOrderedMap", "OrderedMap", "RegisterERC20",
+    "Require", "ResolveERC20", "Revert", "SafeAddI16", "SafeAddI32", "SafeAddI64", "SafeAddI8",
+    "SafeAddU16", "SafeAddU32", "SafeAddU64", "SafeAddU8", "SafeDivI16", "SafeDivI32",
+    "SafeDivI64", "SafeDivI8", "SafeDivU16", "SafeDivU32", "SafeDivU64", "SafeDivU8",
+    "SafeERC20Transfer", "SafeERC20TransferFrom", "SafeModI16", "SafeModI32", "SafeModI64",
+    "SafeModI8", "SafeModU16", "SafeModU32", "SafeModU64", "SafeModU8", "SafeMulI16",
+    "SafeMulI32", "SafeMulI64", "SafeMulI8", "SafeMulU16", "SafeMulU32", "SafeMulU64",
+    "SafeMulU8", "SafeNegI16", "SafeNegI32", "SafeNegI64", "SafeNegI8", "SafePowI64",
+    "SafePowU64", "SafeSubI16", "SafeSubI32", "SafeSubI64", "SafeSubI8", "SafeSubU16",
+    "SafeSubU32", "SafeSubU64", "SafeSubU8", "U256", "U256FromString", "U256FromU64", "U256Zero",
+    "WrapPowU64", "add256", "add64", "avlInsert", "avlNode", "balanceFactor", "div128",
+    "divMod256", "divMod512", "divWords", "erc20Registry", "leadingZeros64", "maxInt16",
+    "maxInt32", "maxInt64", "maxInt8", "minInt16", "minInt32", "minInt64", "minInt8", "mul256",
+    "mul64", "mulI64OrPanic", "nodeHeight", "registryWritable", "rotateLeft", "rotateRight",
+    "sub256", "sub64", "updateHeight",
+};
+
+bool isGeneratorPackageName(std::string_view word) {
+  for (std::string_view n : kGeneratorPackageNames) {
+    if (n == word && n != "Render") return true;
+  }
+  return false;
+}
+
 namespace {
 
 // Unicode simple case mapping of one code point. glibc's C.UTF-8 locale

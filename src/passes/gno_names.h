@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarn::passes {
 
@@ -24,7 +25,17 @@ inline constexpr std::string_view kLocalSuffix = "Local";
 /// Package-level names the generator declares in every package: the Render
 /// page and the names of the packages it imports.
 inline constexpr std::string_view kGeneratorPackageNames[] = {
-    "Render", "chain", "banker", "runtime", "unsafe", "solrt", "strconv"};
+    "Render", "chain", "banker", "runtime", "unsafe", "solrt", "strconv", "time"};
+
+/// The package-level names of the runtime library. Merged into a package
+/// (solrt_gen.gno), they share its name space, so the contract's own
+/// declarations keep clear of them. A codegen test checks the list against
+/// the runtime's sources.
+extern const std::vector<std::string_view> kRuntimeNames;
+
+/// Whether word is the name of a package that generated code imports; a
+/// parameter or local of that name would hide the package.
+bool isGeneratorPackageName(std::string_view word);
 /// State the generator declares for a constructor with arguments: who
 /// deployed the realm, and whether Init has run.
 inline constexpr std::string_view kDeployerVar = "deployer";

@@ -24,7 +24,9 @@ void namePackages(ir::Module& module) {
   PackageNames pkgs;
   for (bool packaged : {true, false}) {
     for (ir::Contract* c : module.Contracts) {
-      if (getsPackage(*c) == packaged) c->GoPkgName = pkgs.Take(sanitizePkgName(c->Name));
+      if (!c->Support && getsPackage(*c) == packaged) {
+        c->GoPkgName = pkgs.Take(sanitizePkgName(c->Name));
+      }
     }
   }
 }
@@ -37,6 +39,7 @@ void nameContract(ir::Module& module, ir::Contract& c) {
   // lock, the struct helpers), so that no declaration of the contract's own
   // takes those names.
   for (std::string_view n : kGeneratorPackageNames) names.Take(std::string(n));
+  for (std::string_view n : kRuntimeNames) names.Take(std::string(n));
   std::set<std::string> state_names;
   auto reserve_var = [&](std::string_view n) {
     names.Take(std::string(n));
@@ -83,7 +86,7 @@ void nameContract(ir::Module& module, ir::Contract& c) {
       ir::Param& p = f->Params[k];
       std::string n = p.Name.empty() ? "arg" + std::to_string(k) : p.Name;
       std::string go = sanitizeLocalIdent(n);
-      if (state_names.count(go) > 0) go += kParamSuffix;
+      if (state_names.count(go) > 0 || isGeneratorPackageName(go)) go += kParamSuffix;
       p.GoName = go;
     }
     for (ir::Param& r : f->Returns) {
@@ -158,7 +161,9 @@ ir::Function* synthesizeGetter(ir::Module& module, const ir::StateVar& var) {
 
 Status NamingPass::Run(ir::Module& module) const {
   namePackages(module);
-  for (ir::Contract* c : module.Contracts) nameContract(module, *c);
+  for (ir::Contract* c : module.Contracts) {
+    if (!c->Support) nameContract(module, *c);
+  }
   return Ok();
 }
 

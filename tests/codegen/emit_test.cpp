@@ -332,12 +332,14 @@ TEST_F(EmitTest, ArithmeticAtEveryWidthCheckedAndUnchecked) {
        "int32(solrt.CheckSignedBitsI64(solrt.SafeAddI64(int64(l), int64(r)), 24))"},
       {"-", I(40), false, "solrt.CheckSignedBitsI64(solrt.SafeSubI64(int64(l), int64(r)), 40)"},
       // Unchecked: Gno's wrapping operators, masked to odd unsigned widths;
-      // division by zero still reverts.
+      // division by zero still reverts (Gno's own panic), and
+      // type(int8).min / -1 wraps as in Solidity.
       {"+", U(8), true, "(l + r)"},
       {"*", I(32), true, "(l * r)"},
       {"+", U(24), true, "((l + r) & 0xffffff)"},
-      {"/", U(8), true, "solrt.SafeDivU8(l, r)"},
-      {"%", U(24), true, "uint32(solrt.SafeModU64(uint64(l), uint64(r)))"},
+      {"/", U(8), true, "(l / r)"},
+      {"/", I(8), true, "(l / r)"},
+      {"%", U(24), true, "(l % r)"},
       // Powers of native widths.
       {"**", U(64), false, "solrt.SafePowU64(uint64(l), r)"},
       {"**", U(8), false, "uint8(solrt.CheckUnsignedBitsU64(solrt.SafePowU64(uint64(l), r), 8))"},
@@ -1107,8 +1109,6 @@ TEST_F(EmitTest, FoldsConstantExpressions) {
 }
 
 TEST_F(EmitTest, FoldsTheComplementOfAConstant) {
-  GTEST_SKIP() << "generator fault: foldConstant does not fold ~ (emit.h says it does), so "
-                  "`int64 x = ~5;` becomes a hole instead of -6";
   EXPECT_EQ(foldConstant(Un("~", Num("5"), IntConst()))->Decimal(), "-6");
 }
 

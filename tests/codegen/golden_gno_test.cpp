@@ -115,43 +115,29 @@ TEST(GoldenGnoTest, EveryGoldenPackageCompilesAndPassesItsSmokeTest) {
   ExpectPackagesPass(sols);
 }
 
-// Fixtures under golden/faults show generator faults: packages that gno
-// rejects. Each test expects the package to compile; once the generator is
-// fixed, drop the skip (and move the fixture up beside the golden files,
-// with its .gno written by the update mode).
+// Fixtures under codegen/regressions each once made a package that gno
+// rejected; each must now compile and pass its smoke test.
 std::string FaultFixture(const std::string& name) {
-  return quarn::testing::TestdataPath("codegen/golden/faults/" + name + ".sol");
+  return quarn::testing::TestdataPath("codegen/regressions/" + name + ".sol");
 }
 
-TEST(GoldenGnoFaultTest, NativeLocalsInitialisedWithConstantsCompile) {
-  GTEST_SKIP() << "generator fault: `uint64 i = 0` becomes `i := 0`, a Gno int, which then "
-                  "meets uint64 operands (also tuple declarations and folded constants)";
+TEST(GeneratorRegressionTest, NativeLocalsInitialisedWithConstantsCompile) {
   ExpectPackagesPass({FaultFixture("literal_locals")});
 }
 
-TEST(GoldenGnoFaultTest, ImportedRuntimeIsNotImportedUnused) {
-  GTEST_SKIP() << "generator fault: with EmbedRuntime=false a contract flagged UsesSolrt (an "
-                  "event) imports solrt although its text calls nothing of it";
+TEST(GeneratorRegressionTest, ImportedRuntimeIsNotImportedUnused) {
   ExpectPackagesPass({FaultFixture("unused_solrt")});
 }
 
-TEST(GoldenGnoFaultTest, LocalsThatAreOnlyAssignedCompile) {
-  GTEST_SKIP() << "generator fault: a local that is assigned but never read, or a name "
-                  "declared in two blocks and read in one, gets no `_ = x` (an assignment or "
-                  "the other block's read counts as a use), and gno rejects it as unused";
+TEST(GeneratorRegressionTest, LocalsThatAreOnlyAssignedCompile) {
   ExpectPackagesPass({FaultFixture("unused_locals")});
 }
 
-TEST(GoldenGnoFaultTest, NamesOfTheMergedRuntimeAreNotRedeclared) {
-  GTEST_SKIP() << "generator fault: with the runtime merged (solrt_gen.gno), a contract "
-                  "function named rotateLeft or MulDiv is declared a second time in the package "
-                  "(gno then calls the runtime's rotateLeft: wrong arguments)";
+TEST(GeneratorRegressionTest, NamesOfTheMergedRuntimeAreNotRedeclared) {
   ExpectPackagesPass({FaultFixture("runtime_names")});
 }
 
-TEST(GoldenGnoFaultTest, NamesOfUsedPackagesAreNotShadowed) {
-  GTEST_SKIP() << "generator fault: a state variable, parameter or local named time, chain or "
-                  "runtime shadows the package that block.timestamp, emit or block.number use";
+TEST(GeneratorRegressionTest, NamesOfUsedPackagesAreNotShadowed) {
   ExpectPackagesPass({FaultFixture("package_names")});
 }
 
