@@ -66,18 +66,13 @@ const std::vector<KnownFailure>& KnownFailures() {
        {"c019_numbers/puzzles19", "c048_numbers/puzzles48", "c077_numbers/numbertheory77",
         "c106_numbers/puzzles106", "c135_numbers/numbertheory135", "c164_numbers/numbertheory164",
         "c193_numbers/puzzles193", "c222_numbers/sequences222", "c076_pricefeed/oracle76",
-        "c134_pricefeed/pricefeed134", "c163_pricefeed/pricefeed163"}},
+        "c134_pricefeed/pricefeed134", "c163_pricefeed/pricefeed163",
+        "stage_codegen_golden_faults_literal_locals/literallocals"}},
       // `uint8 bit; require(bit < 256)`: Solidity compares in a type wide enough for the
       // constant; the Go comparison keeps uint8 and the constant overflows it.
       {"narrow value compared with a constant beyond its width",
        {"c029_token/token29", "c037_mathlib/calculator37", "c100_pair/pair100",
         "c101_escrow/safepurchase101", "c153_mathlib/geometry153", "c218_crowdfund/kickstart218"}},
-      // Contracts named with one letter (A, B, X, ...) become one-letter packages, which gno
-      // refuses: invalid package name "a".
-      {"one-letter package name",
-       {"stage_passes_c3_cycle_a/x", "stage_passes_c3_cycle_a/y", "stage_passes_c3_cycle_b/y",
-        "stage_passes_c3_super/a", "stage_passes_c3_super/b", "stage_passes_c3_super/c",
-        "stage_passes_c3_super/d", "stage_passes_c3_ctor/h", "stage_passes_c3_ctor/t"}},
       // `contract Leaf is Mid {}` where Mid's constructor header passes NeedsArg(7), and
       // `constructor() Seeded(makeSeed(), 3)`: the base constructor call is a hole
       // (UNRESOLVED_BASE_CONSTRUCTOR, UNSUPPORTED_CALL) inside init, which panics at load.
@@ -88,9 +83,26 @@ const std::vector<KnownFailure>& KnownFailures() {
       // (UNSUPPORTED_CONVERSION) in a state initialiser, which panics at load.
       {"short address literal as a state initialiser is a hole that panics at load",
        {"stage_analyzer_holes/holes"}},
-      // `(uint256 a, uint256 b) = pair(); (a, b) = pair();`: variables of a tuple
-      // declaration that are only written again: "declared and not used: a".
-      {"tuple-declared locals that are never read", {"stage_ir_bodies/rows"}},
+      // `(uint256 a, uint256 b) = pair(); (a, b) = pair();`, `uint64 a = v; a = v + 1;`:
+      // locals that are only written again: "declared and not used: a" (an assignment is
+      // not a use in Go).
+      {"locals that are assigned but never read",
+       {"stage_ir_bodies/rows", "stage_codegen_golden_faults_unused_locals/unusedlocals"}},
+      // `mapping(uint256 => uint8[9]) boards; boards[id][cell] = 1;`: the element is written
+      // through the mapping's getter, `mapGetArr9Uint8(boards, id.String())[cell] = ...`, a
+      // copy that Go cannot assign to (neither addressable nor a map index expression).
+      {"element of a fixed array held in a mapping written through the getter's copy",
+       {"c028_game/board28", "c057_game/arena57", "c086_game/tictactoe86", "c115_game/tictactoe115",
+        "c144_game/tictactoe144", "c173_game/board173", "c202_game/tictactoe202",
+        "c231_game/arena231"}},
+      // `uint256 public time;` and locals named time or chain: the names meet the packages
+      // the generated text imports ("time already declared through import of package time").
+      {"declarations named like an imported package",
+       {"stage_codegen_golden_faults_package_names/packagenames"}},
+      // `function rotateLeft(uint64, uint64)`: the name meets a helper of the merged runtime
+      // ("not enough arguments in call to rotateLeft").
+      {"declarations named like the merged runtime's own",
+       {"stage_codegen_golden_faults_runtime_names/runtimenames"}},
       // `(xs, g);` as a statement is written `_ = xs, g`: "assignment mismatch".
       {"tuple expression as a statement", {"stage_ir_types/types"}},
   };
