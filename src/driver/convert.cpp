@@ -255,7 +255,8 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
   for (int64_t attempt = 0; attempt <= limit; ++attempt) {
     attempts = attempt + 1;
     model->startAttempt();
-    report(opts.Progress, attemptText(attempt, limit));
+    // Only assisted mode with verification ever makes a second attempt.
+    report(opts.Progress, attemptText(attempt, assisted && verifying ? limit : 0));
     Result<std::vector<codegen::OutputFile>> generated =
         codegen::NewGenerator(gen_opts)->GenerateContext(ctx, module);
     if (!generated.ok()) return failed(std::move(generated).take_error());

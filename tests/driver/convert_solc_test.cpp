@@ -103,7 +103,8 @@ TEST_F(ConvertModuleTest, OffModeVerifiesOnlyWhenAsked) {
     EXPECT_EQ(got.Res->TotalHoles, 2);
     EXPECT_EQ(got.Res->FromStub, 2);
     EXPECT_EQ(got.Res->FromAI, 0);
-    EXPECT_EQ(got.Res->VerifyOutput, verify ? "=== RUN   TestCompiles\nok      " + out_ + "\n" : "");
+    const std::string gno_said = "=== RUN   TestCompiles\nok      " + out_ + "\n";
+    EXPECT_EQ(got.Res->VerifyOutput, verify ? gno_said : "");
     EXPECT_TRUE(resolver_->asked.empty()) << "off mode asked the model";
     EXPECT_NE(Source().find(kStub + hole_ids_[0]), std::string::npos);
     std::vector<std::string> paths;
@@ -136,7 +137,7 @@ TEST_F(ConvertModuleTest, OffModeFailureIsFinal) {
   ConvertOutcome got = Run(o);
   ASSERT_TRUE(got.Res.has_value());
   ASSERT_FALSE(got.ok());
-  const std::string failure = "=== RUN   TestCompiles\n" + out_ + ": undefined: BROKEN\nFAIL";
+  const std::string failure = BrokenFailure();
   EXPECT_EQ(got.Err->Message(), "verification failed:\n" + failure);
   EXPECT_TRUE(got.Err->HasCauseMessage("gno test falló: exit status 1"));
   EXPECT_EQ(got.Res->Attempts, 1);

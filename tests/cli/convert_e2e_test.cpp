@@ -1,0 +1,570 @@
+// quarn convert end to end: the built binary, the real solcjs and the real
+// gno, and in assisted mode a real chat-completions server on 127.0.0.1 that
+// this test runs and scripts. Each gno start costs seconds, so every case
+// here verifies as few packages as it can.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/go_json.h"
+#include "support/subprocess.h"
+#include "test_support.h"
+
+namespace quarn::cli {
+namespace {
+namespace fs = std::filesystem;
+using quarn::testing::GnoPath;
+using quarn::testing::ReadFile;
+using quarn::testing::SolcjsPath;
+using quarn::testing::SourceDir;
+using quarn::testing::TempDir;
+
+std::string Fixture(const std::string& rel) {
+  return SourceDir() + "/tests/driver/testdata/" + rel;
+}
+
+support::ProcessResult runQuarn(const std::vector<std::string>& args, const std::string& dir = "",
+                                const std::vector<std::string>& env = {}) {
+  support::Command cmd;
+  cmd.argv = {testing::QuarnBinary()};
+  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
+  cmd.dir = dir;
+  cmd.env = env;
+  auto r = support::Run(cmd);
+  EXPECT_TRUE(r.ok()) << r.error().Message();
+  return r.ok() ? *r : support::ProcessResult{};
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+bool contains(const std::string& s, const std::string& part) {
+  return s.find(part) != std::string::npos;
+}
+
+// ---- A chat-completions server ------------------------------------------------
+
+// One request as the server read it.
+struct SeenRequest {
+  std::string target;
+  std::map<std::string, std::string> headers;  // names lower-cased
+  std::string body;
+};
+
+// A real HTTP/1.1 server on 127.0.0.1 (a port the system picks) that answers
+// every POST with the next scripted reply content (the last one repeats) as
+// a chat-completions response, one connection at a time on its own thread,
+// and records what it was sent. Every wait is bounded.
+class ChatServer {
+ public:
+  explicit ChatServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
+    listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (listen_fd_ < 0 ||
+        ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listen_fd_, 8) != 0) {
+      ADD_FAILURE() << "cannot listen on 127.0.0.1";
+      return;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~ChatServer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listen_fd_ >= 0) ::close(listen_fd_);
+  }
+
+  std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1"; }
+
+  std::vector<SeenRequest> requests() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return requests_;
+  }
+
+ private:
+  void serve() {
+    while (!stop_) {
+      pollfd p{listen_fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      int fd = ::accept(listen_fd_, nullptr, nullptr);
+      if (fd < 0) continue;
+      SeenRequest req;
+      if (readRequest(fd, req)) {
+        size_t n;
+        {
+          std::lock_guard<std::mutex> lock(mu_);
+          requests_.push_back(req);
+          n = requests_.size();
+        }
+        std::string body = "{\"id\":\"x\",\"model\":\"scripted-7b\",\"choices\":[{\"index\":0,"
+                           "\"message\":{\"role\":\"assistant\",\"content\":";
+        support::AppendJSONString(body, replies_[std::min(n, replies_.size()) - 1]);
+        body += "}}]}";
+        std::string resp = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                           "Connection: close\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n\r\n" + body;
+        for (std::string_view rest = resp; !rest.empty();) {
+          ssize_t w = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
+          if (w <= 0) break;
+          rest.remove_prefix(static_cast<size_t>(w));
+        }
+      }
+      ::close(fd);
+    }
+  }
+
+  // Reads the head and a Content-Length body, for at most 5 seconds.
+  bool readRequest(int fd, SeenRequest& req) {
+    std::string data;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    size_t head_end = std::string::npos;
+    size_t need = 0;
+    while (std::chrono::steady_clock::now() < until && !stop_) {
+      if (head_end != std::string::npos && data.size() >= head_end + 4 + need) break;
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      char buf[65536];
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) return false;
+      data.append(buf, static_cast<size_t>(n));
+      if (head_end == std::string::npos &&
+          (head_end = data.find("\r\n\r\n")) != std::string::npos) {
+        std::string head = data.substr(0, head_end);
+        size_t eol = head.find("\r\n");
+        std::string first = head.substr(0, eol);
+        req.target = first.substr(first.find(' ') + 1);
+        req.target = req.target.substr(0, req.target.rfind(' '));
+        for (size_t at = eol + 2; eol != std::string::npos && at < head.size();) {
+          size_t end = std::min(head.find("\r\n", at), head.size());
+          std::string line = head.substr(at, end - at);
+          size_t colon = line.find(':');
+          std::string name = line.substr(0, colon);
+          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          size_t v = line.find_first_not_of(' ', colon + 1);
+          req.headers[name] = v == std::string::npos ? "" : line.substr(v);
+          at = end + 2;
+        }
+        if (req.headers.count("content-length")) need = std::stoul(req.headers["content-length"]);
+      }
+    }
+    if (head_end == std::string::npos || data.size() < head_end + 4 + need) return false;
+    req.body = data.substr(head_end + 4, need);
+    return true;
+  }
+
+  std::vector<std::string> replies_;
+  int listen_fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  mutable std::mutex mu_;
+  std::vector<SeenRequest> requests_;
+};
+
+// The user message of a recorded chat request.
+std::string userMessage(const SeenRequest& req) {
+  nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
+  if (body.is_discarded() || !body.contains("messages") || body["messages"].size() != 2) {
+    ADD_FAILURE() << "not a chat request: " << req.body;
+    return "";
+  }
+  return body["messages"][1]["content"].get<std::string>();
+}
+
+// A loopback port nothing listens on.
+int closedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+// ---- A terminal for standard error --------------------------------------------
+
+struct TerminalRun {
+  int exit_code = -1;
+  std::string out;       // standard output (a file)
+  std::string terminal;  // what reached the terminal on standard error
+};
+
+// Runs quarn with standard error on a fresh pseudo-terminal (in raw mode, so
+// the text arrives unchanged) and standard output in a file. The child
+// inherits our descriptors 1 and 2, which point there for the duration.
+TerminalRun runOnTerminal(const std::vector<std::string>& args, const std::string& dir) {
+  TerminalRun res;
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal";
+    return res;
+  }
+  int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+  termios t{};
+  tcgetattr(slave, &t);
+  cfmakeraw(&t);
+  tcsetattr(slave, TCSANOW, &t);
+  TempDir tmp;
+  const std::string out_path = (tmp.path() / "stdout").string();
+  int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+  // Whatever reaches the terminal is read while quarn runs, so it can never
+  // block on a full terminal buffer.
+  std::string seen;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    char buf[4096];
+    while (true) {
+      pollfd p{master, POLLIN, 0};
+      int ready = ::poll(&p, 1, 20);
+      if (ready > 0) {
+        ssize_t n = ::read(master, buf, sizeof buf);
+        if (n > 0) {
+          seen.append(buf, static_cast<size_t>(n));
+          continue;
+        }
+      }
+      if (done) break;
+    }
+  });
+
+  std::fflush(stdout);
+  std::fflush(stderr);
+  int saved_out = ::dup(1);
+  int saved_err = ::dup(2);
+  ::dup2(out_fd, 1);
+  ::dup2(slave, 2);
+  support::Command cmd;
+  cmd.argv = {testing::QuarnBinary()};
+  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
+  cmd.dir = dir;
+  cmd.inherit_stdio = true;
+  auto r = support::Run(cmd);
+  ::dup2(saved_out, 1);
+  ::dup2(saved_err, 2);
+  ::close(saved_out);
+  ::close(saved_err);
+  ::close(out_fd);
+  ::close(slave);
+  done = true;
+  reader.join();
+  ::close(master);
+  EXPECT_TRUE(r.ok()) << r.error().Message();
+  res.exit_code = r.ok() ? r->exit_code : -1;
+  res.out = ReadFile(out_path);
+  res.terminal = seen;
+  return res;
+}
+
+// ---- The bundled examples ------------------------------------------------------
+
+// Both examples convert with no hole and pass gno as the README shows. The
+// Foundry one runs with standard error on a terminal, which shows one line
+// per stage; the other, with standard error in a pipe, shows none.
+TEST(ConvertCommand, ExamplesConvertAndPassGno) {
+  TempDir tmp;
+  const std::string solc = SolcjsPath();
+  const std::string gno = GnoPath();
+
+  const std::string token_out = (tmp.path() / "token").string();
+  auto token = runQuarn({"convert", "examples/token", "-o", token_out, "--verify", "--solc", solc,
+                         "--gno", gno},
+                        SourceDir());
+  EXPECT_EQ(token.exit_code, 0) << token.out << token.err;
+  EXPECT_EQ(token.err, "");
+  EXPECT_TRUE(startsWith(token.out, "quarn convert: generated 8 files in " + token_out +
+                                        " (attempts: 1)\n"
+                                        "  - ownable/gnomod.toml\n"
+                                        "  - ownable/ownable.gno\n"
+                                        "  - ownable/solrt_gen.gno\n"
+                                        "  - ownable/ownable_test.gno\n"
+                                        "  - token/gnomod.toml\n"
+                                        "  - token/token.gno\n"
+                                        "  - token/solrt_gen.gno\n"
+                                        "  - token/token_test.gno\n"
+                                        "=== RUN   TestOwnableCompiles\n"))
+      << token.out;
+  EXPECT_TRUE(contains(token.out, "--- PASS: TestTokenCompiles")) << token.out;
+  EXPECT_FALSE(contains(token.out, "Holes:"));
+
+  const std::string vault_out = (tmp.path() / "vault").string();
+  TerminalRun vault = runOnTerminal({"convert", "examples/vault", "-o", vault_out, "--verify",
+                                     "--solc", solc, "--gno", gno},
+                                    SourceDir());
+  EXPECT_EQ(vault.exit_code, 0) << vault.out << vault.terminal;
+  EXPECT_TRUE(startsWith(vault.out, "quarn convert: generated 4 files in " + vault_out +
+                                        " (attempts: 1)\n"
+                                        "  - gnomod.toml\n"
+                                        "  - vault.gno\n"
+                                        "  - solrt_gen.gno\n"
+                                        "  - vault_test.gno\n"
+                                        "=== RUN   TestVaultCompiles\n"
+                                        "--- PASS: TestVaultCompiles"))
+      << vault.out;
+  EXPECT_EQ(vault.terminal, "quarn convert: compiling\n"
+                            "quarn convert: lowering 3 source file(s)\n"
+                            "quarn convert: running passes\n"
+                            "quarn convert: generating\n"
+                            "quarn convert: writing 4 files to " + vault_out + "\n"
+                            "quarn convert: verifying package 1 of 1 (" + vault_out + ")\n");
+  // The OpenZeppelin imports came from the shims, through the remapping.
+  EXPECT_FALSE(fs::exists(SourceDir() + "/examples/vault/lib"));
+}
+
+TEST(ConvertCommand, FailingGeneratedTestExitsOneAfterTheSummary) {
+  TempDir tmp;
+  const std::string out = (tmp.path() / "out").string();
+  auto r = runQuarn({"convert", Fixture("broken/Broken.sol"), "-o", out, "--verify", "--solc",
+                     SolcjsPath(), "--gno", GnoPath()});
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string summary = "quarn convert: generated 4 files in " + out +
+                              " (attempts: 1)\n  - gnomod.toml\n  - broken.gno\n"
+                              "  - solrt_gen.gno\n  - broken_test.gno\n";
+  EXPECT_TRUE(startsWith(r.out, summary)) << r.out;
+  // gno's report follows the summary on standard output ...
+  EXPECT_TRUE(contains(r.out.substr(summary.size()), "Broken: cannot deploy")) << r.out;
+  // ... and the error, with the same report, comes last.
+  EXPECT_TRUE(startsWith(r.err, "error: verification failed:\n")) << r.err;
+  EXPECT_TRUE(contains(r.err, "Broken: cannot deploy")) << r.err;
+  EXPECT_TRUE(fs::exists(out + "/broken.gno")) << "the package is kept for inspection";
+}
+
+TEST(ConvertCommand, EmptyOutputFolderWritesNothing) {
+  TempDir tmp;
+  // Nothing is verified either: the gno named here does not exist.
+  auto r = runQuarn({"convert", Fixture("holes/Holes.sol"), "-o", "", "--verify", "--gno",
+                     "/nonexistent/gno", "--solc", SolcjsPath()},
+                    tmp.str());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "quarn convert: generated 4 files in  (attempts: 1)\n"
+            "  - gnomod.toml\n  - holes.gno\n  - solrt_gen.gno\n  - holes_test.gno\n"
+            "Holes: 2 total (lock: 0, ai: 0, TODO stubs: 2)\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::is_empty(tmp.path()));
+}
+
+// Each bad input gives its error before anything is written.
+TEST(ConvertCommand, BadInputLeavesNothingBehind) {
+  TempDir tmp;
+  tmp.Write("empty/notes.txt", "no Solidity here\n");
+  tmp.Write("Bad.sol", "// SPDX-License-Identifier: MIT\npragma solidity ^0.8.20;\n"
+                       "contract Bad { function f( }\n");
+  tmp.Write("blocked", "a file, not a folder\n");
+  const std::string holes = Fixture("holes/Holes.sol");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err_prefix;
+  };
+  const Case cases[] = {
+      {"missing file",
+       {"missing.sol", "-o", "out"},
+       "error: no se pudo leer \"missing.sol\": stat missing.sol: no such file or directory\n"},
+      {"no Solidity in the folder",
+       {"empty", "-o", "out"},
+       "error: no se encontraron archivos .sol en las rutas indicadas\n"},
+      {"compile error", {"Bad.sol", "-o", "out"}, "error: errores de compilación solc:\n"},
+      {"output folder is a file",
+       {holes, "-o", "blocked"},
+       "error: mkdir blocked: mkdir blocked: not a directory\n"},
+      {"output folder below a file",
+       {holes, "-o", "blocked/out"},
+       "error: stat blocked/out: stat blocked/out: not a directory\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"convert", "--solc", SolcjsPath()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = runQuarn(args, tmp.str());
+    EXPECT_EQ(r.exit_code, 1) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_TRUE(startsWith(r.err, c.err_prefix)) << c.name << ": " << r.err;
+    EXPECT_FALSE(fs::exists(tmp.path() / "out")) << c.name;
+    EXPECT_EQ(ReadFile((tmp.path() / "blocked").string()), "a file, not a folder\n") << c.name;
+  }
+  EXPECT_TRUE(contains(runQuarn({"convert", "--solc", SolcjsPath(), "Bad.sol"}, tmp.str()).err,
+                       "ParserError"));
+
+  // A negative retry count is no error: it means no retry.
+  auto negative = runQuarn({"convert", "--max-retries", "-1", "-o", "", "--solc", SolcjsPath(),
+                            holes},
+                           tmp.str());
+  EXPECT_EQ(negative.exit_code, 0) << negative.err;
+  EXPECT_TRUE(startsWith(negative.out, "quarn convert: generated 4 files in  (attempts: 1)\n"));
+}
+
+// ---- Assisted mode ---------------------------------------------------------------
+
+const char kRight[] = "stored = v";
+const char kWrong[] = "stored = v + 1";  // U256 has no + in Gno: the package does not compile
+const char kStubLine[] = "panic(\"UNSUPPORTED_YUL\") // TODO(quarn): review hole ";
+
+class AssistedConvert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out_ = (tmp_.path() / "out").string();
+    lock_ = (tmp_.path() / "quarn.lock").string();
+  }
+
+  // quarn convert --ai=assist of the one-hole fixture, verified by the real
+  // gno, with the endpoint and any other flags given.
+  support::ProcessResult convert(const std::vector<std::string>& flags,
+                                 const std::vector<std::string>& env = {}) {
+    std::vector<std::string> args = {"convert", Fixture("asm/Asm.sol"), "--ai=assist",
+                                     "-o",      out_,                    "--lockfile",
+                                     lock_,     "--solc",                SolcjsPath(),
+                                     "--gno",   GnoPath()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    // The test's own environment must not choose the model: the four
+    // variables are empty (which counts as unset) unless env sets them.
+    std::map<std::string, std::string> vars = {{"QUARN_AI_ENDPOINT", ""},
+                                               {"QUARN_AI_MODEL", ""},
+                                               {"QUARN_AI_API_KEY", ""},
+                                               {"OPENAI_API_KEY", ""}};
+    for (const std::string& e : env) vars[e.substr(0, e.find('='))] = e.substr(e.find('=') + 1);
+    std::vector<std::string> full;
+    for (const auto& [name, value] : vars) full.push_back(name + "=" + value);
+    return runQuarn(args, tmp_.str(), full);
+  }
+
+  std::string source() { return ReadFile(out_ + "/asm.gno"); }
+
+  std::string summary(int attempts) {
+    return "quarn convert: generated 4 files in " + out_ + " (attempts: " +
+           std::to_string(attempts) +
+           ")\n  - gnomod.toml\n  - asm.gno\n  - solrt_gen.gno\n  - asm_test.gno\n";
+  }
+
+  TempDir tmp_;
+  std::string out_;
+  std::string lock_;
+};
+
+// The model's first answer passes: it is spliced in, committed to the
+// lockfile, and a second run takes it from there without any HTTP request.
+TEST_F(AssistedConvert, FirstAnswerPassesAndTheLockfileServesTheNextRun) {
+  ChatServer server({kRight});
+  auto first = convert({"--ai-endpoint", server.endpoint()});
+  EXPECT_EQ(first.exit_code, 0) << first.out << first.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_TRUE(startsWith(first.out,
+                         summary(1) + "Holes: 1 total (lock: 0, ai: 1, TODO stubs: 0)\n"))
+      << first.out;
+  EXPECT_TRUE(contains(first.out, "--- PASS: TestAsmCompiles")) << first.out;
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].target, "/v1/chat/completions");
+  EXPECT_TRUE(contains(userMessage(server.requests()[0]), "sstore(stored.slot, v)"));
+  EXPECT_TRUE(contains(source(), " model=scripted-7b source=ai\n\tstored = v\n")) << source();
+
+  nlohmann::json lock = nlohmann::json::parse(ReadFile(lock_), nullptr, false);
+  ASSERT_FALSE(lock.is_discarded()) << ReadFile(lock_);
+  ASSERT_EQ(lock["entries"].size(), 1u);
+  const nlohmann::json& entry = lock["entries"].begin().value();
+  EXPECT_EQ(entry["gno_code"], kRight);
+  EXPECT_EQ(entry["verified"], true);
+  EXPECT_EQ(entry["model"], "scripted-7b");
+
+  // The endpoint now comes from the environment; it is never called.
+  auto second = convert({}, {"QUARN_AI_ENDPOINT=" + server.endpoint()});
+  EXPECT_EQ(second.exit_code, 0) << second.out << second.err;
+  EXPECT_TRUE(startsWith(second.out,
+                         summary(1) + "Holes: 1 total (lock: 1, ai: 0, TODO stubs: 0)\n"))
+      << second.out;
+  EXPECT_EQ(server.requests().size(), 1u) << "the second run asked the model";
+  EXPECT_TRUE(contains(source(), " source=lock\n\tstored = v\n")) << source();
+}
+
+// A wrong answer fails gno; the model hears gno's error and answers again;
+// the second answer passes and only it reaches the lockfile. Endpoint, model
+// and key come from the environment.
+TEST_F(AssistedConvert, WrongThenRightPassesOnTheSecondAttempt) {
+  ChatServer server({kWrong, kRight});
+  auto r = convert({}, {"QUARN_AI_ENDPOINT=" + server.endpoint(), "QUARN_AI_MODEL=tiny-coder",
+                        "OPENAI_API_KEY=sk-local"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(startsWith(r.out, summary(2) + "Holes: 1 total (lock: 0, ai: 1, TODO stubs: 0)\n"))
+      << r.out;
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].headers.at("authorization"), "Bearer sk-local");
+  EXPECT_EQ(nlohmann::json::parse(requests[0].body)["model"], "tiny-coder");
+  EXPECT_FALSE(contains(userMessage(requests[0]), "PREVIOUS ATTEMPT FAILED"));
+  const std::string retry = userMessage(requests[1]);
+  EXPECT_TRUE(contains(retry, "PREVIOUS ATTEMPT FAILED `gno test` WITH ERROR:\n")) << retry;
+  EXPECT_TRUE(contains(retry, "asm.gno")) << "gno's error is not in the retry: " << retry;
+
+  nlohmann::json lock = nlohmann::json::parse(ReadFile(lock_), nullptr, false);
+  ASSERT_FALSE(lock.is_discarded());
+  ASSERT_EQ(lock["entries"].size(), 1u);
+  EXPECT_EQ(lock["entries"].begin().value()["gno_code"], kRight);
+  EXPECT_FALSE(contains(source(), kWrong));
+}
+
+// Answers that never compile: the retries run out, the package is written
+// with the stub, the error says so, and the lockfile is left alone.
+TEST_F(AssistedConvert, AnswersThatNeverCompileRevertToStubs) {
+  const std::string earlier = "{\n  \"version\": \"1\",\n  \"entries\": {}\n}\n";
+  testing::WriteFile(lock_, earlier);
+  ChatServer server({kWrong});
+  auto r = convert({"--ai-endpoint", server.endpoint(), "--max-retries", "1"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(startsWith(r.out, summary(2) + "Holes: 1 total (lock: 0, ai: 0, TODO stubs: 1)\n"))
+      << r.out;
+  EXPECT_TRUE(startsWith(
+      r.err, "error: verification failed after 2 AI attempt(s); reverted to safe TODO stubs:\n"))
+      << r.err;
+  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_TRUE(contains(source(), kStubLine)) << source();
+  EXPECT_FALSE(contains(source(), kWrong));
+  EXPECT_TRUE(fs::exists(out_ + "/asm_test.gno"));
+  EXPECT_EQ(ReadFile(lock_), earlier);
+}
+
+// No model answers: the hole keeps its stub, the package is written and
+// verified, and the run reports the failure with exit status 1.
+TEST_F(AssistedConvert, ServerDownKeepsTheStubAndReportsIt) {
+  const std::string endpoint = "http://127.0.0.1:" + std::to_string(closedPort()) + "/v1";
+  auto r = convert({"--ai-endpoint", endpoint});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(startsWith(r.out, summary(1) + "Holes: 1 total (lock: 0, ai: 0, TODO stubs: 1)\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "--- PASS: TestAsmCompiles")) << r.out;
+  EXPECT_TRUE(startsWith(r.err,
+                         "error: AI resolution failed for 1 hole(s); each keeps its TODO stub:\n"
+                         "  hole "))
+      << r.err;
+  EXPECT_TRUE(contains(r.err, ": calling AI endpoint " + endpoint + "/chat/completions: "))
+      << r.err;
+  EXPECT_TRUE(contains(source(), kStubLine)) << source();
+  EXPECT_FALSE(fs::exists(lock_));
+}
+
+}  // namespace
+}  // namespace quarn::cli
