@@ -151,27 +151,28 @@ Result<ProcessResult> Run(const Command& cmd) {
       dup2(out_file >= 0 ? out_file : out.w, 1);
       dup2(err.w, 2);
     }
+    // The parent learns which step failed (0: chdir, 1: exec) and why.
     if (!cmd.dir.empty() && chdir(cmd.dir.c_str()) != 0) {
-      int e = errno;
-      (void)!write(status.w, &e, sizeof e);
+      int report[2] = {0, errno};
+      (void)!write(status.w, report, sizeof report);
       _exit(127);
     }
     signal(SIGPIPE, SIG_DFL);
     execve(program.c_str(), argv.data(), envp.data());
-    int e = errno;
-    (void)!write(status.w, &e, sizeof e);
+    int report[2] = {1, errno};
+    (void)!write(status.w, report, sizeof report);
     _exit(127);
   }
   closeFd(status.w);
   closeFd(out_file);
   closeFd(in_file);
-  int child_errno = 0;
-  ssize_t got = read(status.r, &child_errno, sizeof child_errno);
-  if (got == sizeof child_errno) {
+  int report[2] = {0, 0};
+  ssize_t got = read(status.r, report, sizeof report);
+  if (got == sizeof report) {
     int st;
     waitpid(pid, &st, 0);
-    if (!cmd.dir.empty()) return Error("chdir " + cmd.dir + ": " + ErrnoText(child_errno));
-    return Error("fork/exec " + program + ": " + ErrnoText(child_errno));
+    if (report[0] == 0) return Error("chdir " + cmd.dir + ": " + ErrnoText(report[1]));
+    return Error("fork/exec " + program + ": " + ErrnoText(report[1]));
   }
 
   ProcessResult res;

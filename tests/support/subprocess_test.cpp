@@ -45,6 +45,19 @@ TEST(SubprocessTest, StartFailuresReadLikeGo) {
   auto r2 = support::Run(bad_path);
   ASSERT_FALSE(r2.ok());
   EXPECT_EQ(r2.error().Message(), "fork/exec /nonexistent/solc: no such file or directory");
+
+  // With a working folder, each failing step is named for what it is.
+  Command in_dir = bad_path;
+  in_dir.dir = "/";
+  auto r3 = support::Run(in_dir);
+  ASSERT_FALSE(r3.ok());
+  EXPECT_EQ(r3.error().Message(), "fork/exec /nonexistent/solc: no such file or directory");
+  Command bad_dir;
+  bad_dir.argv = {"sh", "-c", "true"};
+  bad_dir.dir = "/nonexistent-folder";
+  auto r4 = support::Run(bad_dir);
+  ASSERT_FALSE(r4.ok());
+  EXPECT_EQ(r4.error().Message(), "chdir /nonexistent-folder: no such file or directory");
 }
 
 TEST(SubprocessTest, SignalEndIsReported) {
