@@ -17,8 +17,16 @@ build: setup
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 
+# The bundled examples, converted and verified with gno (set-up's
+# tools/gno/bin/gno, or the one GNO names): the token into out/, then the
+# Foundry project into out/vault (in this order, since a run clears the stale
+# generated files below its output folder).
+SOLCJS := tools/solc/node_modules/.bin/solcjs
+EXAMPLE_GNO = $(if $(GNO),$(GNO),tools/gno/bin/gno)
+
 example: build
-	$(BUILD)/quarn analyze --solc tools/solc/node_modules/.bin/solcjs examples/token
+	$(BUILD)/quarn convert examples/token -o out --verify --solc $(SOLCJS) --gno $(EXAMPLE_GNO)
+	$(BUILD)/quarn convert examples/vault -o out/vault --verify --solc $(SOLCJS) --gno $(EXAMPLE_GNO)
 
 clean:
 	rm -rf $(BUILD)
