@@ -420,6 +420,25 @@ TEST(ConvertCommand, BadInputLeavesNothingBehind) {
   EXPECT_TRUE(startsWith(negative.out, "quarn convert: generated 4 files in  (attempts: 1)\n"));
 }
 
+// The generator flags reach the packages; --gno without --verify verifies
+// nothing (the gno named does not exist).
+TEST(ConvertCommand, GeneratorFlagsShapeThePackages) {
+  TempDir tmp;
+  auto r = runQuarn({"convert", Fixture("holes/Holes.sol"), "-o", "pkg", "--solc", SolcjsPath(),
+                     "--module-prefix", "gno.land/r/me/", "--runtime-import", "gno.land/p/me/solrt",
+                     "--no-tests", "--no-render", "--gno", "/nonexistent/gno"},
+                    tmp.str());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "quarn convert: generated 2 files in pkg (attempts: 1)\n"
+                   "  - gnomod.toml\n  - holes.gno\n"
+                   "Holes: 2 total (lock: 0, ai: 0, TODO stubs: 2)\n");
+  EXPECT_TRUE(contains(ReadFile((tmp.path() / "pkg/gnomod.toml").string()),
+                       "module = \"gno.land/r/me/holes\""));
+  const std::string source = ReadFile((tmp.path() / "pkg/holes.gno").string());
+  EXPECT_TRUE(contains(source, "\"gno.land/p/me/solrt\"")) << source;
+  EXPECT_FALSE(contains(source, "func Render(")) << source;
+}
+
 // ---- Assisted mode ---------------------------------------------------------------
 
 const char kRight[] = "stored = v";
@@ -466,6 +485,62 @@ class AssistedConvert : public ::testing::Test {
   std::string out_;
   std::string lock_;
 };
+
+// Which service, model and key a run uses, by flags and environment. With
+// -o "" the model is asked but nothing is written or verified, so no gno runs.
+TEST_F(AssistedConvert, FlagsAndEnvironmentChooseTheService) {
+  ChatServer server({kRight});
+  struct Case {
+    const char* name;
+    std::vector<std::string> flags;
+    std::vector<std::string> env;
+    size_t requests;    // new requests the server sees
+    std::string model;  // the model asked for, when it is asked
+    std::string auth;   // the Authorization header, "" for none
+  };
+  const std::string at = server.endpoint();
+  const Case cases[] = {
+      {"environment endpoint and model",
+       {},
+       {"QUARN_AI_ENDPOINT=" + at, "QUARN_AI_MODEL=env-model"},
+       1, "env-model", ""},
+      {"flags win over the environment",
+       {"--ai-endpoint", at, "--ai-model", "flag-model"},
+       {"QUARN_AI_ENDPOINT=http://127.0.0.1:" + std::to_string(closedPort()) + "/v1",
+        "QUARN_AI_MODEL=env-model"},
+       1, "flag-model", ""},
+      {"an explicit default endpoint still wins",
+       {"--ai-endpoint", "http://localhost:11434/v1"},
+       {"QUARN_AI_ENDPOINT=" + at}, 0, "", ""},
+      {"an empty key falls back to QUARN_AI_API_KEY first",
+       {"--ai-endpoint", at, "--ai-api-key", ""},
+       {"QUARN_AI_API_KEY=k-quarn", "OPENAI_API_KEY=k-openai"}, 1, "qwen2.5-coder:7b",
+       "Bearer k-quarn"},
+      {"then OPENAI_API_KEY", {"--ai-endpoint", at}, {"OPENAI_API_KEY=k-openai"}, 1,
+       "qwen2.5-coder:7b", "Bearer k-openai"},
+  };
+  for (const Case& c : cases) {
+    const size_t before = server.requests().size();
+    std::vector<std::string> flags = {"-o", ""};
+    flags.insert(flags.end(), c.flags.begin(), c.flags.end());
+    auto r = convert(flags, c.env);
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), before + c.requests) << c.name << ": " << r.err;
+    if (c.requests == 0) {
+      EXPECT_EQ(r.exit_code, 1) << c.name;
+      EXPECT_TRUE(contains(r.err, "calling AI endpoint http://localhost:11434/v1/chat/completions"))
+          << c.name << ": " << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 0) << c.name << ": " << r.err;
+    EXPECT_TRUE(contains(r.out, "Holes: 1 total (lock: 0, ai: 1, TODO stubs: 0)\n")) << c.name;
+    EXPECT_EQ(nlohmann::json::parse(seen.back().body)["model"], c.model) << c.name;
+    const auto auth = seen.back().headers.find("authorization");
+    EXPECT_EQ(auth == seen.back().headers.end() ? "" : auth->second, c.auth) << c.name;
+  }
+  EXPECT_FALSE(fs::exists(out_));
+  EXPECT_FALSE(fs::exists(lock_)) << "unverified answers reached the lockfile";
+}
 
 // The model's first answer passes: it is spliced in, committed to the
 // lockfile, and a second run takes it from there without any HTTP request.
