@@ -395,6 +395,9 @@ TEST(ConvertCommand, BadInputLeavesNothingBehind) {
       {"output folder is a file",
        {holes, "-o", "blocked"},
        "error: mkdir blocked: mkdir blocked: not a directory\n"},
+      {"--ai not off or assist",
+       {holes, "-o", "out", "--ai=Assist"},
+       "error: --ai must be 'off' or 'assist' (got \"Assist\")\n"},
       {"output folder below a file",
        {holes, "-o", "blocked/out"},
        "error: stat blocked/out: stat blocked/out: not a directory\n"},
@@ -437,6 +440,15 @@ TEST(ConvertCommand, GeneratorFlagsShapeThePackages) {
   const std::string source = ReadFile((tmp.path() / "pkg/holes.gno").string());
   EXPECT_TRUE(contains(source, "\"gno.land/p/me/solrt\"")) << source;
   EXPECT_FALSE(contains(source, "func Render(")) << source;
+
+  // --idiomatic also runs the token-standard detection: the token becomes a
+  // native GRC-20 realm.
+  auto idiomatic = runQuarn({"convert", SourceDir() + "/examples/token", "--idiomatic", "-o",
+                             "idiomatic", "--solc", SolcjsPath()},
+                            tmp.str());
+  EXPECT_EQ(idiomatic.exit_code, 0) << idiomatic.err;
+  EXPECT_TRUE(contains(ReadFile((tmp.path() / "idiomatic/token/token.gno").string()),
+                       "\"gno.land/p/nt/grc20/v0\""));
 }
 
 // ---- Assisted mode ---------------------------------------------------------------
