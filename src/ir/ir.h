@@ -424,6 +424,11 @@ struct Contract {
   /// flattening), in order of creation.
   std::vector<quarn::ir::Hole*> Holes;
   std::string SourcePath;
+  /// A contract of an imported file or a built-in shim that a target contract
+  /// reaches (as a base, directly or through other bases). It takes part in
+  /// the passes as a source of inherited members and modifiers, but never
+  /// becomes a package of its own, and the passes leave it as lowered.
+  bool Support = false;
   bool UsesReentrancyGuard = false;
   bool UsesRuntime = false;
   bool UsesRuntimeUnsafe = false;
@@ -464,7 +469,8 @@ class Module {
  public:
   /// Lowering sets "quarn".
   std::string Name;
-  /// Contracts of all target files, file by file, in source order.
+  /// Contracts of all target files, file by file, in source order; then the
+  /// support contracts they reach (Contract::Support), nearest bases first.
   std::vector<Contract*> Contracts;
 
   Module() = default;

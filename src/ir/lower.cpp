@@ -13,6 +13,16 @@ using frontend::Node;
 constexpr std::string_view kWideSigned = "UNSUPPORTED_WIDE_SIGNED_INT";
 constexpr std::string_view kFallback = "UNSUPPORTED_FALLBACK";
 
+/// Replaces fn's body by one HoleStmt for the whole function node.
+void holeForWholeFunction(const LowerCtx& ctx, Function* fn, const Node* n, std::string_view reason,
+                          std::string_view scope) {
+  Hole* h = ctx.Mod->New(newHole(reason, extractSnippet(ctx.Source->Content, n->Src()), scope));
+  recordHole(ctx.Contract, fn, h);
+  fn->Body = {ctx.Mod->New(HoleStmt{.Hole = h})};
+}
+
+}  // namespace
+
 StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
   StateVar* v = ctx.Mod->New<StateVar>();
   v->Name = std::string(n->Name());
@@ -65,30 +75,15 @@ ModifierDef* lowerModifier(const LowerCtx& ctx, const Node* n) {
   return m;
 }
 
-/// Replaces fn's body by one HoleStmt for the whole function node.
-void holeForWholeFunction(const LowerCtx& ctx, Function* fn, const Node* n, std::string_view reason,
-                          std::string_view scope) {
-  Hole* h = ctx.Mod->New(newHole(reason, extractSnippet(ctx.Source->Content, n->Src()), scope));
-  recordHole(ctx.Contract, fn, h);
-  fn->Body = {ctx.Mod->New(HoleStmt{.Hole = h})};
-}
-
-}  // namespace
-
 Module Lower(const frontend::CompileResult& result) {
   Module mod;
   mod.Name = "quarn";
-  for (const auto& path : result.TargetFiles) {
-    auto it = result.Sources.find(path);
-    if (it == result.Sources.end() || it->second == nullptr) continue;
-    const frontend::SourceOutput& src = *it->second;
-    if (src.AST == nullptr || src.IsShim) continue;
-    lowerSourceUnit(src, mod);
-  }
+  Linker link(result, mod);
+  link.Run();
   return mod;
 }
 
-void lowerSourceUnit(const frontend::SourceOutput& src, Module& mod) {
+void lowerSourceUnit(const frontend::SourceOutput& src, Module& mod, Linker* link) {
   std::vector<EventDef*> events;
   std::vector<ErrorDef*> errors;
   for (const Node* n : src.AST->Nodes()) {
@@ -101,7 +96,7 @@ void lowerSourceUnit(const frontend::SourceOutput& src, Module& mod) {
         events.push_back(lowerEvent(mod, n));
         break;
       case frontend::NodeKind::ContractDefinition:
-        mod.Contracts.push_back(lowerContract(src, mod, n, events, errors));
+        mod.Contracts.push_back(lowerContract(src, mod, n, events, errors, link));
         break;
       default:
         // Pragmas, imports, free functions, file-level types, constants and
@@ -113,7 +108,7 @@ void lowerSourceUnit(const frontend::SourceOutput& src, Module& mod) {
 
 Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const Node* n,
                         const std::vector<EventDef*>& file_events,
-                        const std::vector<ErrorDef*>& file_errors) {
+                        const std::vector<ErrorDef*>& file_errors, Linker* link) {
   Contract* c = mod.New<Contract>();
   c->Name = std::string(n->Name());
   c->Kind = ContractKindFromText(n->ContractKind());
@@ -121,7 +116,8 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
   c->SourcePath = src.Path;
   c->Events = file_events;
   c->Errors = file_errors;
-  const LowerCtx ctx{.Source = &src, .Mod = &mod, .Contract = c, .Fn = nullptr};
+  const LowerCtx ctx{.Source = &src, .Mod = &mod, .Contract = c, .Fn = nullptr, .Link = link};
+  if (link != nullptr) link->BeginContract(n);
 
   for (const Node* spec : n->BaseContracts()) {
     if (spec == nullptr || spec->BaseName() == nullptr) continue;
@@ -152,7 +148,7 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
         c->Structs.push_back(lowerStruct(mod, m));
         break;
       case frontend::NodeKind::FunctionDefinition:
-        c->Functions.push_back(lowerFunction(src, mod, c, m));
+        c->Functions.push_back(lowerFunction(src, mod, c, m, link));
         break;
       case frontend::NodeKind::ModifierDefinition:
         c->Modifiers.push_back(lowerModifier(ctx, m));
@@ -166,15 +162,16 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
         break;
     }
   }
+  if (link != nullptr) link->EndContract(c);
   return c;
 }
 
 Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract* c,
-                        const Node* n) {
+                        const Node* n, Linker* link) {
   Function* fn = mod.New<Function>();
   fn->Params = lowerParams(n->Parameters());
   fn->Returns = lowerParams(n->ReturnParameters());
-  fn->Name = std::string(n->Name());
+  fn->Name = link != nullptr ? link->FunctionName(n) : std::string(n->Name());
   fn->Kind = FunctionKindFromText(n->Kind());
   fn->Visibility = VisibilityFromText(n->Visibility());
   fn->IsInit = fn->Kind == FunctionKind::Constructor;
@@ -182,7 +179,7 @@ Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract
   fn->IsOverride = n->Overrides() != nullptr;
   fn->Payable = n->StateMutability() == "payable";
   fn->ViewOrPure = n->StateMutability() == "view" || n->StateMutability() == "pure";
-  const LowerCtx ctx{.Source = &src, .Mod = &mod, .Contract = c, .Fn = fn};
+  const LowerCtx ctx{.Source = &src, .Mod = &mod, .Contract = c, .Fn = fn, .Link = link};
 
   for (const Node* inv : n->Modifiers()) {
     if (inv == nullptr) continue;

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/ast.h"
 #include "frontend/solc.h"
@@ -15,38 +20,180 @@ namespace quarn::ir {
 // listed on its contract and function) or a type of kind "unknown".
 
 /// Lowers the contracts, interfaces and libraries of every target file, file
-/// by file in TargetFiles order, in source order within a file. Sources that
-/// are missing, have no AST or are shims contribute nothing; imported files
-/// are compiled but not lowered. The module's Name is "quarn".
+/// by file in TargetFiles order, in source order within a file; target files
+/// that are missing, have no AST or are shims contribute nothing. Then come
+/// the support contracts (Contract::Support): the bases, direct or not, that
+/// the target contracts have in imported files and shims, nearest first.
+/// Library and free functions and constants that any lowered contract uses
+/// are copied into it (see Linker). The module's Name is "quarn".
 Module Lower(const frontend::CompileResult& result);
+
+class Linker;
 
 /// What every lowering step sees: the source being lowered (snippets are cut
 /// from its Content), the module that owns new nodes, the contract being
-/// built, and the function being built (null for contract-level code: state
-/// variable initializers, base constructor arguments, modifier bodies).
+/// built (null while a library or free function is lowered for copying), the
+/// function being built (null for contract-level code: state variable
+/// initializers, base constructor arguments, modifier bodies), and the
+/// compilation's declarations (null lowers every name as it is written:
+/// no copies, no overload names).
 struct LowerCtx {
   const frontend::SourceOutput* Source = nullptr;
   Module* Mod = nullptr;
   quarn::ir::Contract* Contract = nullptr;
   Function* Fn = nullptr;
+  Linker* Link = nullptr;
+};
+
+/// The declarations of one whole compilation by the compiler's ids, and what
+/// the target contracts reach through them. It serves one Lower call.
+///
+/// - Support contracts: the bases of the target contracts that live in
+///   imported files and shims, found through the compiler's references (so a
+///   base's name never picks the wrong contract), lowered like targets and
+///   marked Support.
+/// - Copies: a call L.f(a) of a library function, a bound call x.f(a) (using
+///   L for T, using {f} for T, global or not) and a call f(a) of a free
+///   function become a call "<copy>(x, a)" of a private copy of the function
+///   inside the calling contract, named "L_f" ("f" for a free function, with
+///   "_2", "_3" ... while the name is taken by any contract member or another
+///   copy). Library and file-level constants become constant state variables
+///   the same way. Copies are lowered once, with their own calls rewritten
+///   alike, and every contract gets the copies it uses, transitively, after
+///   its own functions, with the enums, structs, events, errors and modifiers
+///   of their libraries (or the file-level events and errors of their files)
+///   that it lacks. Calls that the generator maps onto the runtime stay
+///   library calls (PRBMath.mulDiv, SafeERC20.safeTransfer and
+///   safeTransferFrom; a bound form is written as the direct one), and so
+///   does a 3-argument mulDiv of a library named Math whose body is inline
+///   assembly (the full-precision multiply-divide), which becomes
+///   PRBMath.mulDiv, as its copy would be a hole. Likewise the copy of
+///   Strings.toString(uint256) written in assembly gets a body of quarn's
+///   own that builds the same decimal text.
+/// - Overloads: functions of one name but different parameter types within
+///   one family of contracts (a target contract with its bases) get distinct
+///   names: the first met keeps the name, the others get "<name>_2", ...;
+///   calls reach the overload the compiler chose.
+class Linker {
+ public:
+  /// Indexes every declaration of result and finds the support contracts;
+  /// new nodes go into mod.
+  Linker(const frontend::CompileResult& result, Module& mod);
+  Linker(const Linker&) = delete;
+  Linker& operator=(const Linker&) = delete;
+
+  /// Lowers the target files, then the support contracts, into the module.
+  void Run();
+
+  /// Called by lowerContract before it lowers the members of def.
+  void BeginContract(const frontend::Node* def);
+  /// Called by lowerContract at the end: appends to c the copies its code
+  /// uses and what they need.
+  void EndContract(Contract* c);
+
+  /// The name a function definition gets: its own, or its overload name.
+  std::string FunctionName(const frontend::Node* def) const;
+
+  /// A call of a library or free function lowered as a call of its copy (or
+  /// of the runtime-mapped library call); null when call is neither, and the
+  /// caller lowers it as usual.
+  const Expr* LowerCall(const LowerCtx& ctx, const frontend::Node* call, const TypeRef& t);
+
+  /// An identifier or member access naming a library or file-level constant
+  /// (its copy), a type through a qualifier (Math.Rounding: the type's plain
+  /// name, as types are named), or an overloaded function of the family (its
+  /// overload name); null for anything else.
+  const Expr* LowerReference(const LowerCtx& ctx, const frontend::Node* n, const TypeRef& t);
+
+ private:
+  struct Decl {
+    const frontend::Node* node = nullptr;
+    /// The contract declaring it; null for a top-level declaration.
+    const frontend::Node* owner = nullptr;
+    const frontend::SourceOutput* src = nullptr;
+  };
+  /// Copies a contract or a copy needs, in order of first use.
+  struct Needs {
+    std::vector<int64_t> order;
+    std::set<int64_t> seen;
+    void Add(int64_t id);
+  };
+  struct Copy {
+    std::string name;
+    Function* fn = nullptr;
+    StateVar* var = nullptr;
+    const Decl* decl = nullptr;
+    Needs needs;
+  };
+  /// What a copy brings along: its library's types, events, errors and
+  /// modifiers, or its file's events and errors.
+  struct Extras {
+    std::vector<EnumDef*> enums;
+    std::vector<StructDef*> structs;
+    std::vector<EventDef*> events;
+    std::vector<ErrorDef*> errors;
+    std::vector<ModifierDef*> modifiers;
+  };
+
+  /// A contract being lowered: its needs, and the contract lowered around it.
+  struct OpenContract {
+    Needs needs;
+    const frontend::Node* saved = nullptr;
+  };
+
+  const Decl* find(const frontend::Node* n) const;
+  const Decl* findId(int64_t id) const;
+  bool isLibrary(const frontend::Node* contract) const;
+  void findSupport();
+  void nameOverloads();
+  std::string freshName(const std::string& base);
+  Copy& use(int64_t id);
+  const Extras& extrasOf(const Decl& d);
+  void fileLevel(const frontend::SourceOutput& src, const frontend::Node* before,
+                 std::vector<EventDef*>& events, std::vector<ErrorDef*>& errors);
+
+  const frontend::CompileResult& result_;
+  Module& mod_;
+  std::map<int64_t, Decl> decls_;
+  std::set<int64_t> units_;
+  std::vector<int64_t> targets_;
+  std::vector<int64_t> support_;
+  std::set<std::string> taken_;
+  std::map<int64_t, std::string> fn_names_;
+  std::map<int64_t, Copy> copies_;
+  std::map<const frontend::Node*, Extras> extras_;
+  std::deque<OpenContract> open_;
+  /// Where uses are recorded: the open contract's or the copy's needs.
+  std::vector<Needs*> holders_;
+  /// The contract being lowered; null while a copy is.
+  const frontend::Node* current_ = nullptr;
 };
 
 // ---- Declarations (lower.cpp) ---------------------------------------------
 
 /// Appends the source unit's contracts to the module. File-level events and
 /// errors reach only the contracts that follow them in the file.
-void lowerSourceUnit(const frontend::SourceOutput& src, Module& mod);
+void lowerSourceUnit(const frontend::SourceOutput& src, Module& mod, Linker* link = nullptr);
 
 /// One contract definition, given the file-level events and errors met so far.
 Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const frontend::Node* n,
                         const std::vector<EventDef*>& file_events,
-                        const std::vector<ErrorDef*>& file_errors);
+                        const std::vector<ErrorDef*>& file_errors, Linker* link = nullptr);
 
-/// One function definition of contract c. A fallback or receive function, or
-/// one with a signed parameter or return type wider than 64 bits, gets a body
-/// of one HoleStmt whose snippet is the whole function.
+/// One function definition of contract c (null for a copy being made). A
+/// fallback or receive function, or one with a signed parameter or return
+/// type wider than 64 bits, gets a body of one HoleStmt whose snippet is the
+/// whole function.
 Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract* c,
-                        const frontend::Node* n);
+                        const frontend::Node* n, Linker* link = nullptr);
+
+/// A state variable or constant of the context's contract (a state
+/// variable with a signed type wider than 64 bits also gets a hole, listed on
+/// the contract only).
+StateVar* lowerStateVar(const LowerCtx& ctx, const frontend::Node* n);
+EnumDef* lowerEnum(Module& mod, const frontend::Node* n);
+StructDef* lowerStruct(Module& mod, const frontend::Node* n);
+ModifierDef* lowerModifier(const LowerCtx& ctx, const frontend::Node* n);
 
 /// The parameters of a parameter list (either shape; null gives none).
 std::vector<Param> lowerParams(const frontend::NodeOrSlice* list);

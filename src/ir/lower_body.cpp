@@ -145,6 +145,9 @@ const Expr* lowerLiteral(const LowerCtx& ctx, const Node* n, TypeRef t) {
 }
 
 const Expr* lowerCall(const LowerCtx& ctx, const Node* n, TypeRef t) {
+  if (ctx.Link != nullptr) {
+    if (const Expr* copy = ctx.Link->LowerCall(ctx, n, t)) return copy;
+  }
   const Expr* callee = lowerExpr(ctx, n->Expression());
   if (callee != nullptr) {
     if (const auto* h = callee->As<HoleExpr>(); h != nullptr) {
@@ -173,6 +176,9 @@ const Expr* lowerMember(const LowerCtx& ctx, const Node* n, TypeRef t) {
       n->Expression() != nullptr &&
       typeFromDescriptions(n->Expression()->TypeDescriptions()).Kind == TypeKind::Address) {
     return holeExpr(ctx, "UNSUPPORTED_LOW_LEVEL_CALL", n, std::move(t));
+  }
+  if (ctx.Link != nullptr) {
+    if (const Expr* ref = ctx.Link->LowerReference(ctx, n, t)) return ref;
   }
   return ctx.Mod->New(MemberExpr{.Type = std::move(t),
                                  .Object = lowerExpr(ctx, n->Expression()),
@@ -275,6 +281,9 @@ const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
     case NodeKind::Identifier:
       if (n->Name() == "selfdestruct") {
         return holeExpr(ctx, "UNSUPPORTED_SELFDESTRUCT", n, std::move(t));
+      }
+      if (ctx.Link != nullptr) {
+        if (const Expr* ref = ctx.Link->LowerReference(ctx, n, t)) return ref;
       }
       return m.New(IdentExpr{.Type = std::move(t), .Name = std::string(n->Name())});
     case NodeKind::Conditional:

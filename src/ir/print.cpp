@@ -160,6 +160,7 @@ class Printer {
     f.Bool("Abstract", c->Abstract);
     f.Strs("BaseNames", c->BaseNames);
     f.Str("SourcePath", c->SourcePath);
+    f.Bool("Support", c->Support);
     f.Bool("UsesReentrancyGuard", c->UsesReentrancyGuard);
     f.Bool("UsesRuntime", c->UsesRuntime);
     f.Bool("UsesRuntimeUnsafe", c->UsesRuntimeUnsafe);

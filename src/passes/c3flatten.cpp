@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <set>
 #include <utility>
 
+#include "ir/visit.h"
 #include "passes/rewrite.h"
 
 namespace quarn::passes {
@@ -93,6 +95,51 @@ class SuperRewrite {
   const ImplLists& impls_;
   std::map<std::string, ir::Function*> copies_;
 };
+
+// Whether evaluating e twice is the same as evaluating it once: no calls
+// other than conversions, no increments, deletions or holes.
+bool repeatable(const ir::Expr* e) {
+  bool ok = true;
+  ir::Walk(e, ir::Overloaded{
+                  [&](const ir::CallExpr& k) { ok = ok && (k.IsTypeCast || k.IsStructCtor); },
+                  [&](const ir::UnaryExpr& k) {
+                    ok = ok && k.Op != "++" && k.Op != "--" && k.Op != "delete";
+                  },
+                  [&](const ir::HoleExpr&) { ok = false; },
+                  ir::Ignore<ir::LiteralExpr, ir::IdentExpr, ir::MemberExpr, ir::IndexExpr,
+                             ir::BinaryExpr, ir::TernaryExpr, ir::TupleExpr>{},
+              });
+  return ok;
+}
+
+// The expressions exprs with every reference to one of params replaced by
+// the argument at the same position; nothing when an argument that is used
+// could not be evaluated a second time without a change in behaviour.
+std::optional<ir::ExprList> substituteParams(ir::Module& module,
+                                             const std::vector<ir::Param>& params,
+                                             const ir::ExprList& values,
+                                             const ir::ExprList& exprs) {
+  std::set<std::string> used;
+  for (const ir::Expr* e : exprs) collectNames(e, used);
+  std::map<std::string, const ir::Expr*> by_name;
+  for (size_t i = 0; i < params.size() && i < values.size(); ++i) {
+    if (params[i].Name.empty() || used.count(params[i].Name) == 0) continue;
+    if (values[i] == nullptr || !repeatable(values[i])) return std::nullopt;
+    by_name[params[i].Name] = values[i];
+  }
+  Rewriter r{.module = module,
+             .expr = [&](const ir::Expr* e) -> const ir::Expr* {
+               const auto* id = e->As<ir::IdentExpr>();
+               if (id == nullptr) return nullptr;
+               auto it = by_name.find(id->Name);
+               return it == by_name.end() ? nullptr : it->second;
+             },
+             .stmt = {},
+             .shadow = {}};
+  ir::ExprList out;
+  for (const ir::Expr* e : exprs) out.push_back(r.Expr(e));
+  return out;
+}
 
 }  // namespace
 
@@ -239,6 +286,28 @@ void flattenInto(ir::Module& module, ir::Contract& c, const std::vector<const ir
     }
     ctor->Modifiers = std::move(kept);
   }
+  // A base's constructor header may pass arguments on to a further base
+  // (constructor(string memory n) Named(n, "x")). Those arguments are written
+  // in terms of the base constructor's parameters; with the base's own
+  // arguments known, they are restated in terms of those, most derived base
+  // first, so that a chain of headers resolves.
+  for (size_t i = 1; i < lin.size(); ++i) {
+    auto found = base_ctors.find(lin[i]->Name);
+    if (found == base_ctors.end()) continue;
+    const ir::Function* bc = found->second;
+    for (const ir::ModifierCall& call : bc->Modifiers) {
+      if (base_names.count(call.Name) == 0 || args.count(call.Name) > 0) continue;
+      if (bc->Params.empty()) {
+        args.emplace(call.Name, call.Args);
+        continue;
+      }
+      auto own = args.find(lin[i]->Name);
+      if (own == args.end() || own->second.size() != bc->Params.size()) continue;
+      if (auto restated = substituteParams(module, bc->Params, own->second, call.Args)) {
+        args.emplace(call.Name, std::move(*restated));
+      }
+    }
+  }
 
   ir::StmtList prologue;
   for (size_t i = lin.size() - 1; i >= 1; --i) {
@@ -294,8 +363,15 @@ void flattenInto(ir::Module& module, ir::Contract& c, const std::vector<const ir
 }
 
 Status C3FlattenPass::Run(ir::Module& module) const {
+  // A target contract wins over a support contract of the same name: the
+  // support contract was lowered as the base of some contract, and the
+  // target's own name must keep meaning the target.
   ContractsByName by_name;
-  for (ir::Contract* c : module.Contracts) by_name[c->Name] = c;
+  for (bool support : {true, false}) {
+    for (ir::Contract* c : module.Contracts) {
+      if (c->Support == support) by_name[c->Name] = c;
+    }
+  }
   LinearizationMemo memo;
 
   // Every contract is flattened from its bases as they were lowered: a base
@@ -310,7 +386,8 @@ Status C3FlattenPass::Run(ir::Module& module) const {
   }
 
   for (ir::Contract* c : module.Contracts) {
-    if (c->Kind != ir::ContractKind::Contract || c->BaseNames.empty()) continue;
+    // Support contracts are read as bases (as lowered), never emitted.
+    if (c->Support || c->Kind != ir::ContractKind::Contract || c->BaseNames.empty()) continue;
     auto lin = linearizeC3(c, by_name, memo);
     if (!lin.ok()) return std::move(lin).take_error();
     if (lin->size() <= 1) continue;

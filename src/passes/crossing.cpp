@@ -148,6 +148,7 @@ void scanStmts(ir::Contract& c, const ir::StmtList& list, BodyReads& reads) {
 
 Status CrossingPass::Run(ir::Module& module) const {
   for (ir::Contract* c : module.Contracts) {
+    if (c->Support) continue;
     for (const ir::StateVar* v : c->StateVars) {
       if (v->Type.IsU256() || v->Type.Kind == ir::TypeKind::Mapping) c->UsesSolrt = true;
     }

@@ -85,7 +85,9 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
 }  // namespace
 
 Status ModifiersPass::Run(ir::Module& module) const {
-  for (ir::Contract* c : module.Contracts) inlineModifiers(module, *c);
+  for (ir::Contract* c : module.Contracts) {
+    if (!c->Support) inlineModifiers(module, *c);
+  }
   return Ok();
 }
 

@@ -59,7 +59,7 @@ void detect(ir::Contract& c) {
 
 Status StandardsPass::Run(ir::Module& module) const {
   for (ir::Contract* c : module.Contracts) {
-    if (c->Kind == ir::ContractKind::Contract && !c->Abstract) detect(*c);
+    if (c->Kind == ir::ContractKind::Contract && !c->Abstract && !c->Support) detect(*c);
   }
   return Ok();
 }

@@ -262,7 +262,6 @@ TEST(KitchenSinkTest, EveryFormLowersToIrOrAHole) {
                             "UnaryExpr", "TernaryExpr", "TupleExpr", "CallExpr", "HoleExpr"}));
   // What the fixture's untranslatable forms become.
   EXPECT_EQ(reasons, (std::set<std::string>{
-                         "UNSUPPORTED_CREATE",        // new Child(...), new uint256[](a)
                          "UNSUPPORTED_DELEGATECALL",  // who.delegatecall("")
                          "UNSUPPORTED_EXPR_FunctionCallOptions",  // f{value: ...}(...)
                          "UNSUPPORTED_EXPR_IndexAccess",          // abi.decode(d, (uint256[]))
@@ -307,7 +306,19 @@ TEST(KitchenSinkTest, NoStatementIsDropped) {
         EXPECT_EQ(c->Modifiers[mi++]->Body.size(), member->Body()->Statements().size());
       }
     }
-    EXPECT_EQ(fi, c->Functions.size());
+    // After its own functions, a contract holds the private copies of the
+    // library and free functions it calls.
+    std::vector<std::string> copies;
+    for (size_t i = fi; i < c->Functions.size(); ++i) {
+      EXPECT_EQ(c->Functions[i]->Visibility, Visibility::Private);
+      copies.push_back(c->Functions[i]->Name);
+    }
+    if (c->Name == "KitchenSink") {
+      EXPECT_EQ(copies, (std::vector<std::string>{"freeDouble", "MathLib_clampAdd", "Helper_help",
+                                                  "MathLib_isZero"}));
+    } else {
+      EXPECT_TRUE(copies.empty()) << c->Name;
+    }
     EXPECT_EQ(mi, c->Modifiers.size());
   }
   EXPECT_EQ(ci, m.Contracts.size());

@@ -179,7 +179,7 @@ AssignStmt Op="="
 {"locals", R"IR(VarDeclStmt IsStorage=true
   Vars: Param Name="p" Type=struct("Pos")
   Init: IndexExpr Type=struct("Pos")
-    Base: IdentExpr Type=struct("Pos") Name="positions"
+    Base: IdentExpr Type=array(struct("Pos")) Name="positions"
     Index: LiteralExpr Type=int_const Kind="number" Value="0"
 VarDeclStmt
   Vars: Param Name="q" Type=struct("Pos")
@@ -309,10 +309,10 @@ ReturnStmt
   Value: BinaryExpr Type=uint256 Op="+"
     Left: BinaryExpr Type=uint256 Op="+"
       Left: MemberExpr Type=uint256 Member="length"
-        Object: IdentExpr Type=struct("Pos") Name="positions"
+        Object: IdentExpr Type=array(struct("Pos")) Name="positions"
       Right: MemberExpr Type=uint64 Member="amount"
         Object: IndexExpr Type=struct("Pos")
-          Base: IdentExpr Type=struct("Pos") Name="positions"
+          Base: IdentExpr Type=array(struct("Pos")) Name="positions"
           Index: LiteralExpr Type=int_const Kind="number" Value="0"
     Right: MemberExpr Type=uint256 Member="balance"
       Object: IdentExpr Type=address Name="owner"
@@ -355,12 +355,12 @@ ReturnStmt
 )IR"},
 // An inline array is not a tuple: [x] must not lower to x.
 {"inlineArray", R"IR(VarDeclStmt
-  Vars: Param Name="a" Type=array(uint256)
-  Init: HoleExpr Type=uint0
+  Vars: Param Name="a" Type={Kind="array" ElemType=uint256 ArrayLen=1}
+  Init: HoleExpr Type={Kind="array" ElemType=uint256 ArrayLen=1}
     Hole: Hole ID=<id> Reason="UNSUPPORTED_EXPR_TupleExpression" OriginalSolidity="[x]" ScopeSummary="inlineArray"
 ReturnStmt
   Value: IndexExpr Type=uint256
-    Base: IdentExpr Type=uint0 Name="a"
+    Base: IdentExpr Type={Kind="array" ElemType=uint256 ArrayLen=1} Name="a"
     Index: LiteralExpr Type=int_const Kind="number" Value="0"
 )IR"},
 };

@@ -94,8 +94,8 @@ TEST(LowerTest, OnlyTargetFilesWithAnAstAndNoShimAreLowered) {
   EXPECT_TRUE(from_no_ast.Contracts.empty());
   EXPECT_EQ(from_no_ast.Name, "quarn");
 
-  // Imported files are compiled but not lowered: the kitchen sink imports
-  // its helper library, which does not appear unless it is a target.
+  // An imported library is no contract of the module unless it is a
+  // target: the kitchen sink gets copies of the helper functions it calls.
   Module sink = Lower(FixtureOnly("kitchen_sink.sol"));
   for (const Contract* c : sink.Contracts) EXPECT_NE(c->Name, "Helper");
 }
@@ -341,7 +341,7 @@ TEST(TypesTest, DeclaredTypeNames) {
   const Contract* c = findContract(Lowered("types.sol"), "Types");
   const std::pair<std::string, std::string> cases[] = {
       {"allowance", "mapping(address,mapping(address,uint256))"},
-      {"fixedArr", "array(uint256)"},  // ArrayLen stays 0
+      {"fixedArr", "{Kind=\"array\" ElemType=uint256 ArrayLen=3}"},  // the length kept
       {"grid", "array(array(bool))"},
       {"info", "struct(\"Info\")"},
       {"state", "enum(\"State\")"},
@@ -373,9 +373,9 @@ TEST(TypesTest, ExpressionTypesFromDescriptions) {
   // Each statement after the three declarations is an expression statement;
   // the table gives the type its expression gets.
   const std::vector<std::string> want = {
-      "uint0",        // uint256[] memory: the "uint" prefix rule claims it
-      "array(bool)",  // bool[][] memory: one array level
-      "address",      // address[] memory
+      "array(uint256)",      // uint256[] memory
+      "array(array(bool))",  // bool[][] memory
+      "array(address)",      // address[] memory
       "unknown(\"mapping(address => mapping(address => uint256))\")",
       "unknown(\"tuple(uint256[] memory,bool[] memory[] memory)\")",
       "string",  // a string literal, through its type identifier

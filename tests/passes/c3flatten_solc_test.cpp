@@ -211,14 +211,50 @@ TEST(Flatten, UnresolvedBaseConstructorIsAHoleOnTheContract) {
   EXPECT_EQ(hs->Hole, pending->Holes[0]);
   EXPECT_TRUE(ctor->Holes.empty());
 
-  // Mid passes the argument in its own constructor header, which Leaf's
-  // flattening does not read: a hole for NeedsArg, then Mid's empty body.
+  // Relay hands its parameter on to NeedsArg, but Drift gives Relay a call,
+  // which must run once: a hole for NeedsArg, then Relay's block (the call
+  // kept as a statement, its unused parameter dropped).
+  ir::Contract* drift = ContractNamed(*m, "Drift");
+  ASSERT_NE(drift, nullptr);
+  ASSERT_EQ(drift->Holes.size(), 1u);
+  EXPECT_EQ(drift->Holes[0]->ID, "ctor_NeedsArg");
+  EXPECT_EQ(Body(drift, "constructor"),
+            "HoleStmt\n  Hole: " + ir::PrintHole(*drift->Holes[0]) + R"ir(BlockStmt
+  Stmts: ExprStmt
+    Expr: CallExpr Type=uint256
+      Callee: IdentExpr Type=unknown("function () view returns (uint256)") Name="gasleft"
+)ir");
+}
+
+TEST(Flatten, ArgumentsABaseHeaderPassesOnReachTheFurtherBase) {
+  auto m = Flattened("c3_ctor.sol");
+  const char* needs_arg = R"ir(BlockStmt
+  Stmts: VarDeclStmt
+    Vars: Param Name="v_" Type=uint256
+    Init: %s
+  Stmts: AssignStmt Op="="
+    LHS: IdentExpr Type=uint256 Name="v"
+    RHS: IdentExpr Type=uint256 Name="v_"
+)ir";
+  auto block = [&](const std::string& init) {
+    std::string s = needs_arg;
+    s.replace(s.find("%s"), 2, init);
+    return s;
+  };
+  // Mid's header gives the literal; Mid's own body is empty.
   ir::Contract* leaf = ContractNamed(*m, "Leaf");
   ASSERT_NE(leaf, nullptr);
-  ASSERT_EQ(leaf->Holes.size(), 1u);
-  EXPECT_EQ(leaf->Holes[0]->ID, "ctor_NeedsArg");
+  EXPECT_TRUE(leaf->Holes.empty());
   EXPECT_EQ(Body(leaf, "constructor"),
-            "HoleStmt\n  Hole: " + ir::PrintHole(*leaf->Holes[0]) + "BlockStmt\n");
+            block(R"(LiteralExpr Type=int_const Kind="number" Value="7")") + "BlockStmt\n");
+  // Relay's header says r + 1, and Tip gives Relay 41.
+  ir::Contract* tip = ContractNamed(*m, "Tip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->Holes.empty());
+  EXPECT_EQ(Body(tip, "constructor"), block(R"ir(BinaryExpr Type=uint256 Op="+"
+      Left: LiteralExpr Type=int_const Kind="number" Value="41"
+      Right: LiteralExpr Type=int_const Kind="number" Value="1")ir") +
+                                          "BlockStmt\n");
 }
 
 TEST(Flatten, SynthesizedConstructorRunsTheBaseBody) {

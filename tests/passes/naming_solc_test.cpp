@@ -54,9 +54,9 @@ TEST(NamingPass, FunctionsStateAndGetters) {
   EXPECT_EQ(GoNames(*c), (Strings{
                              "Init",        // constructor with parameters
                              "Init_2",      // public init after it
-                             "Transfer",    // three overloads
-                             "Transfer_2",  //
-                             "Transfer_3",  //
+                             "Transfer",   // three overloads, named apart by
+                             "Transfer2",  // lowering (transfer_2, transfer_3)
+                             "Transfer3",  //
                              "mint",        // internal _mint
                              "SetOwner",    //
                              "lenVal",      // private len

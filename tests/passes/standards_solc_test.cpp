@@ -33,6 +33,7 @@ TEST(StandardsPass, Table) {
         StandardsCase{"TokenExpr", true, false, false, 6, false},
         StandardsCase{"TokenCtor", true, false, false, 6, false},
         StandardsCase{"TokenFn", true, false, false, 6, false},
+        StandardsCase{"TokenChained", true, false, false, 6, false},
         // A hole on the contract: an int128 state variable, an assembly block
         // in its own function, an unresolved base constructor.
         StandardsCase{"TokenWide", false, false, false, 0, false},
@@ -41,7 +42,7 @@ TEST(StandardsPass, Table) {
         // Never marked, whatever they declare.
         StandardsCase{"TokenBase", false, false, false, 0, false},
         StandardsCase{"IToken", false, false, false, 0, false},
-        // Ownable by a base outside the module, by owner plus onlyOwner.
+        // Ownable by an imported (here shimmed) base, by owner plus onlyOwner.
         StandardsCase{"OwnedByBase", false, false, false, 0, true},
         StandardsCase{"OwnedByName", false, false, false, 0, true},
         StandardsCase{"AdminOnly", false, false, false, 0, false}};

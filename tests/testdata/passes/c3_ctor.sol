@@ -44,9 +44,21 @@ contract Mid is NeedsArg {
     constructor() NeedsArg(7) {}
 }
 
-// Mid passes NeedsArg's argument in its own constructor header, which the
-// flattening of Leaf does not see.
+// Mid passes NeedsArg's argument in its own constructor header.
 contract Leaf is Mid {}
+
+// Relay hands on an expression of its own parameter: restated in terms of
+// Relay's argument.
+contract Relay is NeedsArg {
+    constructor(uint256 r) NeedsArg(r + 1) {}
+}
+
+contract Tip is Relay(41) {}
+
+// Relay's argument is a call, which must run once: NeedsArg stays unbound.
+contract Drift is Relay {
+    constructor() Relay(gasleft()) {}
+}
 
 contract P0 {
     uint256 internal s;

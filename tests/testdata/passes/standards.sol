@@ -109,9 +109,26 @@ contract CappedMid is Capped {
     constructor() Capped(5) {}
 }
 
-// Capped's argument comes from CappedMid's constructor header, which the
-// flattening does not see: the contract carries an unresolved-base hole.
-contract TokenUnbound is TokenBase, CappedMid {}
+// Capped's argument comes from CappedMid's constructor header: resolved.
+contract TokenChained is TokenBase, CappedMid {}
+
+contract CappedPass is Capped {
+    constructor(uint256 c) Capped(c) {}
+}
+
+// CappedPass hands its parameter on to Capped, but the parameter's value is
+// a call, which cannot be evaluated once for each base: the contract
+// carries an unresolved-base hole.
+contract TokenUnbound is TokenBase, CappedPass {
+    uint256 private issued;
+
+    constructor() CappedPass(next()) {}
+
+    function next() internal returns (uint256) {
+        issued += 1;
+        return issued;
+    }
+}
 
 interface IToken {
     function totalSupply() external view returns (uint256);

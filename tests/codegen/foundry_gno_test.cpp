@@ -1,0 +1,90 @@
+// A Foundry project under the real gno: tests/testdata/codegen/foundry/oztoken
+// holds src/ (a token built on OpenZeppelin 5's ERC20 and Ownable, and a
+// contract using its Math, SafeCast and Strings libraries), lib/ (the few
+// OpenZeppelin files they import, copied unchanged) and remappings.txt. The
+// project is compiled with its remappings and library folders, as convert
+// does, the source files are converted, and the generated packages run under
+// `gno test` with the hand-written tests in behaviour/ beside them.
+//
+// Set QUARN_KEEP_OUT to a folder to keep the converted packages there.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "codegen/generator.h"
+#include "fixtures.h"
+#include "frontend/project.h"
+#include "test_support.h"
+#include "verify/workspace.h"
+
+namespace quarn::codegen {
+namespace {
+
+namespace fs = std::filesystem;
+using quarn::testing::TempDir;
+
+TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
+  const fs::path root = quarn::testing::TestdataPath("codegen/foundry/oztoken");
+  frontend::FoundryConfig cfg = frontend::DiscoverFoundryConfig(root.string());
+  ASSERT_FALSE(cfg.remappings.empty());
+  frontend::Runner runner;
+  runner.SolcPath = quarn::testing::SolcjsPath();
+  runner.Remappings = cfg.remappings;
+  runner.IncludePaths = cfg.libs;
+  // Without shims: every import must come from lib/, never from a stand-in.
+  runner.UseShims = false;
+  auto sources = frontend::CollectSolidityFiles({(root / "src").string()});
+  ASSERT_TRUE(sources.ok()) << sources.error().Message();
+  auto compiled = runner.Compile(*sources);
+  ASSERT_TRUE(compiled.ok()) << compiled.error().Message();
+  EXPECT_TRUE(compiled->ShimmedImports.empty());
+
+  auto m = testing::LowerAndPass(*compiled, {"/src/MyToken.sol", "/src/Numbers.sol"});
+  Options opts = DefaultOptions();
+  opts.ModulePathPrefix = "gno.land/r/quarntest/foundry";
+  std::vector<OutputFile> files = testing::GenerateOrFail(*m, opts);
+
+  // Only the project's own concrete contracts become packages; ERC20,
+  // Ownable, Context and the interfaces only lend their members.
+  std::vector<std::string> manifests;
+  for (const OutputFile& f : files) {
+    if (support::HasSuffix(f.RelPath, "gnomod.toml")) manifests.push_back(f.RelPath);
+  }
+  EXPECT_EQ(manifests, (std::vector<std::string>{"mytoken/gnomod.toml", "numbers/gnomod.toml"}));
+  // The token carries what it inherits; no call is left to a package that
+  // does not exist.
+  const std::string token = testing::FileAt(files, "mytoken/mytoken.gno");
+  for (const char* fn : {"func Transfer(cur realm, to address, value U256) bool",
+                         "func TransferFrom(cur realm, from address, to address, value U256) bool",
+                         "func Approve(cur realm, spender address, value U256) bool",
+                         "func BalanceOf(account address) U256", "func mint(",
+                         "func TransferOwnership(cur realm, newOwner address)"}) {
+    EXPECT_NE(token.find(fn), std::string::npos) << fn;
+  }
+  const std::string numbers = testing::FileAt(files, "numbers/numbers.gno");
+  for (const char* absent : {"Math.", "SafeCast.", "Strings.", "UNSUPPORTED", "panic("}) {
+    EXPECT_EQ(numbers.find(absent), std::string::npos) << absent << "\n" << numbers;
+  }
+
+  TempDir tmp;
+  const char* keep = std::getenv("QUARN_KEEP_OUT");
+  const fs::path out = keep != nullptr ? fs::path(keep) / "foundry" : tmp.path();
+  Status st = WriteFiles(out.string(), files);
+  ASSERT_TRUE(st.ok()) << st.error().Message();
+  std::vector<std::string> packages;
+  for (const char* pkg : {"mytoken", "numbers"}) {
+    const std::string test = std::string(pkg) + "_behaviour_test.gno";
+    fs::copy_file(root / "behaviour" / test, out / pkg / test, fs::copy_options::overwrite_existing);
+    packages.push_back((out / pkg).string());
+  }
+  auto run = verify::RunGnoTestOffline(quarn::testing::GnoPath(), packages);
+  ASSERT_TRUE(run.ok()) << run.error().Message();
+  EXPECT_EQ(run->exit_code, 0) << run->out << run->err;
+}
+
+}  // namespace
+}  // namespace quarn::codegen
