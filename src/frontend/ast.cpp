@@ -17,6 +17,12 @@ namespace {
 
 enum class Shape : uint8_t { Str, Bool, Int, Node, List, Strs, NoS };
 
+// How deep nodes may nest. Walk, lowering, the passes and the generator all
+// recurse once per level on a fixed stack, so an answer nested without bound
+// (a broken or hostile compiler) would crash them; no contract a compiler
+// accepts comes near this depth.
+constexpr int kMaxNodeDepth = 1000;
+
 struct FieldInfo {
   std::string_view json_key;
   FieldKey key;
@@ -486,6 +492,9 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         break;
       }
     }
+    if (nf.kind == Expect::NodeValue && ++node_depth_ > kMaxNodeDepth) {
+      return fail("json: AST nested deeper than " + std::to_string(kMaxNodeDepth) + " nodes");
+    }
     depth_++;
     return true;
   }
@@ -515,6 +524,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         parent->node->type_desc_ = done.td;
         return true;
       case Expect::NodeValue: {
+        --node_depth_;
         done.node->slots_ = storeList(done.slots).data();
         done.node->nslots_ = static_cast<uint32_t>(done.slots.size());
         const Node* n = done.node;
@@ -571,6 +581,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
 
   std::deque<Frame> stack_;
   size_t depth_ = 0;
+  int node_depth_ = 0;  // open node objects
   Diagnostic diag_;       // the diagnostic being read (they do not nest)
   OutputSource source_;   // the source entry being read
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quarn::frontend {
 namespace {
 
@@ -151,6 +153,55 @@ TEST(AstDecodeTest, StandardJSONOutput) {
   EXPECT_FALSE(DecodeStandardJSONOutput("[]", ast2).ok());
   EXPECT_FALSE(DecodeStandardJSONOutput(R"({"sources": {"a": {"ast": {"parameters": "x"}}}})", ast2).ok());
   EXPECT_EQ(DecodeStandardJSONOutput("", ast2).error().Message(), "unexpected end of JSON input");
+}
+
+// Nodes nest at most 1000 deep: everything after the decoder recurses once per
+// level, and an answer nested 100000 deep once crashed the conversion. Values
+// that are skipped (unknown keys) may nest deeper, as they build nothing.
+TEST(AstDecodeTest, NestingIsBounded) {
+  auto nested = [](int depth, const std::string& open, const std::string& close) {
+    std::string s;
+    for (int i = 1; i < depth; ++i) s += open;
+    s += R"({"nodeType":"Identifier"})";
+    for (int i = 1; i < depth; ++i) s += close;
+    return s;
+  };
+  const std::string expr_open = R"({"nodeType":"UnaryOperation","subExpression":)";
+  const std::string block_open = R"({"nodeType":"Block","statements":[)";
+  const std::string params_open = R"({"nodeType":"ParameterList","parameters":[)";
+  const std::string too_deep = "json: AST nested deeper than 1000 nodes";
+  struct Case {
+    std::string json;
+    int nodes;  // nodes Walk should see; 0 when decoding must fail
+  };
+  const Case cases[] = {
+      {nested(1000, expr_open, "}"), 1000},
+      {nested(1000, block_open, "]}"), 1000},
+      {nested(1000, params_open, "]}"), 1000},
+      {nested(1001, expr_open, "}"), 0},
+      {nested(1001, block_open, "]}"), 0},
+      {nested(100000, expr_open, "}"), 0},
+      {R"({"nodeType":"X","unknown":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       1},
+  };
+  for (const Case& c : cases) {
+    Ast ast;
+    auto r = DecodeNode(c.json, ast);
+    if (c.nodes == 0) {
+      ASSERT_FALSE(r.ok()) << c.json.size();
+      EXPECT_EQ(r.error().Message(), too_deep);
+      continue;
+    }
+    ASSERT_TRUE(r.ok()) << r.error().Message();
+    int seen = 0;
+    Walk(*r, [&](const Node*) { return ++seen > 0; });
+    EXPECT_EQ(seen, c.nodes) << c.json.substr(0, 60);
+  }
+  Ast ast;
+  auto answer = DecodeStandardJSONOutput(
+      R"({"sources":{"a.sol":{"id":0,"ast":)" + nested(100000, expr_open, "}") + "}}}", ast);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error().Message(), too_deep);
 }
 
 TEST(AstDecodeTest, NodeTypeDecodedOnce) {
