@@ -64,8 +64,30 @@ ir::TypeRef emitCtx::operandType(const ir::BinaryExpr& b) {
     if (l.Kind == ir::TypeKind::IntConst) return b.Type;
     return l;
   }
-  if (l.Kind == ir::TypeKind::IntConst && r.Kind != ir::TypeKind::IntConst) return r;
-  if (r.Kind == ir::TypeKind::IntConst) return l;
+  // A constant takes the other operand's type, unless that type cannot hold
+  // it (uint8 x < 256): Solidity then compares in a type wide enough, and so
+  // does quarn.
+  auto fitting = [&](const ir::TypeRef& typed, const ir::Expr* constant) {
+    auto c = foldConstant(constant);
+    if (!c || !isInteger(typed) || typed.IsU256()) return typed;
+    size_t need = c->BitLen() + (typed.Kind == ir::TypeKind::Int ? 1 : 0);
+    // The width of the Gno type that holds the operand.
+    const int64_t width = typed.BitSize <= 8    ? 8
+                          : typed.BitSize <= 16 ? 16
+                          : typed.BitSize <= 32 ? 32
+                                                : 64;
+    if (static_cast<int64_t>(need) <= width && !(c->Neg && typed.Kind == ir::TypeKind::Uint)) {
+      return typed;
+    }
+    if (typed.Kind == ir::TypeKind::Uint && !c->Neg) {
+      return c->BitLen() <= 64 ? ir::MakeType(ir::TypeKind::Uint, 64)
+                               : ir::MakeType(ir::TypeKind::Uint, 256);
+    }
+    if (typed.Kind == ir::TypeKind::Int && need <= 64) return ir::MakeType(ir::TypeKind::Int, 64);
+    return typed;
+  };
+  if (l.Kind == ir::TypeKind::IntConst && r.Kind != ir::TypeKind::IntConst) return fitting(r, b.Left);
+  if (r.Kind == ir::TypeKind::IntConst) return fitting(l, b.Right);
   if (r.IsU256() && !l.IsU256()) return r;
   // Solidity converts both operands to the wider type of the same sign.
   if (isInteger(l) && isInteger(r) && l.Kind == r.Kind) return wider(l, r);
@@ -150,7 +172,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
                 return unsupported("UNSUPPORTED_TYPE_INFO", "type(...)." + k.Member);
               }
               if (t.Kind == ir::TypeKind::Uint) {
-                if (k.Member == "min") return t.IsU256() ? rtPrefix + "U256{}" : "0";
+                if (k.Member == "min") return t.IsU256() ? rtPrefix + "U256Zero()" : "0";
                 BigInt max = *BigInt::Parse("0x" + std::string(static_cast<size_t>(t.BitSize / 4), 'f'));
                 if (t.IsU256()) {
                   return rtPrefix + "U256FromString(" + support::Quote(max.Decimal()) + ")";

@@ -272,6 +272,9 @@ namespace {
 /// handling, so that emitInlineStmt leaves a failure to its caller.
 struct StmtWriter {
   emitCtx& c;
+  /// Writing a for loop's init or post clause: one simple statement, so a
+  /// declaration takes the ":=" form.
+  bool inline_clause = false;
 
   void varDecl(std::string& out, const ir::VarDeclStmt& d, const std::string& I);
   void assign(std::string& out, const ir::AssignStmt& a, const std::string& I);
@@ -343,7 +346,15 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
       if (go != v.Name) (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(go);
     }
     if (d.Init == nullptr) {
-      out += I + "var " + go + " " + c.gnoType(v.Type) + "\n";
+      if (inline_clause) {
+        std::string zero = c.zeroValue(v.Type);
+        if (zero == "nil") zero = "(" + c.gnoType(v.Type) + ")(nil)";
+        // A composite literal in a loop header needs parentheses.
+        if (zero.find('{') != std::string::npos) zero = "(" + zero + ")";
+        out += I + go + " := " + zero + "\n";
+      } else {
+        out += I + "var " + go + " " + c.gnoType(v.Type) + "\n";
+      }
     } else if (isUntypedConstant(d.Init, v.Type)) {
       // An untyped Gno constant would give the local Gno's default type (the
       // conversion also fits a for loop's init clause).
@@ -586,6 +597,13 @@ void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string
       return;
     }
   }
+  if (const auto* t = e->As<ir::TupleExpr>()) {
+    // A tuple as a statement evaluates each component and drops it.
+    for (const ir::Expr* comp : t->Components) {
+      if (comp != nullptr) exprStmt(out, comp, I);
+    }
+    return;
+  }
   std::string text = c.emitExpr(e);
   const auto* call = e->As<ir::CallExpr>();
   if (call == nullptr || call->IsTypeCast || call->IsStructCtor) {
@@ -762,7 +780,7 @@ void emitCtx::emitStmts(std::string& out, const ir::StmtList& list, int depth) {
 std::string emitCtx::emitInlineStmt(const ir::Stmt* s) {
   if (s == nullptr) return "";
   std::string buf;
-  StmtWriter{*this}.write(buf, *s, 0);
+  StmtWriter{*this, /*inline_clause=*/true}.write(buf, *s, 0);
   // A loop variable is used by its loop; its marker is not needed.
   std::string kept;
   for (const std::string& line : support::Split(buf, "\n")) {

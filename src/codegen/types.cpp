@@ -105,7 +105,7 @@ std::string emitCtx::zeroValue(const ir::TypeRef& t) const {
     case K::Address:
       return "address(\"\")";
     case K::Uint:
-      return t.BitSize > 64 ? rtPrefix + "U256{}" : gnoType(t) + "(0)";
+      return t.BitSize > 64 ? rtPrefix + "U256Zero()" : gnoType(t) + "(0)";
     case K::Int:
       return t.BitSize > 64 ? "nil" : gnoType(t) + "(0)";
     case K::Enum:

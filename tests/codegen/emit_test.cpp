@@ -910,7 +910,7 @@ TEST_F(EmitTest, IncrementsDeletesPushAndPop) {
             "\tbalances.SetU256(string(who), balances.GetU256(string(who)).Add("
             "solrt.U256FromU64(1)))\n");
   EXPECT_EQ(Stmts({ExprS(Un("delete", Ix(Id("balances"), Id("who")), {}))}),
-            "\tbalances.SetU256(string(who), solrt.U256{})\n");
+            "\tbalances.SetU256(string(who), solrt.U256Zero())\n");
   e.unchecked = true;
   EXPECT_EQ(Stmts({ExprS(Un("++", Id("x"), U(256)))}),
             "\tx = x.UncheckedAdd(solrt.U256FromU64(1))\n");

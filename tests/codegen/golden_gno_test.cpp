@@ -137,6 +137,10 @@ TEST(GeneratorRegressionTest, NamesOfTheMergedRuntimeAreNotRedeclared) {
   ExpectPackagesPass({FaultFixture("runtime_names")});
 }
 
+TEST(GeneratorRegressionTest, LoopClausesWideConstantsAndTupleStatementsCompile) {
+  ExpectPackagesPass({FaultFixture("clauses")});
+}
+
 TEST(GeneratorRegressionTest, NamesOfUsedPackagesAreNotShadowed) {
   ExpectPackagesPass({FaultFixture("package_names")});
 }
