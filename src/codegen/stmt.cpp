@@ -283,6 +283,22 @@ struct StmtWriter {
   void ret(std::string& out, const ir::ReturnStmt& r, const std::string& I);
   void write(std::string& out, const ir::Stmt& s, int depth);
 
+  /// A nested block: in braces, with a scope of its own, when it declares
+  /// names directly; otherwise its statements in place.
+  void block(std::string& out, const ir::StmtList& stmts, int depth) {
+    if (!hasDirectDecl(stmts)) {
+      c.emitStmts(out, stmts, depth);
+      return;
+    }
+    auto types = c.localTypes;
+    auto names = c.localNames;
+    out += indent(depth) + "{\n";
+    c.emitStmts(out, stmts, depth + 1);
+    out += indent(depth) + "}\n";
+    c.localTypes = std::move(types);
+    c.localNames = std::move(names);
+  }
+
   /// "_ = G" for a local the body never reads (Gno rejects unused locals).
   void markUnused(std::string& out, const std::string& name, const std::string& go,
                   const std::string& I) {
@@ -670,19 +686,7 @@ void StmtWriter::write(std::string& out, const ir::Stmt& s, int depth) {
           },
           [&](const ir::VarDeclStmt& k) { varDecl(out, k, I); },
           [&](const ir::AssignStmt& k) { assign(out, k, I); },
-          [&](const ir::BlockStmt& k) {
-            if (!hasDirectDecl(k.Stmts)) {
-              c.emitStmts(out, k.Stmts, depth);
-              return;
-            }
-            auto types = c.localTypes;
-            auto names = c.localNames;
-            out += I + "{\n";
-            c.emitStmts(out, k.Stmts, depth + 1);
-            out += I + "}\n";
-            c.localTypes = std::move(types);
-            c.localNames = std::move(names);
-          },
+          [&](const ir::BlockStmt& k) { block(out, k.Stmts, depth); },
           [&](const ir::IfStmt& k) {
             std::string cond = c.emitExpr(k.Cond);
             std::string body;
@@ -726,17 +730,7 @@ void StmtWriter::write(std::string& out, const ir::Stmt& s, int depth) {
           [&](const ir::UncheckedStmt& k) {
             bool saved = c.unchecked;
             c.unchecked = true;
-            if (hasDirectDecl(k.Body)) {
-              auto types = c.localTypes;
-              auto names = c.localNames;
-              out += I + "{\n";
-              c.emitStmts(out, k.Body, depth + 1);
-              out += I + "}\n";
-              c.localTypes = std::move(types);
-              c.localNames = std::move(names);
-            } else {
-              c.emitStmts(out, k.Body, depth);
-            }
+            block(out, k.Body, depth);
             c.unchecked = saved;
           },
           [&](const ir::PlaceholderStmt&) {},

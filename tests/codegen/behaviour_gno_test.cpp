@@ -28,41 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using quarn::testing::TempDir;
 
-struct Fixture {
-  std::string name;
-  std::string sol;
-  std::vector<std::string> tests;
-};
 
-std::vector<Fixture> Fixtures() {
-  std::vector<Fixture> out;
-  fs::path root = quarn::testing::TestdataPath("codegen/behaviour");
-  std::vector<fs::path> dirs;
-  for (const auto& e : fs::directory_iterator(root)) {
-    if (e.is_directory()) dirs.push_back(e.path());
-  }
-  std::sort(dirs.begin(), dirs.end());
-  for (const fs::path& d : dirs) {
-    Fixture f{.name = d.filename().string(), .sol = "", .tests = {}};
-    for (const auto& e : fs::directory_iterator(d)) {
-      std::string n = e.path().filename().string();
-      // The fixture's own file is named after its folder (Arith.sol in
-      // arith/); other Solidity files there are its imports.
-      std::string lower;
-      for (char ch : n) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
-      if (lower == f.name + ".sol") f.sol = e.path().string();
-      if (support::HasSuffix(n, "_test.gno")) f.tests.push_back(e.path().string());
-    }
-    out.push_back(std::move(f));
-  }
-  return out;
-}
 
 TEST(BehaviourTest, ConvertedContractsBehaveLikeTheirSolidity) {
-  std::vector<Fixture> fixtures = Fixtures();
+  std::vector<testing::BehaviourFixture> fixtures = testing::BehaviourFixtures("codegen/behaviour");
   ASSERT_FALSE(fixtures.empty());
   std::vector<std::string> sols;
-  for (const Fixture& f : fixtures) sols.push_back(f.sol);
+  for (const testing::BehaviourFixture& f : fixtures) sols.push_back(f.sol);
   frontend::CompileResult compiled = testing::CompileFiles(sols);
   ASSERT_FALSE(compiled.TargetFiles.empty());
 
@@ -70,7 +42,7 @@ TEST(BehaviourTest, ConvertedContractsBehaveLikeTheirSolidity) {
   const char* keep = std::getenv("QUARN_KEEP_OUT");
   fs::path out_root = keep != nullptr ? fs::path(keep) : tmp.path();
   std::vector<std::string> packages;
-  for (const Fixture& f : fixtures) {
+  for (const testing::BehaviourFixture& f : fixtures) {
     SCOPED_TRACE(f.name);
     auto m = testing::LowerAndPass(compiled, {"/" + f.name + "/" + fs::path(f.sol).filename().string()});
     Options opts = DefaultOptions();

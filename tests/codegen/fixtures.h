@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +76,64 @@ inline std::string FileAt(const std::vector<OutputFile>& files, const std::strin
   for (const OutputFile& f : files) names += " " + f.RelPath;
   ADD_FAILURE() << "no generated file " << rel << " among" << names;
   return "";
+}
+
+
+/// A fixture folder of Gno behaviour tests: <name>/<Name>.sol (named after
+/// the folder, case aside; other .sol files there are its imports) and
+/// hand-written *_test.gno files.
+struct BehaviourFixture {
+  std::string name;
+  std::string sol;
+  std::vector<std::string> tests;
+};
+
+/// The fixture folders under tests/testdata/<rel>, in name order.
+inline std::vector<BehaviourFixture> BehaviourFixtures(const std::string& rel) {
+  namespace fs = std::filesystem;
+  std::vector<BehaviourFixture> out;
+  std::vector<fs::path> dirs;
+  for (const auto& e : fs::directory_iterator(quarn::testing::TestdataPath(rel))) {
+    if (e.is_directory()) dirs.push_back(e.path());
+  }
+  std::sort(dirs.begin(), dirs.end());
+  for (const fs::path& d : dirs) {
+    BehaviourFixture f{.name = d.filename().string(), .sol = "", .tests = {}};
+    for (const auto& e : fs::directory_iterator(d)) {
+      std::string n = e.path().filename().string();
+      std::string lower;
+      for (char ch : n) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+      if (lower == f.name + ".sol") f.sol = e.path().string();
+      if (support::HasSuffix(n, "_test.gno")) f.tests.push_back(e.path().string());
+    }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+/// The options a golden fixture's first line "// golden: Key=true ..." asks
+/// for, over the defaults (EmbedRuntime, GenerateRender, GenerateTests).
+inline Options GoldenOptions(const std::string& sol_text) {
+  Options o = DefaultOptions();
+  std::string first = sol_text.substr(0, sol_text.find('\n'));
+  const std::string marker = "// golden:";
+  if (!support::HasPrefix(first, marker)) return o;
+  for (const std::string& word : support::Split(first.substr(marker.size()), " ")) {
+    if (word.empty()) continue;
+    size_t eq = word.find('=');
+    std::string key = word.substr(0, eq);
+    bool on = eq != std::string::npos && word.substr(eq + 1) == "true";
+    if (key == "EmbedRuntime") {
+      o.EmbedRuntime = on;
+    } else if (key == "GenerateRender") {
+      o.GenerateRender = on;
+    } else if (key == "GenerateTests") {
+      o.GenerateTests = on;
+    } else {
+      ADD_FAILURE() << "unknown golden option " << word;
+    }
+  }
+  return o;
 }
 
 }  // namespace quarn::codegen::testing

@@ -30,28 +30,6 @@ namespace fs = std::filesystem;
 using quarn::testing::TempDir;
 
 /// The options a fixture's "// golden:" first line asks for, over the defaults.
-Options OptionsOf(const std::string& sol_text) {
-  Options o = DefaultOptions();
-  std::string first = sol_text.substr(0, sol_text.find('\n'));
-  const std::string marker = "// golden:";
-  if (!support::HasPrefix(first, marker)) return o;
-  for (const std::string& word : support::Split(first.substr(marker.size()), " ")) {
-    if (word.empty()) continue;
-    size_t eq = word.find('=');
-    std::string key = word.substr(0, eq);
-    bool on = eq != std::string::npos && word.substr(eq + 1) == "true";
-    if (key == "EmbedRuntime") {
-      o.EmbedRuntime = on;
-    } else if (key == "GenerateRender") {
-      o.GenerateRender = on;
-    } else if (key == "GenerateTests") {
-      o.GenerateTests = on;
-    } else {
-      ADD_FAILURE() << "unknown golden option " << word;
-    }
-  }
-  return o;
-}
 
 /// The runtime library as the shared package at import_path: its sources
 /// without their tests.
@@ -85,7 +63,7 @@ void ExpectPackagesPass(const std::vector<std::string>& sols) {
     SCOPED_TRACE(name);
     auto m = testing::LowerAndPass(
         compiled, {"/" + path.parent_path().filename().string() + "/" + name + ".sol"});
-    Options opts = OptionsOf(quarn::testing::ReadFile(sol));
+    Options opts = testing::GoldenOptions(quarn::testing::ReadFile(sol));
     opts.ModulePathPrefix = "gno.land/r/quarngolden/" + name;
     std::vector<OutputFile> files = testing::GenerateOrFail(*m, opts);
     ASSERT_FALSE(files.empty());

@@ -36,29 +36,6 @@ struct Golden {
   Options opts;
 };
 
-/// The options a fixture's "// golden:" line asks for, over the defaults.
-Options OptionsOf(const std::string& sol_text) {
-  Options o = DefaultOptions();
-  std::string first = sol_text.substr(0, sol_text.find('\n'));
-  const std::string marker = "// golden:";
-  if (!support::HasPrefix(first, marker)) return o;
-  for (const std::string& word : support::Split(first.substr(marker.size()), " ")) {
-    if (word.empty()) continue;
-    size_t eq = word.find('=');
-    std::string key = word.substr(0, eq);
-    bool on = eq != std::string::npos && word.substr(eq + 1) == "true";
-    if (key == "EmbedRuntime") {
-      o.EmbedRuntime = on;
-    } else if (key == "GenerateRender") {
-      o.GenerateRender = on;
-    } else if (key == "GenerateTests") {
-      o.GenerateTests = on;
-    } else {
-      ADD_FAILURE() << "unknown golden option " << word;
-    }
-  }
-  return o;
-}
 
 std::vector<Golden> Goldens() {
   std::vector<Golden> out;
@@ -69,7 +46,7 @@ std::vector<Golden> Goldens() {
     g.name = e.path().stem().string();
     g.sol = e.path().string();
     g.gno = (root / (g.name + ".gno")).string();
-    g.opts = OptionsOf(quarn::testing::ReadFile(g.sol));
+    g.opts = testing::GoldenOptions(quarn::testing::ReadFile(g.sol));
     out.push_back(std::move(g));
   }
   std::sort(out.begin(), out.end(),

@@ -29,43 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 using quarn::testing::TempDir;
 
-struct Fixture {
-  std::string name;
-  std::string sol;
-  std::vector<std::string> tests;
-};
 
-std::string Lower(const std::string& s) {
-  std::string out;
-  for (char ch : s) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
-  return out;
-}
 
-std::vector<Fixture> Fixtures() {
-  std::vector<Fixture> out;
-  fs::path root = quarn::testing::TestdataPath("codegen/idiomatic");
-  std::vector<fs::path> dirs;
-  for (const auto& e : fs::directory_iterator(root)) {
-    if (e.is_directory()) dirs.push_back(e.path());
-  }
-  std::sort(dirs.begin(), dirs.end());
-  for (const fs::path& d : dirs) {
-    Fixture f{.name = d.filename().string(), .sol = "", .tests = {}};
-    for (const auto& e : fs::directory_iterator(d)) {
-      std::string n = e.path().filename().string();
-      if (Lower(n) == f.name + ".sol") f.sol = e.path().string();
-      if (support::HasSuffix(n, "_test.gno")) f.tests.push_back(e.path().string());
-    }
-    out.push_back(std::move(f));
-  }
-  return out;
-}
 
 TEST(IdiomaticGnoTest, TokensAndLiveRenderBehaveUnderGno) {
-  std::vector<Fixture> fixtures = Fixtures();
+  std::vector<testing::BehaviourFixture> fixtures = testing::BehaviourFixtures("codegen/idiomatic");
   ASSERT_FALSE(fixtures.empty());
   std::vector<std::string> sols;
-  for (const Fixture& f : fixtures) {
+  for (const testing::BehaviourFixture& f : fixtures) {
     ASSERT_FALSE(f.sol.empty()) << "no Solidity file in " << f.name;
     ASSERT_FALSE(f.tests.empty()) << "no Gno test in " << f.name;
     sols.push_back(f.sol);
@@ -77,7 +48,7 @@ TEST(IdiomaticGnoTest, TokensAndLiveRenderBehaveUnderGno) {
   const char* keep = std::getenv("QUARN_KEEP_OUT");
   fs::path out_root = keep != nullptr ? fs::path(keep) : tmp.path();
   std::vector<std::string> packages;
-  for (const Fixture& f : fixtures) {
+  for (const testing::BehaviourFixture& f : fixtures) {
     SCOPED_TRACE(f.name);
     auto m = testing::LowerAndPass(
         compiled, {"/" + f.name + "/" + fs::path(f.sol).filename().string()},
