@@ -1,5 +1,7 @@
 #include "passes/standards.h"
 
+#include "ir/visit.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -15,6 +17,26 @@ std::optional<int64_t> decimalsValue(const std::string& text) {
   auto v = support::ParseInt(text);
   if (!v.ok() || *v < 0 || *v > 18) return std::nullopt;
   return *v;
+}
+
+/// Whether the statements read msg.sender anywhere.
+bool readsSender(const ir::StmtList& body) {
+  bool found = false;
+  ir::Walk(body, ir::Overloaded{
+                     [&](const ir::MemberExpr& m) {
+                       const auto* id =
+                           m.Object != nullptr ? m.Object->As<ir::IdentExpr>() : nullptr;
+                       if (id != nullptr && id->Name == "msg" && m.Member == "sender") found = true;
+                     },
+                     ir::Ignore<ir::BlockStmt, ir::UncheckedStmt, ir::HoleStmt, ir::ExprStmt,
+                                ir::ReturnStmt, ir::WhileStmt, ir::EmitStmt, ir::RevertStmt,
+                                ir::VarDeclStmt, ir::AssignStmt, ir::IfStmt, ir::ForStmt,
+                                ir::PlaceholderStmt, ir::BreakStmt, ir::ContinueStmt,
+                                ir::LiteralExpr, ir::IdentExpr, ir::IndexExpr, ir::BinaryExpr,
+                                ir::UnaryExpr, ir::TernaryExpr, ir::TupleExpr, ir::CallExpr,
+                                ir::HoleExpr>{},
+                 });
+  return found;
 }
 
 void detect(ir::Contract& c) {
@@ -53,6 +75,18 @@ void detect(ir::Contract& c) {
     }
   }
   if (ownable) c.IdiomaticOwnable = true;
+
+  // The GRC-20 realm checks Mint's caller only through ownership. A mint the
+  // Solidity guards some other way (a minter role, a modifier, a check of
+  // msg.sender) would lose its guard there, so such a token keeps the
+  // ordinary translation, which carries the guard over.
+  if (c.IdiomaticGRC20 && c.HasMint && !ownable) {
+    for (const ir::Function* f : c.Functions) {
+      if (f->Name == "mint" && (!f->Modifiers.empty() || readsSender(f->Body))) {
+        c.IdiomaticGRC20 = false;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ TEST(StandardsPass, Table) {
         StandardsCase{"TokenWide", false, false, false, 0, false},
         StandardsCase{"TokenAsm", false, false, false, 0, false},
         StandardsCase{"TokenUnbound", false, false, false, 0, false},
+        // A mint guarded other than by ownership keeps the ordinary route.
+        StandardsCase{"TokenMinterChecked", false, true, false, 6, false},
+        StandardsCase{"TokenMinterModifier", false, true, false, 6, false},
+        StandardsCase{"TokenMintFree", true, true, false, 6, false},
         // Never marked, whatever they declare.
         StandardsCase{"TokenBase", false, false, false, 0, false},
         StandardsCase{"IToken", false, false, false, 0, false},

@@ -163,3 +163,31 @@ contract AdminOnly {
         _;
     }
 }
+
+// A mint guarded by something other than ownership (a minter checked against
+// msg.sender, a modifier): the GRC-20 realm would drop the guard, so these
+// tokens keep the ordinary translation. An unguarded mint stays idiomatic.
+contract TokenMinterChecked is TokenBase {
+    address minter;
+    function mint(address to, uint256 v) public {
+        require(msg.sender == minter, "minter");
+        balanceOf[to] += v;
+    }
+}
+
+contract TokenMinterModifier is TokenBase {
+    bool open;
+    modifier whenOpen() {
+        require(open, "closed");
+        _;
+    }
+    function mint(address to, uint256 v) public whenOpen {
+        balanceOf[to] += v;
+    }
+}
+
+contract TokenMintFree is TokenBase {
+    function mint(address to, uint256 v) public {
+        balanceOf[to] += v;
+    }
+}
