@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "frontend/source_pos.h"
 #include "support/gotext.h"
@@ -39,6 +41,12 @@ std::string_view typeNameText(const Node* n) {
   if (!n->Name().empty()) return n->Name();
   if (const Node* path = n->PathNode(); path != nullptr) return path->Name();
   return {};
+}
+
+// The declaration id n refers to, or -1 when it names none.
+int64_t referenceOf(const Node* n) {
+  if (n == nullptr || n->Find(frontend::FieldKey::ReferencedDeclaration) == nullptr) return -1;
+  return n->ReferencedDeclaration();
 }
 
 bool isIdentifier(const Node* n, std::string_view name) {
@@ -109,8 +117,15 @@ class Analysis {
   void analyzeVariableDecl(const Node* var, const Scope& scope);
   bool analyzeFunction(const Node* fn, const Scope& contract_scope, std::string_view kind);
   void addImportStandard(std::string_view import_path);
+  void indexContracts(const frontend::CompileResult& result);
+  std::set<std::string> inlinableModifiers(const Node* contract) const;
+  bool analyzeModifiers(const Node* fn, const Scope& scope);
 
   Report& report_;
+  // Every contract of the compilation (imported files and shims included),
+  // by its id.
+  std::map<int64_t, const Node*> contracts_by_id_;
+  std::set<std::string> modifiers_;  // of the contract being analysed
   std::set<std::string> standards_;
   SourceLocator* locator_ = nullptr;  // of the source unit being analysed
   bool dynamic_cast_seen_ = false;    // per contract
@@ -160,6 +175,7 @@ void Analysis::Run(const frontend::CompileResult& result) {
           Scope{});
     addImportStandard(import_path);
   }
+  indexContracts(result);
   for (const std::string& file : result.TargetFiles) {
     auto it = result.Sources.find(file);
     if (it == result.Sources.end() || it->second == nullptr) continue;
@@ -180,6 +196,62 @@ void Analysis::Run(const frontend::CompileResult& result) {
   } else {
     report_.DeterministicPct = report_.HoleCount == 0 ? 100 : 0;
   }
+}
+
+void Analysis::indexContracts(const frontend::CompileResult& result) {
+  for (const auto& [name, source] : result.Sources) {
+    if (source == nullptr || source->AST == nullptr) continue;
+    for (const Node* n : source->AST->Nodes()) {
+      if (n != nullptr && n->Type() == NodeKind::ContractDefinition) contracts_by_id_[n->ID()] = n;
+    }
+  }
+}
+
+// The modifiers the conversion can inline into contract's functions: its own
+// and those of every base it can see (bases of bases included), wherever they
+// are declared: a target file, an imported file or a built-in shim.
+std::set<std::string> Analysis::inlinableModifiers(const Node* contract) const {
+  std::set<std::string> out;
+  std::set<const Node*> seen;
+  std::vector<const Node*> todo{contract};
+  while (!todo.empty()) {
+    const Node* c = todo.back();
+    todo.pop_back();
+    if (c == nullptr || !seen.insert(c).second) continue;
+    for (const Node* m : c->Nodes()) {
+      if (m != nullptr && m->Type() == NodeKind::ModifierDefinition) out.insert(str(m->Name()));
+    }
+    for (const Node* spec : c->BaseContracts()) {
+      const Node* base_name = spec != nullptr ? spec->BaseName() : nullptr;
+      if (base_name == nullptr) continue;
+      auto decl = contracts_by_id_.find(referenceOf(base_name));
+      if (decl != contracts_by_id_.end()) todo.push_back(decl->second);
+    }
+  }
+  return out;
+}
+
+// A modifier the conversion can neither inline nor replace (the reentrancy
+// guard) would make the converted function a hole instead of vanishing;
+// the report says so too.
+bool Analysis::analyzeModifiers(const Node* fn, const Scope& scope) {
+  for (const Node* inv : fn->Modifiers()) {
+    const Node* name = inv != nullptr ? inv->ModifierName() : nullptr;
+    if (name == nullptr) continue;
+    const std::string modifier = str(name->Name());
+    if (modifier == "nonReentrant" || modifiers_.count(modifier) > 0) continue;
+    // A base constructor called in a constructor's header.
+    if (contracts_by_id_.count(referenceOf(name)) > 0) continue;
+    raise(Level::Hole, "UNRESOLVED_MODIFIER",
+          "Modifier '" + modifier + "' of '" + scope.function +
+              "' has no definition the conversion can inline",
+          locator_->At(inv),
+          "Make the contract that defines the modifier a base the conversion sees, or inline "
+          "its checks into the function.",
+          scope);
+    return true;
+  }
+  return false;
 }
 
 void Analysis::analyzeSourceUnit(const frontend::SourceOutput& source) {
@@ -234,6 +306,7 @@ ContractSummary Analysis::analyzeContract(const Node* contract,
   }
 
   Scope scope{&s, ""};
+  modifiers_ = inlinableModifiers(contract);
   std::set<std::string_view> names;
   for (const Node* m : contract->Nodes()) {
     if (m == nullptr) continue;
@@ -344,6 +417,7 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope, std:
           "'initialized'.",
           ctor);
   }
+  if (analyzeModifiers(fn, scope)) has_hole = true;
   if (fn->StateMutability() == "payable") {
     raise(Level::Warn, "PAYABLE_NATIVE_VALUE",
           "Function '" + display + "' is payable (receives native coins via msg.value)",

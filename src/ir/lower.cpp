@@ -121,7 +121,8 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
 
   for (const Node* spec : n->BaseContracts()) {
     if (spec == nullptr || spec->BaseName() == nullptr) continue;
-    std::string name(spec->BaseName()->Name());
+    std::string name = link != nullptr ? link->BaseName(spec->BaseName())
+                                       : std::string(spec->BaseName()->Name());
     if (name.empty()) continue;
     c->BaseNames.push_back(name);
     if (name == "ReentrancyGuard") c->UsesReentrancyGuard = true;
@@ -184,7 +185,11 @@ Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract
   for (const Node* inv : n->Modifiers()) {
     if (inv == nullptr) continue;
     ModifierCall call;
-    if (inv->ModifierName() != nullptr) call.Name = std::string(inv->ModifierName()->Name());
+    // A base constructor call names the base as the inheritance list does.
+    if (inv->ModifierName() != nullptr) {
+      call.Name = link != nullptr ? link->BaseName(inv->ModifierName())
+                                  : std::string(inv->ModifierName()->Name());
+    }
     for (const Node* a : inv->Arguments()) call.Args.push_back(lowerExpr(ctx, a));
     fn->Modifiers.push_back(std::move(call));
   }

@@ -49,9 +49,10 @@ struct LowerCtx {
 /// the target contracts reach through them. It serves one Lower call.
 ///
 /// - Support contracts: the bases of the target contracts that live in
-///   imported files and shims, found through the compiler's references (so a
-///   base's name never picks the wrong contract), lowered like targets and
-///   marked Support.
+///   imported files and shims, found through the compiler's references,
+///   lowered like targets and marked Support. Base names are written as the
+///   referenced contract's module name (aliases resolved; a support contract
+///   named like another reached contract is renamed, see ContractName).
 /// - Copies: a call L.f(a) of a library function, a bound call x.f(a) (using
 ///   L for T, using {f} for T, global or not) and a call f(a) of a free
 ///   function become a call "<copy>(x, a)" of a private copy of the function
@@ -93,6 +94,17 @@ class Linker {
 
   /// The name a function definition gets: its own, or its overload name.
   std::string FunctionName(const frontend::Node* def) const;
+
+  /// The name of the contract a base name refers to (an alias or a
+  /// qualified path gives the contract's own name); the name as written when
+  /// the reference leads nowhere.
+  std::string BaseName(const frontend::Node* base_name) const;
+
+  /// The name a reached contract has in the module: its own, except for a
+  /// support contract whose name a target contract or an earlier support
+  /// contract already has, which gets "<name>_2", "<name>_3", ... so that
+  /// base names, which the passes resolve by name, reach the right one.
+  std::string ContractName(const frontend::Node* def) const;
 
   /// A call of a library or free function lowered as a call of its copy (or
   /// of the runtime-mapped library call); null when call is neither, and the
@@ -145,6 +157,7 @@ class Linker {
   const Decl* findId(int64_t id) const;
   bool isLibrary(const frontend::Node* contract) const;
   void findSupport();
+  void nameContracts();
   void nameOverloads();
   std::string freshName(const std::string& base);
   Copy& use(int64_t id);
@@ -160,6 +173,7 @@ class Linker {
   std::vector<int64_t> support_;
   std::set<std::string> taken_;
   std::map<int64_t, std::string> fn_names_;
+  std::map<int64_t, std::string> contract_names_;
   std::map<int64_t, Copy> copies_;
   std::map<const frontend::Node*, Extras> extras_;
   std::deque<OpenContract> open_;

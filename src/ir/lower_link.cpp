@@ -230,7 +230,32 @@ Linker::Linker(const frontend::CompileResult& result, Module& mod) : result_(res
     }
   }
   findSupport();
+  nameContracts();
   nameOverloads();
+}
+
+void Linker::nameContracts() {
+  std::set<std::string> names;
+  for (int64_t id : targets_) {
+    const std::string name(findId(id)->node->Name());
+    contract_names_[id] = name;
+    names.insert(name);
+  }
+  for (int64_t id : support_) {
+    const std::string base(findId(id)->node->Name());
+    std::string name = base;
+    for (int n = 2; names.count(name) > 0 || (name != base && taken_.count(name) > 0); ++n) {
+      name = base + "_" + std::to_string(n);
+    }
+    names.insert(name);
+    taken_.insert(name);
+    contract_names_[id] = name;
+  }
+}
+
+std::string Linker::ContractName(const Node* def) const {
+  auto it = contract_names_.find(def->ID());
+  return it != contract_names_.end() ? it->second : std::string(def->Name());
 }
 
 const Linker::Decl* Linker::findId(int64_t id) const {
@@ -338,6 +363,12 @@ std::string Linker::FunctionName(const Node* def) const {
   return it != fn_names_.end() ? it->second : std::string(def->Name());
 }
 
+std::string Linker::BaseName(const Node* base_name) const {
+  const Decl* d = find(base_name);
+  if (d != nullptr && d->node->Type() == NodeKind::ContractDefinition) return ContractName(d->node);
+  return std::string(base_name->Name());
+}
+
 void Linker::fileLevel(const frontend::SourceOutput& src, const Node* before,
                        std::vector<EventDef*>& events, std::vector<ErrorDef*>& errors) {
   for (const Node* n : src.AST->Nodes()) {
@@ -362,6 +393,7 @@ void Linker::Run() {
     std::vector<ErrorDef*> errors;
     fileLevel(*d->src, d->node, events, errors);
     Contract* c = lowerContract(*d->src, mod_, d->node, events, errors, this);
+    c->Name = ContractName(d->node);
     c->Support = true;
     mod_.Contracts.push_back(c);
   }

@@ -141,6 +141,48 @@ std::optional<ir::ExprList> substituteParams(ir::Module& module,
   return out;
 }
 
+// An internal or private function that an imported base brings along but
+// nothing in the contract reaches (OpenZeppelin's _msgData, _burn in a token
+// that never burns) is left out: it could never run, and whatever it holds
+// that has no Gno form would only add holes to the package. The contract's
+// other functions, its modifiers and its state initializers are where the
+// search starts; a function is reached when its name is used there.
+std::vector<ir::Function*> dropUnreached(const ir::Contract& c, std::vector<ir::Function*> fns,
+                                         const std::set<const ir::Function*>& droppable) {
+  if (droppable.empty()) return fns;
+  std::set<std::string> used;
+  auto scan = [&](const ir::Function* f) {
+    collectNames(f->Body, used);
+    for (const ir::ModifierCall& m : f->Modifiers) {
+      for (const ir::Expr* a : m.Args) collectNames(a, used);
+    }
+  };
+  for (const ir::ModifierDef* m : c.Modifiers) collectNames(m->Body, used);
+  for (const ir::StateVar* v : c.StateVars) collectNames(v->InitialValue, used);
+  std::set<const ir::Function*> kept;
+  for (const ir::Function* f : fns) {
+    if (droppable.count(f) == 0) {
+      kept.insert(f);
+      scan(f);
+    }
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const ir::Function* f : fns) {
+      if (kept.count(f) == 0 && used.count(f->Name) > 0) {
+        kept.insert(f);
+        scan(f);
+        grew = true;
+      }
+    }
+  }
+  std::vector<ir::Function*> out;
+  for (ir::Function* f : fns) {
+    if (kept.count(f) > 0) out.push_back(f);
+  }
+  return out;
+}
+
 }  // namespace
 
 Result<std::vector<ir::Contract*>> c3Merge(std::vector<std::vector<ir::Contract*>> seqs) {
@@ -351,15 +393,21 @@ void flattenInto(ir::Module& module, ir::Contract& c, const std::vector<const ir
   // the super copies by name.
   SuperRewrite super(module, impls);
   std::vector<ir::Function*> fns;
+  std::set<const ir::Function*> unexposed_support;
   if (ctor != nullptr) fns.push_back(ctor);
   for (const std::string& name : order) {
     const FnImpl& first = impls[name].front();
     ir::Function* f = cloneFunc(module, *first.fn);
     f->Body = super.Body(f->Body, first.pos);
     fns.push_back(f);
+    const bool unexposed =
+        f->Visibility == ir::Visibility::Internal || f->Visibility == ir::Visibility::Private;
+    if (lin[first.pos]->Support && unexposed && f->Kind == ir::FunctionKind::Function) {
+      unexposed_support.insert(f);
+    }
   }
   for (const auto& [name, copy] : super.Copies()) fns.push_back(copy);
-  c.Functions = std::move(fns);
+  c.Functions = dropUnreached(c, std::move(fns), unexposed_support);
 }
 
 Status C3FlattenPass::Run(ir::Module& module) const {

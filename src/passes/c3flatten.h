@@ -12,7 +12,9 @@
 namespace quarn::passes {
 
 /// Computes the C3 linearization of every contract with bases and copies what
-/// it inherits into it (flattenInto). Fails on an inconsistent hierarchy with
+/// it inherits into it (flattenInto). Support contracts are bases only: they
+/// are not flattened themselves, and a target contract's name wins over a
+/// support contract's. Fails on an inconsistent hierarchy with
 /// "C3 linearization falló para <contract>: jerarquía de herencia inconsistente
 /// (ciclo C3)"; contracts flattened before the failing one stay flattened.
 class C3FlattenPass : public Pass {
@@ -54,7 +56,11 @@ Result<std::vector<ir::Contract*>> c3Merge(std::vector<std::vector<ir::Contract*
 /// constructor that runs the base constructors' bodies first, their
 /// parameters bound to the known arguments, or an
 /// "UNRESOLVED_BASE_CONSTRUCTOR" hole with ID "ctor_<Base>" where none are
-/// known. Never fails.
+/// known. Arguments that a base's constructor header passes on to a further
+/// base count, restated in terms of the base's own arguments (when those can
+/// be evaluated twice without a change: no calls, increments or holes). An
+/// internal or private function inherited from a support contract that
+/// nothing in the contract reaches is left out. Never fails.
 void flattenInto(ir::Module& module, ir::Contract& contract,
                  const std::vector<const ir::Contract*>& lin);
 

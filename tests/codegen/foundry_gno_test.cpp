@@ -18,6 +18,7 @@
 #include "codegen/generator.h"
 #include "fixtures.h"
 #include "frontend/project.h"
+#include "support/subprocess.h"
 #include "test_support.h"
 #include "verify/workspace.h"
 
@@ -65,9 +66,14 @@ TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
                          "func TransferOwnership(cur realm, newOwner address)"}) {
     EXPECT_NE(token.find(fn), std::string::npos) << fn;
   }
+  // No hole anywhere: Context's _msgData (msg.data has no Gno form) is
+  // inherited but never reached, so it is left out.
+  EXPECT_EQ(token.find("msgData"), std::string::npos) << token;
   const std::string numbers = testing::FileAt(files, "numbers/numbers.gno");
-  for (const char* absent : {"Math.", "SafeCast.", "Strings.", "UNSUPPORTED", "panic("}) {
-    EXPECT_EQ(numbers.find(absent), std::string::npos) << absent << "\n" << numbers;
+  for (const std::string* text : {&token, &numbers}) {
+    for (const char* absent : {"Math.", "SafeCast.", "Strings.", "UNSUPPORTED", "panic("}) {
+      EXPECT_EQ(text->find(absent), std::string::npos) << absent << "\n" << *text;
+    }
   }
 
   TempDir tmp;
@@ -84,6 +90,34 @@ TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
   auto run = verify::RunGnoTestOffline(quarn::testing::GnoPath(), packages);
   ASSERT_TRUE(run.ok()) << run.error().Message();
   EXPECT_EQ(run->exit_code, 0) << run->out << run->err;
+}
+
+// The project as a user converts it: `quarn convert --verify` on its src/
+// folder finds the remappings and lib/ itself, and gno passes the packages.
+TEST(FoundryTest, ConvertVerifyPassesOnTheProject) {
+  const fs::path root = quarn::testing::TestdataPath("codegen/foundry/oztoken");
+  TempDir tmp;
+  support::Command cmd;
+  cmd.argv = {quarn::testing::QuarnBinary(),
+              "convert",
+              "--verify",
+              "--no-shims",
+              "--solc",
+              quarn::testing::SolcjsPath(),
+              "--gno",
+              quarn::testing::GnoPath(),
+              "--module-prefix",
+              "gno.land/r/quarntest/foundry",
+              "-o",
+              (tmp.path() / "out").string(),
+              (root / "src").string()};
+  cmd.dir = tmp.str();
+  auto run = support::Run(cmd);
+  ASSERT_TRUE(run.ok()) << run.error().Message();
+  EXPECT_EQ(run->exit_code, 0) << run->out << run->err;
+  EXPECT_NE(run->out.find("mytoken/mytoken.gno"), std::string::npos) << run->out;
+  EXPECT_NE(run->out.find("numbers/numbers.gno"), std::string::npos) << run->out;
+  EXPECT_TRUE(fs::exists(tmp.path() / "out" / "mytoken" / "mytoken.gno"));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "fixtures.h"
 #include "ir/print.h"
 #include "passes/c3flatten.h"
+#include "passes/crossing.h"
 #include "passes/modifiers.h"
+#include "passes/naming.h"
 
 namespace quarn::passes::testing {
 namespace {
@@ -255,6 +257,46 @@ TEST(Flatten, ArgumentsABaseHeaderPassesOnReachTheFurtherBase) {
       Left: LiteralExpr Type=int_const Kind="number" Value="41"
       Right: LiteralExpr Type=int_const Kind="number" Value="1")ir") +
                                           "BlockStmt\n");
+}
+
+TEST(Flatten, SupportBasesLendTheirMembers) {
+  auto m = Lowered("c3_support.sol");
+  // Bases in an imported file and a shim follow the targets; the imported
+  // Twin is renamed, since a target contract has its name.
+  EXPECT_EQ(NamesOf(m->Contracts), (Strings{"Owned", "Twin", "Twinned", "Base", "Ownable",
+                                            "UsesTwin", "Root", "Twin_2"}));
+  RunPasses(*m, {std::make_shared<C3FlattenPass>()});
+
+  ir::Contract* owned = ContractNamed(*m, "Owned");
+  ASSERT_NE(owned, nullptr);
+  // Root's unusedHelper and Base's twice are internal and reached by
+  // nothing: left out. store (called by set) and the library copy it calls
+  // stay, the copy once though Base and Root both carried it.
+  EXPECT_EQ(FunctionNames(*owned),
+            (Strings{"constructor", "set", "owner", "Twice_times", "store", "peek"}));
+  EXPECT_EQ(NamesOf(owned->Modifiers), Strings{"onlyOwner"});
+  EXPECT_EQ(NamesOf(owned->StateVars), (Strings{"_owner", "total"}));
+  // The shim's constructor runs with the argument of Owned's header.
+  EXPECT_NE(Body(owned, "constructor").find("Name=\"initialOwner\""), std::string::npos);
+
+  // Support contracts are left as lowered.
+  EXPECT_EQ(FunctionNames(*ContractNamed(*m, "Base")), (Strings{"twice", "Twice_times"}));
+  // The imported Twin, not the target of the same name, is UsesTwin's base.
+  EXPECT_EQ(FunctionNames(*ContractNamed(*m, "Twinned")), (Strings{"fromImport"}));
+
+  // The later passes work on the targets only: the shim's onlyOwner is
+  // inlined into set, while the shim's own contract gets no package, no
+  // names, no crossing functions.
+  RunPasses(*m, {std::make_shared<ModifiersPass>(), std::make_shared<CrossingPass>(),
+                 std::make_shared<NamingPass>()});
+  EXPECT_NE(Body(owned, "set").find("Ownable: caller is not the owner"), std::string::npos);
+  EXPECT_EQ(owned->GoPkgName, "owned");
+  const ir::Contract* shim = ContractNamed(*m, "Ownable");
+  EXPECT_TRUE(shim->GoPkgName.empty());
+  for (const ir::Function* f : shim->Functions) {
+    EXPECT_TRUE(f->GoName.empty()) << f->Name;
+    EXPECT_FALSE(f->IsCrossing) << f->Name;
+  }
 }
 
 TEST(Flatten, SynthesizedConstructorRunsTheBaseBody) {

@@ -184,7 +184,8 @@ TEST(ModifiersPass, SharedModifierStatementsAreNotCopied) {
 }
 
 TEST(ModifiersPass, UndefinedModifierIsIgnored) {
-  // A modifier inherited from a base outside the module has no definition.
+  // A modifier whose definition the module lacks (its base was out of
+  // sight) is left alone here; the generator makes the function a hole.
   ir::Module m;
   ir::Contract* c = m.New<ir::Contract>();
   c->Name = "Vault";
