@@ -16,12 +16,17 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "codegen/generator.h"
 #include "fixtures.h"
+#include "frontend/project.h"
+#include "ir/lower.h"
+#include "passes/pipeline.h"
 #include "support/subprocess.h"
 #include "test_support.h"
 #include "verify/workspace.h"
@@ -44,13 +49,6 @@ struct KnownFailure {
 
 const std::vector<KnownFailure>& KnownFailures() {
   static const auto* known = new std::vector<KnownFailure>{
-      // `for (uint256 i; i < len; )`: a loop variable declared without a value is written
-      // as `for var i U256; ...`, which Go cannot parse.
-      {"for-loop variable declared without a value",
-       {"c009_accumulator/accumulator9", "c038_accumulator/samples38", "c067_accumulator/series67",
-        "c096_accumulator/samples96", "c125_accumulator/accumulator125",
-        "c154_accumulator/accumulator154", "c183_accumulator/samples183",
-        "c212_accumulator/series212"}},
       // `uint16[3] public weights = [uint16(1), 2, 3];`: the inline array becomes a hole
       // (UNSUPPORTED_EXPR_TupleExpression) in the state variable's initialiser, which
       // panics while the package loads, so nothing of the contract can be used.
@@ -59,52 +57,18 @@ const std::vector<KnownFailure>& KnownFailures() {
         "c069_leaderboard/leaderboard69", "c098_leaderboard/highscores98",
         "c127_leaderboard/ranking127", "c156_leaderboard/leaderboard156",
         "c185_leaderboard/leaderboard185", "c214_leaderboard/ranking214"}},
-      // `for (uint8 i = 0; i < k; i++)`, `int64 sum = 0;`: a local initialised with a literal
-      // is declared with `:=` and so gets Go's int, which then mixes with its Solidity width
-      // ("mismatched types int and uint8", "cannot use sum (variable of type int) as int64").
-      {"local initialised with a literal is typed int",
-       {"c019_numbers/puzzles19", "c048_numbers/puzzles48", "c077_numbers/numbertheory77",
-        "c106_numbers/puzzles106", "c135_numbers/numbertheory135", "c164_numbers/numbertheory164",
-        "c193_numbers/puzzles193", "c222_numbers/sequences222", "c076_pricefeed/oracle76",
-        "c134_pricefeed/pricefeed134", "c163_pricefeed/pricefeed163",
-        "stage_codegen_golden_faults_literal_locals/literallocals"}},
-      // `uint8 bit; require(bit < 256)`: Solidity compares in a type wide enough for the
-      // constant; the Go comparison keeps uint8 and the constant overflows it.
-      {"narrow value compared with a constant beyond its width",
-       {"c029_token/token29", "c037_mathlib/calculator37", "c100_pair/pair100",
-        "c101_escrow/safepurchase101", "c153_mathlib/geometry153", "c218_crowdfund/kickstart218"}},
-      // `contract Leaf is Mid {}` where Mid's constructor header passes NeedsArg(7), and
-      // `constructor() Seeded(makeSeed(), 3)`: the base constructor call is a hole
-      // (UNRESOLVED_BASE_CONSTRUCTOR, UNSUPPORTED_CALL) inside init, which panics at load.
-      {"base constructor arguments become a hole in init",
-       {"stage_passes_c3_ctor/leaf", "stage_passes_c3_ctor/usesseed",
+      // A base constructor call that the passes cannot bind becomes a hole inside init,
+      // which panics while the package loads: `contract Tip is Relay(41)` with Relay passing
+      // `NeedsArg(r + 1)` (restated as 41 + 1: UNSUPPORTED_OPERAND_TYPE), `Relay(gasleft())`
+      // (left unbound on purpose: UNRESOLVED_BASE_CONSTRUCTOR), and Capped's argument given
+      // in CappedMid's constructor header, reached as the second base of TokenUnbound.
+      {"base constructor call left as a hole in init",
+       {"stage_passes_c3_ctor/tip", "stage_passes_c3_ctor/drift",
         "stage_passes_standards/tokenunbound"}},
       // `address public shortOne = address(0x1234);`: the short address literal is a hole
       // (UNSUPPORTED_CONVERSION) in a state initialiser, which panics at load.
       {"short address literal as a state initialiser is a hole that panics at load",
        {"stage_analyzer_holes/holes"}},
-      // `(uint256 a, uint256 b) = pair(); (a, b) = pair();`, `uint64 a = v; a = v + 1;`:
-      // locals that are only written again: "declared and not used: a" (an assignment is
-      // not a use in Go).
-      {"locals that are assigned but never read",
-       {"stage_ir_bodies/rows", "stage_codegen_golden_faults_unused_locals/unusedlocals"}},
-      // `mapping(uint256 => uint8[9]) boards; boards[id][cell] = 1;`: the element is written
-      // through the mapping's getter, `mapGetArr9Uint8(boards, id.String())[cell] = ...`, a
-      // copy that Go cannot assign to (neither addressable nor a map index expression).
-      {"element of a fixed array held in a mapping written through the getter's copy",
-       {"c028_game/board28", "c057_game/arena57", "c086_game/tictactoe86", "c115_game/tictactoe115",
-        "c144_game/tictactoe144", "c173_game/board173", "c202_game/tictactoe202",
-        "c231_game/arena231"}},
-      // `uint256 public time;` and locals named time or chain: the names meet the packages
-      // the generated text imports ("time already declared through import of package time").
-      {"declarations named like an imported package",
-       {"stage_codegen_golden_faults_package_names/packagenames"}},
-      // `function rotateLeft(uint64, uint64)`: the name meets a helper of the merged runtime
-      // ("not enough arguments in call to rotateLeft").
-      {"declarations named like the merged runtime's own",
-       {"stage_codegen_golden_faults_runtime_names/runtimenames"}},
-      // `(xs, g);` as a statement is written `_ = xs, g`: "assignment mismatch".
-      {"tuple expression as a statement", {"stage_ir_types/types"}},
   };
   return *known;
 }
@@ -167,15 +131,35 @@ std::vector<std::string> WriteCorpus(const fs::path& dir) {
   return files;
 }
 
-/// Every Solidity fixture under tests/testdata, sorted.
-std::vector<std::string> StageFixtures() {
+/// Stage fixtures that compile together: the loose files, or one project (a
+/// folder holding foundry.toml or remappings.txt, compiled on its own so that
+/// its remappings apply).
+struct StageGroup {
+  std::string root;  // the project's folder; "" for the loose files
   std::vector<std::string> files;
-  fs::path root = quarn::testing::TestdataPath("");
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_regular_file() && e.path().extension() == ".sol") files.push_back(e.path().string());
+};
+
+/// Every Solidity fixture under tests/testdata, sorted, by group. A
+/// project's dependencies (below its lib folder) are not fixtures.
+std::vector<StageGroup> StageFixtures() {
+  std::map<std::string, std::vector<std::string>> by_root;
+  fs::path testdata = quarn::testing::TestdataPath("");
+  for (const auto& e : fs::recursive_directory_iterator(testdata)) {
+    if (!e.is_regular_file() || e.path().extension() != ".sol") continue;
+    std::string root = frontend::findProjectRoot(e.path().parent_path().string());
+    if (!root.empty() && !support::HasPrefix(root, testdata.string())) root.clear();
+    if (!root.empty()) {
+      std::string below_lib = e.path().lexically_relative(fs::path(root) / "lib").generic_string();
+      if (!below_lib.empty() && !support::HasPrefix(below_lib, "..")) continue;
+    }
+    by_root[root].push_back(e.path().string());
   }
-  std::sort(files.begin(), files.end());
-  return files;
+  std::vector<StageGroup> groups;
+  for (auto& [root, files] : by_root) {
+    std::sort(files.begin(), files.end());
+    groups.push_back({root, std::move(files)});
+  }
+  return groups;
 }
 
 /// The fixture's name for package keys: "stage_<folders>_<stem>" below testdata.
@@ -185,46 +169,71 @@ std::string StageSource(const std::string& path) {
   return "stage_" + PathElement(rel.generic_string());
 }
 
+/// Whether the compiler's error text blames the file for something other
+/// than its version pragma (a pinned pragma alone is relaxed by the runner
+/// once nothing else fails). Each diagnostic starts on a line of its own at
+/// the left margin; its location lines are indented.
+bool BlamesFile(const std::string& msg, const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  std::vector<std::string> chunks;
+  for (const std::string& line : support::Split(msg, "\n")) {
+    if (chunks.empty() || (!line.empty() && line[0] != ' ' && line[0] != '|'))
+      chunks.emplace_back();
+    chunks.back() += line + "\n";
+  }
+  for (const std::string& c : chunks) {
+    if (c.find("requires different compiler version") != std::string::npos) continue;
+    if (c.find("/" + name + ":") != std::string::npos ||
+        c.find(" " + name + ":") != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /// Compiles the files in one run. Some stage fixtures are meant to be
-/// rejected by the compiler (a deliberate error): when the run fails, the
-/// files the compiler names are left out and the rest compiled again.
+/// rejected by the compiler (a deliberate error): while the run fails, the
+/// files the compiler blames are left out and the rest compiled again.
 /// rejected receives the files left out.
 frontend::CompileResult CompileSkippingRejected(std::vector<std::string> paths,
                                                 std::vector<std::string>* rejected) {
   frontend::Runner runner;
   runner.SolcPath = quarn::testing::SolcjsPath();
-  auto compiled = runner.Compile(paths);
-  if (!compiled.ok()) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    auto compiled = runner.Compile(paths);
+    if (compiled.ok()) return std::move(compiled).value();
     std::string msg = compiled.error().Message();
     std::vector<std::string> keep;
-    for (const std::string& p : paths) {
-      std::string name = fs::path(p).filename().string();
-      bool named = msg.find("/" + name + ":") != std::string::npos ||
-                   msg.find(" " + name + ":") != std::string::npos;
-      (named ? *rejected : keep).push_back(p);
-    }
-    if (keep.size() == paths.size()) {
-      ADD_FAILURE() << "compiling failed without naming a file: " << msg;
+    for (const std::string& p : paths) (BlamesFile(msg, p) ? *rejected : keep).push_back(p);
+    if (keep.size() == paths.size() || keep.empty()) {
+      ADD_FAILURE() << "compiling the stage fixtures failed without blaming a file: " << msg;
       return {};
     }
-    compiled = runner.Compile(keep);
-    if (!compiled.ok()) {
-      ADD_FAILURE() << "compiling " << support::Join(keep, ", ") << ": "
-                    << compiled.error().Message();
-      return {};
-    }
+    paths = std::move(keep);
   }
-  return std::move(compiled).value();
+  ADD_FAILURE() << "the stage fixtures still do not compile after leaving out "
+                << support::Join(*rejected, ", ");
+  return {};
 }
 
 /// Converts one Solidity file of the compile result into packages below
 /// out_root/<source>; appends them to pkgs. The file is the compile result's
-/// target whose name ends in "/" + rel. A generator error is a failure.
-void Convert(const frontend::CompileResult& compiled, const std::string& sol,
-             const std::string& rel, const std::string& source, const fs::path& out_root,
-             std::vector<Package>& pkgs) {
+/// target whose name ends in rel. A generator error is a failure. A pass that
+/// refuses the module (such as an inheritance cycle, which quarn reports to
+/// its user) is not: its error comes back, and nothing is generated.
+std::optional<std::string> Convert(const frontend::CompileResult& compiled, const std::string& sol,
+                                   const std::string& rel, const std::string& source,
+                                   const fs::path& out_root, std::vector<Package>& pkgs) {
   SCOPED_TRACE(sol);
-  auto m = testing::LowerAndPass(compiled, {"/" + rel});
+  frontend::CompileResult only = compiled;
+  only.TargetFiles.clear();
+  for (const std::string& name : compiled.TargetFiles) {
+    if (support::HasSuffix(name, rel)) only.TargetFiles.push_back(name);
+  }
+  EXPECT_EQ(only.TargetFiles.size(), 1u) << "target files named like " << rel;
+  auto m = std::make_unique<ir::Module>(ir::Lower(only));
+  Status passed = passes::DefaultPipeline().Run(*m);
+  if (!passed.ok()) return passed.error().Message();
   Options opts = DefaultOptions();
   const std::string prefix = "gno.land/r/quarncorpus/" + source;
   opts.ModulePathPrefix = prefix;
@@ -232,20 +241,27 @@ void Convert(const frontend::CompileResult& compiled, const std::string& sol,
   auto files = gen->Generate(*m);
   if (!files.ok()) {
     ADD_FAILURE() << "generate " << sol << ": " << files.error().Message();
-    return;
+    return std::nullopt;
   }
-  if (files->empty()) return;  // only interfaces, abstract contracts or free functions
+  if (files->empty()) return std::nullopt;  // only interfaces, abstract contracts, free functions
   fs::path dir = out_root / source;
   Status st = WriteFiles(dir.string(), *files);
-  ASSERT_TRUE(st.ok()) << st.error().Message();
+  if (!st.ok()) {
+    ADD_FAILURE() << st.error().Message();
+    return std::nullopt;
+  }
   for (const OutputFile& f : *files) {
     if (fs::path(f.RelPath).filename() != "gnomod.toml") continue;
     fs::path pkg_dir = (dir / f.RelPath).parent_path();
     auto module = verify::ReadModulePath(pkg_dir.string());
-    ASSERT_TRUE(module.ok()) << module.error().Message();
+    if (!module.ok()) {
+      ADD_FAILURE() << module.error().Message();
+      continue;
+    }
     std::string go_pkg = module->substr(module->rfind('/') + 1);
     pkgs.push_back({source + "/" + go_pkg, pkg_dir.string(), *module, sol});
   }
+  return std::nullopt;
 }
 
 /// What `gno test` said about one package.
@@ -294,22 +310,32 @@ TEST(CorpusTest, EveryConvertedPackageCompilesAndPassesItsSmokeTest) {
   fs::path root = keep != nullptr ? fs::path(keep) : tmp.path();
   std::vector<std::string> corpus = WriteCorpus(root / "sol");
   ASSERT_EQ(corpus.size(), static_cast<size_t>(kCorpusSize));
-  std::vector<std::string> stage = StageFixtures();
+  std::vector<StageGroup> stage = StageFixtures();
   ASSERT_FALSE(stage.empty());
 
   std::vector<Package> pkgs;
   fs::path out_root = root / "gno";
-  // The stage fixtures, in one compiler run (some are rejected on purpose).
-  std::vector<std::string> rejected;
-  {
-    frontend::CompileResult compiled = CompileSkippingRejected(stage, &rejected);
+  // The stage fixtures, one compiler run per group (and one more per round of files the
+  // compiler rejects on purpose).
+  size_t stage_files = 0;
+  std::vector<std::string> rejected;           // by the compiler
+  std::vector<std::string> refused_by_passes;  // with the passes' error
+  for (const StageGroup& group : stage) {
+    stage_files += group.files.size();
+    frontend::CompileResult compiled = CompileSkippingRejected(group.files, &rejected);
     std::set<std::string> left_out(rejected.begin(), rejected.end());
-    for (const std::string& sol : stage) {
+    for (const std::string& sol : group.files) {
       if (left_out.count(sol) > 0) continue;
-      // Two stages may hold files of the same name: the path below testdata tells them apart.
-      std::string rel =
-          fs::path(sol).lexically_relative(quarn::testing::TestdataPath("")).generic_string();
-      Convert(compiled, sol, rel, StageSource(sol), out_root, pkgs);
+      // Two stages may hold files of the same name: the path below testdata (below the
+      // project, whose source names are relative to it) tells them apart.
+      std::string rel = group.root.empty()
+                            ? "/" + fs::path(sol)
+                                        .lexically_relative(quarn::testing::TestdataPath(""))
+                                        .generic_string()
+                            : fs::path(sol).lexically_relative(group.root).generic_string();
+      std::optional<std::string> refused =
+          Convert(compiled, sol, rel, StageSource(sol), out_root, pkgs);
+      if (refused) refused_by_passes.push_back(sol + " (" + *refused + ")");
     }
   }
   // The corpus, kFilesPerCompile files per compiler run; every file must compile.
@@ -320,7 +346,9 @@ TEST(CorpusTest, EveryConvertedPackageCompilesAndPassesItsSmokeTest) {
     ASSERT_EQ(compiled.TargetFiles.size(), batch.size());
     for (const std::string& sol : batch) {
       fs::path name = fs::path(sol).filename();
-      Convert(compiled, sol, name.string(), PathElement(name.stem().string()), out_root, pkgs);
+      std::optional<std::string> refused = Convert(
+          compiled, sol, "/" + name.string(), PathElement(name.stem().string()), out_root, pkgs);
+      EXPECT_FALSE(refused) << sol << ": " << *refused;
     }
   }
   ASSERT_GE(pkgs.size(), static_cast<size_t>(kCorpusSize));
@@ -358,8 +386,10 @@ TEST(CorpusTest, EveryConvertedPackageCompilesAndPassesItsSmokeTest) {
   }
   std::cout << "corpus: " << pkgs.size() - failed << " of " << pkgs.size()
             << " packages compile and pass their smoke test (" << corpus.size()
-            << " corpus contracts, " << stage.size() - rejected.size() << " of " << stage.size()
-            << " stage fixtures compiled; left out: " << support::Join(rejected, ", ") << ")\n";
+            << " corpus contracts, " << stage_files - rejected.size() << " of " << stage_files
+            << " stage fixtures compiled; rejected by the compiler: "
+            << support::Join(rejected, ", ")
+            << "; refused by the passes: " << support::Join(refused_by_passes, ", ") << ")\n";
   // A failing run with no package to blame still fails the test.
   if (failed == 0 && !run->Success()) ADD_FAILURE() << "gno test failed:\n" << out;
 }
