@@ -44,12 +44,16 @@ double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// The compile result restricted to one target file (the others stay loaded,
-// as imports do).
+// The compile result as compiling the target file alone would give it: that
+// file is the only target and the only source (corpus files import nothing).
+// Lowering looks at every source it is handed, so leaving the batch's other
+// files in would charge each conversion for all of them.
 quarn::frontend::CompileResult only(const quarn::frontend::CompileResult& all,
                                     const std::string& target) {
   quarn::frontend::CompileResult one = all;
   one.TargetFiles = {target};
+  one.Sources.clear();
+  if (auto it = all.Sources.find(target); it != all.Sources.end()) one.Sources.emplace(*it);
   return one;
 }
 
