@@ -24,10 +24,16 @@ func TestSetOnlyByTheOwner(cur realm, t *testing.T) {
 	if X().String() != "0" {
 		t.Errorf("x after the stranger's set: %s", X().String())
 	}
+	if reentrancyLocked {
+		t.Errorf("the guard stayed locked after a revert")
+	}
 
 	testing.SetRealm(testing.NewUserRealm(theOwner))
 	Set(cross(cur), U256FromU64(42))
 	if X().String() != "42" {
 		t.Errorf("x after the owner's set: %s", X().String())
+	}
+	if reentrancyLocked {
+		t.Errorf("the guard stayed locked")
 	}
 }
