@@ -1,5 +1,6 @@
 #include "ir/types.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ namespace {
 
 using support::HasPrefix;
 using support::TrimSpace;
+
+// Arrays and mappings nest at most this deep in one type; deeper ones become
+// unknown types. No contract comes near it, while a type text of 100000
+// "[]" once overflowed the stack and a thousand made a conversion take
+// seconds (every later stage walks types recursively).
+constexpr int kMaxTypeNesting = 32;
 
 /// The decimal integer s (an optional sign, then digits, fitting 64 bits),
 /// or 0 for any other text.
@@ -41,6 +48,19 @@ std::string secondField(std::string_view s) {
   return f.size() >= 2 ? std::string(f[1]) : std::string();
 }
 
+/// How many mapping and array levels a type-name subtree has.
+int nesting(const frontend::Node* n) {
+  if (n == nullptr) return 0;
+  switch (n->Type()) {
+    case frontend::NodeKind::Mapping:
+      return 1 + std::max(nesting(n->KeyType()), nesting(n->ValueType()));
+    case frontend::NodeKind::ArrayTypeName:
+      return 1 + nesting(n->BaseType());
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 TypeRef parseElementaryType(std::string_view name) {
@@ -59,6 +79,11 @@ TypeRef parseElementaryType(std::string_view name) {
 TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
   if (d == nullptr) return NamedType(TypeKind::Unknown, "");
   std::string_view s = TrimSpace(d->TypeString);
+  // Each array level below is one more call: too many levels make the whole
+  // type unknown before any is taken.
+  if (std::count(s.begin(), s.end(), ']') > kMaxTypeNesting) {
+    return NamedType(TypeKind::Unknown, std::string(s));
+  }
   std::string_view id = TrimSpace(d->TypeIdentifier);
   std::string_view w = s.substr(0, s.find(' '));
 
@@ -73,8 +98,8 @@ TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
   // An array: the last bracket pair of the type part ("uint256[2][3]
   // storage ref" is an array of 3 arrays of 2), empty for a dynamic array or
   // the fixed length.
-  if (size_t close = s.rfind(']'); close != std::string_view::npos &&
-                                    (close + 1 == s.size() || s[close + 1] == ' ')) {
+  if (size_t close = s.rfind(']');
+      close != std::string_view::npos && (close + 1 == s.size() || s[close + 1] == ' ')) {
     size_t open = s.rfind('[', close);
     std::string_view inner =
         open == std::string_view::npos ? std::string_view() : s.substr(open + 1, close - open - 1);
@@ -114,6 +139,11 @@ TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
 
 TypeRef lowerTypeName(const frontend::Node* n, const frontend::TypeDescriptions* desc) {
   if (n == nullptr) return typeFromDescriptions(desc);
+  // Judged before any level is lowered, so that a subtree too deep is
+  // unknown as a whole (the levels below then never pass this point).
+  if (nesting(n) > kMaxTypeNesting) {
+    return NamedType(TypeKind::Unknown, std::string(TrimSpace(desc ? desc->TypeString : "")));
+  }
   switch (n->Type()) {
     case frontend::NodeKind::Mapping: {
       const frontend::Node* key = n->KeyType();

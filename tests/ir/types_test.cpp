@@ -91,5 +91,53 @@ TEST(TypeFromDescriptionsTest, Table) {
   EXPECT_EQ(TypeText(lowerTypeName(nullptr, nullptr)), "unknown(\"\")");
 }
 
+// Arrays and mappings nest at most 32 levels in one type; a deeper type is
+// unknown as a whole. A type text of 100000 "[]" once overflowed the stack.
+TEST(TypeNestingTest, DeepTypesBecomeUnknown) {
+  auto array_text = [](int levels) {
+    std::string s = "uint8";
+    for (int i = 0; i < levels; ++i) s += "[]";
+    return s;
+  };
+  auto array_want = [](int levels) {
+    std::string s = "uint8";
+    for (int i = 0; i < levels; ++i) s = "array(" + s + ")";
+    return s;
+  };
+  for (int levels : {32, 33, 100000}) {
+    const std::string text = array_text(levels) + " storage ref";
+    frontend::TypeDescriptions d{.TypeIdentifier = "t_array", .TypeString = text};
+    const std::string want = levels <= 32 ? array_want(levels) : "unknown(\"" + text + "\")";
+    EXPECT_EQ(TypeText(typeFromDescriptions(&d)), want) << levels;
+  }
+
+  // The same limit for type-name subtrees: nested ArrayTypeName and Mapping
+  // nodes. The declaring node's description names the unknown type.
+  auto nested = [](int levels, bool mapping) {
+    std::string s = R"({"nodeType":"ElementaryTypeName","name":"uint8"})";
+    for (int i = 0; i < levels; ++i) {
+      s = mapping
+              ? R"({"nodeType":"Mapping","keyType":{"nodeType":"ElementaryTypeName","name":"bool"},"valueType":)" +
+                    s + "}"
+              : R"({"nodeType":"ArrayTypeName","baseType":)" + s + "}";
+    }
+    return s;
+  };
+  frontend::TypeDescriptions outer{.TypeIdentifier = "t_x", .TypeString = "deep"};
+  for (bool mapping : {false, true}) {
+    for (int levels : {32, 33, 500}) {
+      frontend::Ast ast;
+      auto node = frontend::DecodeNode(nested(levels, mapping), ast);
+      ASSERT_TRUE(node.ok()) << node.error().Message();
+      const std::string got = TypeText(lowerTypeName(*node, &outer));
+      if (levels > 32) {
+        EXPECT_EQ(got, "unknown(\"deep\")") << levels << (mapping ? " mapping" : " array");
+      } else {
+        EXPECT_EQ(got.rfind(mapping ? "mapping(" : "array(", 0), 0u) << got.substr(0, 40);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quarn::ir
