@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
   int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::string solc =
       argc > 2 ? argv[2] : std::string(QUARN_SOURCE_DIR) + "/tools/solc/node_modules/.bin/solcjs";
-  const fs::path project =
-      fs::path(QUARN_SOURCE_DIR) / "tests/testdata/codegen/foundry/oztoken";
+  const fs::path project = fs::path(QUARN_SOURCE_DIR) / "tests/testdata/codegen/foundry/oztoken";
   fs::path work = fs::temp_directory_path() / ("quarn-foundry-bench-" + std::to_string(getpid()));
   fs::create_directories(work);
 

@@ -121,8 +121,8 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
 
   for (const Node* spec : n->BaseContracts()) {
     if (spec == nullptr || spec->BaseName() == nullptr) continue;
-    std::string name = link != nullptr ? link->BaseName(spec->BaseName())
-                                       : std::string(spec->BaseName()->Name());
+    std::string name =
+        link != nullptr ? link->BaseName(spec->BaseName()) : std::string(spec->BaseName()->Name());
     if (name.empty()) continue;
     c->BaseNames.push_back(name);
     if (name == "ReentrancyGuard") c->UsesReentrancyGuard = true;
@@ -167,8 +167,8 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
   return c;
 }
 
-Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract* c,
-                        const Node* n, Linker* link) {
+Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract* c, const Node* n,
+                        Linker* link) {
   Function* fn = mod.New<Function>();
   fn->Params = lowerParams(n->Parameters());
   fn->Returns = lowerParams(n->ReturnParameters());

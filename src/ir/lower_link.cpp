@@ -128,15 +128,15 @@ StmtList decimalStringBody(Module& mod, const std::string& value) {
   // From "9" inwards: if (digit == k) text = string.concat("k", text); else ...
   StmtList chain;
   for (int k = 9; k >= 0; --k) {
-    const Expr* concat = mod.New(CallExpr{
-        .Type = str,
-        .Callee = mod.New(MemberExpr{.Type = NamedType(TypeKind::Unknown, ""),
-                                     .Object = ident("string", str),
-                                     .Member = "concat"}),
-        .Args = {text(std::to_string(k)), ident(acc, str)},
-        .IsTypeCast = false,
-        .IsStructCtor = false,
-        .CastTarget = {}});
+    const Expr* concat =
+        mod.New(CallExpr{.Type = str,
+                         .Callee = mod.New(MemberExpr{.Type = NamedType(TypeKind::Unknown, ""),
+                                                      .Object = ident("string", str),
+                                                      .Member = "concat"}),
+                         .Args = {text(std::to_string(k)), ident(acc, str)},
+                         .IsTypeCast = false,
+                         .IsStructCtor = false,
+                         .CastTarget = {}});
     const Stmt* set = mod.New(AssignStmt{.Op = "=", .LHS = ident(acc, str), .RHS = concat});
     if (k == 9) {
       chain = {set};
@@ -456,8 +456,8 @@ const Linker::Extras& Linker::extrasOf(const Decl& d) {
   Extras x;
   // A library modifier is inlined into the copies that carry it; its body is
   // lowered as written.
-  const LowerCtx ctx{.Source = d.src, .Mod = &mod_, .Contract = nullptr, .Fn = nullptr,
-                     .Link = nullptr};
+  const LowerCtx ctx{
+      .Source = d.src, .Mod = &mod_, .Contract = nullptr, .Fn = nullptr, .Link = nullptr};
   auto take = [&](const Node* n, bool types) {
     switch (n->Type()) {
       case NodeKind::EnumDefinition:
@@ -544,9 +544,9 @@ const Expr* Linker::LowerCall(const LowerCtx& ctx, const Node* call, const TypeR
   if (callee->Type() == NodeKind::MemberAccess) {
     const Node* q = callee->Expression();
     const Decl* qd = find(q);
-    const bool qualifier = q != nullptr && hasRef(q) &&
-                           (units_.count(q->ReferencedDeclaration()) > 0 ||
-                            (qd != nullptr && qd->node == d->owner));
+    const bool qualifier =
+        q != nullptr && hasRef(q) &&
+        (units_.count(q->ReferencedDeclaration()) > 0 || (qd != nullptr && qd->node == d->owner));
     bound = !qualifier;
   }
   const RuntimeMapped* mapped = runtimeMapping(d->owner, d->node);
@@ -616,8 +616,7 @@ const Expr* Linker::LowerReference(const LowerCtx& ctx, const Node* n, const Typ
       const bool own = q->Name() == "this" || q->Name() == "super" ||
                        (qd != nullptr && qd->node->Type() == NodeKind::ContractDefinition);
       if (!own) return nullptr;
-      return ctx.Mod->New(
-          MemberExpr{.Type = t, .Object = lowerExpr(ctx, q), .Member = it->second});
+      return ctx.Mod->New(MemberExpr{.Type = t, .Object = lowerExpr(ctx, q), .Member = it->second});
     }
     default:
       return nullptr;

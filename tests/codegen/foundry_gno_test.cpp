@@ -84,7 +84,8 @@ TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
   std::vector<std::string> packages;
   for (const char* pkg : {"mytoken", "numbers"}) {
     const std::string test = std::string(pkg) + "_behaviour_test.gno";
-    fs::copy_file(root / "behaviour" / test, out / pkg / test, fs::copy_options::overwrite_existing);
+    fs::copy_file(root / "behaviour" / test, out / pkg / test,
+                  fs::copy_options::overwrite_existing);
     packages.push_back((out / pkg).string());
   }
   auto run = verify::RunGnoTestOffline(quarn::testing::GnoPath(), packages);

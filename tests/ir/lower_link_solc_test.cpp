@@ -178,5 +178,25 @@ ReturnStmt
   EXPECT_EQ(root->StateVars.back(), main->StateVars[1]);
 }
 
+TEST(LinkTest, OnlyAssemblyBodiesAreMappedOrRewritten) {
+  // OpenZeppelin's Math.mulDiv and Strings.toString are inline assembly: the
+  // first becomes the runtime's mulDiv, the second gets quarn's own body
+  // (both shown under gno by the Foundry test). Plain-Solidity functions of
+  // the same names are copied as they are.
+  const Module& m = Lowered("link/link_plain.sol");
+  const Contract* plain = contractNamed(m, "Plain");
+  EXPECT_EQ(namesOf(plain->Functions),
+            (Strings{"share", "label", "Math_mulDiv", "Strings_toString"}));
+  EXPECT_EQ(PrintStmts(functionNamed(plain, "share")->Body), R"ir(ReturnStmt
+  Value: CallExpr Type=uint256
+    Callee: IdentExpr Type=unknown("function (uint256,uint256,uint256) pure returns (uint256)") Name="Math_mulDiv"
+    Args: IdentExpr Type=uint256 Name="a"
+    Args: IdentExpr Type=uint256 Name="b"
+    Args: IdentExpr Type=uint256 Name="d"
+)ir");
+  const std::string label = PrintStmts(functionNamed(plain, "Strings_toString")->Body);
+  EXPECT_NE(label.find("Value=\"many\""), std::string::npos) << label;
+}
+
 }  // namespace
 }  // namespace quarn::ir::testing

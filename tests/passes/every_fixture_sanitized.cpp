@@ -91,8 +91,8 @@ TEST(EveryFixture, LowersAndPassesWithImportedDeclarations) {
   // part (bases from imported files and shims).
   EXPECT_GE(totals.files, 50);
   EXPECT_GT(totals.support, 0);
-  std::printf("fixture files %d, modules %d, support contracts %d\n", totals.files,
-              totals.modules, totals.support);
+  std::printf("fixture files %d, modules %d, support contracts %d\n", totals.files, totals.modules,
+              totals.support);
 }
 
 }  // namespace
