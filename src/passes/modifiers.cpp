@@ -2,8 +2,11 @@
 
 #include <map>
 #include <set>
+#include <type_traits>
 #include <utility>
 
+#include "ir/lower.h"
+#include "ir/visit.h"
 #include "passes/rewrite.h"
 
 namespace quarn::passes {
@@ -14,6 +17,33 @@ bool declaresDirectly(const ir::StmtList& list) {
     if (s != nullptr && s->As<ir::VarDeclStmt>() != nullptr) return true;
   }
   return false;
+}
+
+/// The statements of a tree, nested ones included, and its placeholders.
+struct Size {
+  size_t stmts = 0;
+  size_t placeholders = 0;
+};
+
+void measure(const ir::Stmt* s, Size& size);
+
+void measure(const ir::StmtList& list, Size& size) {
+  for (const ir::Stmt* s : list) measure(s, size);
+}
+
+void measure(const ir::Stmt* s, Size& size) {
+  if (s == nullptr) return;
+  if (s->As<ir::PlaceholderStmt>() != nullptr) {
+    ++size.placeholders;
+    return;
+  }
+  ++size.stmts;
+  ir::ForEachChild(*s, [&](std::string_view, const auto& field) {
+    using F = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<F, ir::StmtList> || std::is_same_v<F, const ir::Stmt*>) {
+      measure(field, size);
+    }
+  });
 }
 
 }  // namespace
@@ -40,6 +70,8 @@ ir::StmtList expandModifier(ir::Module& module, const ir::StmtList& modifier_bod
 
 namespace {
 
+constexpr std::string_view kTooLarge = "UNSUPPORTED_MODIFIER_EXPANSION";
+
 void inlineModifiers(ir::Module& module, ir::Contract& c) {
   std::map<std::string, const ir::ModifierDef*> defs;
   for (const ir::ModifierDef* m : c.Modifiers) defs[m->Name] = m;
@@ -47,6 +79,13 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
   for (ir::Function* fn : c.Functions) {
     if (fn->Modifiers.empty()) continue;
     ir::StmtList body = fn->Body;
+    // The statements the body has once written out: a modifier with several
+    // placeholders writes the body once for each, so a chain of them grows
+    // it exponentially (24 modifiers "_; _;" would write it 16 million times).
+    Size start;
+    measure(body, start);
+    size_t body_size = start.stmts + start.placeholders;
+    bool too_large = false;
     for (auto call = fn->Modifiers.rbegin(); call != fn->Modifiers.rend(); ++call) {
       if (call->Name == "nonReentrant") {
         c.UsesReentrancyGuard = true;
@@ -70,6 +109,18 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
         code = std::move(b.Code);
         decls = std::move(b.Decls);
       }
+      Size m;
+      measure(code, m);
+      const size_t copies = m.placeholders == 0 ? 1 : m.placeholders;
+      // As expandModifier writes it: the body goes in as a block when it
+      // declares locals, and bound parameters open a block of their own.
+      const size_t copy_size = body_size + (declaresDirectly(body) ? 1 : 0);
+      const size_t grown = m.stmts + (decls.empty() ? 0 : decls.size() + 1) + copies * copy_size;
+      if (grown > kMaxExpandedStmts) {
+        too_large = true;
+        break;
+      }
+      body_size = grown;
       ir::StmtList expanded = expandModifier(module, code, body);
       if (decls.empty()) {
         body = std::move(expanded);
@@ -77,6 +128,19 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
         decls.insert(decls.end(), expanded.begin(), expanded.end());
         body = {module.New(ir::BlockStmt{.Stmts = std::move(decls)})};
       }
+    }
+    if (too_large) {
+      std::string names;
+      for (const ir::ModifierCall& call : fn->Modifiers) {
+        names += (names.empty() ? "" : ", ") + call.Name;
+      }
+      ir::Hole* hole = module.New(ir::newHole(kTooLarge,
+                                              "function " + fn->Name + " with modifiers " + names +
+                                                  ": inlined, more than " +
+                                                  std::to_string(kMaxExpandedStmts) + " statements",
+                                              ir::fnScopeName(fn)));
+      ir::recordHole(&c, fn, hole);
+      body = {module.New(ir::HoleStmt{.Hole = hole})};
     }
     fn->Body = std::move(body);
   }

@@ -18,18 +18,24 @@ namespace quarn::passes {
 /// guard. Calls of modifiers the contract does not define are ignored; the
 /// functions' Modifiers lists are left as they were. Never fails.
 ///
+/// A function whose modifiers, inlined, would give a body of more than
+/// kMaxExpandedStmts statements (a statement written once per placeholder
+/// counts each time) keeps none of them: its body becomes one
+/// "UNSUPPORTED_MODIFIER_EXPANSION" hole, listed on the function and the
+/// contract.
+///
 /// A modifier with parameters is inlined as one block that first declares
 /// each parameter the body uses, initialised from the call's argument (see
 /// bindParams: a parameter that could capture a name of the function is
 /// renamed to "<modifier>_<param>").
+inline constexpr size_t kMaxExpandedStmts = 10000;
+
 class ModifiersPass : public Pass {
  public:
   static constexpr std::string_view kName = "modifiers";
   std::string Name() const override { return std::string(kName); }
   /// Inherited modifiers are found only once flattening has copied them in.
-  std::vector<std::string> Requires() const override {
-    return {std::string(C3FlattenPass::kName)};
-  }
+  std::vector<std::string> Requires() const override { return {std::string(C3FlattenPass::kName)}; }
   Status Run(ir::Module& module) const override;
 };
 

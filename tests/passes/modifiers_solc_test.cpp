@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "fixtures.h"
 #include "ir/print.h"
 #include "passes/modifiers.h"
@@ -15,8 +19,8 @@ struct InlineCase {
 // Each case: a function of contract Mods and its body after the pass.
 const InlineCase kInlineCases[] = {
 
-        // a then b: a's statements outermost, the body in the middle.
-        InlineCase{"ab", R"ir(AssignStmt Op="+="
+    // a then b: a's statements outermost, the body in the middle.
+    InlineCase{"ab", R"ir(AssignStmt Op="+="
   LHS: IdentExpr Type=uint256 Name="count"
   RHS: LiteralExpr Type=int_const Kind="number" Value="1"
 AssignStmt Op="+="
@@ -32,7 +36,7 @@ AssignStmt Op="+="
   LHS: IdentExpr Type=uint256 Name="count"
   RHS: LiteralExpr Type=int_const Kind="number" Value="2"
 )ir"},
-        InlineCase{"guarded", R"ir(ExprStmt
+    InlineCase{"guarded", R"ir(ExprStmt
   Expr: CallExpr Type=unknown("tuple()")
     Callee: IdentExpr Type=unknown("function (bool,string memory) pure") Name="require"
     Args: BinaryExpr Type=bool Op="=="
@@ -44,18 +48,18 @@ AssignStmt Op="="
   LHS: IdentExpr Type=uint256 Name="count"
   RHS: LiteralExpr Type=int_const Kind="number" Value="6"
 )ir"},
-        // The placeholder inside the if is where the body goes: the body
-        // runs only when not paused.
-        InlineCase{"pausable", R"ir(IfStmt
+    // The placeholder inside the if is where the body goes: the body
+    // runs only when not paused.
+    InlineCase{"pausable", R"ir(IfStmt
   Cond: UnaryExpr Type=bool Op="!" Prefix=true
     Operand: IdentExpr Type=bool Name="paused"
   Then: AssignStmt Op="="
     LHS: IdentExpr Type=uint256 Name="count"
     RHS: LiteralExpr Type=int_const Kind="number" Value="7"
 )ir"},
-        // Two placeholders: the body twice, each copy in its own block so
-        // that its local x is declared once per scope.
-        InlineCase{"doubled", R"ir(BlockStmt
+    // Two placeholders: the body twice, each copy in its own block so
+    // that its local x is declared once per scope.
+    InlineCase{"doubled", R"ir(BlockStmt
   Stmts: VarDeclStmt
     Vars: Param Name="x" Type=uint256
     Init: LiteralExpr Type=int_const Kind="number" Value="1"
@@ -70,9 +74,9 @@ BlockStmt
     LHS: IdentExpr Type=uint256 Name="count"
     RHS: IdentExpr Type=uint256 Name="x"
 )ir"},
-        // The modifier's local x and the function's local x live in
-        // different scopes.
-        InlineCase{"shadowed", R"ir(VarDeclStmt
+    // The modifier's local x and the function's local x live in
+    // different scopes.
+    InlineCase{"shadowed", R"ir(VarDeclStmt
   Vars: Param Name="x" Type=uint256
   Init: LiteralExpr Type=int_const Kind="number" Value="10"
 AssignStmt Op="="
@@ -86,15 +90,15 @@ BlockStmt
     LHS: IdentExpr Type=uint256 Name="count"
     RHS: IdentExpr Type=uint256 Name="x"
 )ir"},
-        // nonReentrant is left for the generator's guard, even when the
-        // contract defines a modifier of that name.
-        InlineCase{"locked", R"ir(AssignStmt Op="="
+    // nonReentrant is left for the generator's guard, even when the
+    // contract defines a modifier of that name.
+    InlineCase{"locked", R"ir(AssignStmt Op="="
   LHS: IdentExpr Type=uint256 Name="count"
   RHS: LiteralExpr Type=int_const Kind="number" Value="9"
 )ir"},
-        // The modifier parameter amount would capture the function's own
-        // amount in the body, so it is bound under another name.
-        InlineCase{"atLeastOne", R"ir(BlockStmt
+    // The modifier parameter amount would capture the function's own
+    // amount in the body, so it is bound under another name.
+    InlineCase{"atLeastOne", R"ir(BlockStmt
   Stmts: VarDeclStmt
     Vars: Param Name="atLeast_amount" Type=uint256
     Init: BinaryExpr Type=uint256 Op="+"
@@ -110,9 +114,9 @@ BlockStmt
     LHS: IdentExpr Type=uint256 Name="count"
     RHS: IdentExpr Type=uint256 Name="amount"
 )ir"},
-        // price keeps its name; the unused parameter declares nothing, but
-        // its argument, a call, is still evaluated.
-        InlineCase{"priced", R"ir(BlockStmt
+    // price keeps its name; the unused parameter declares nothing, but
+    // its argument, a call, is still evaluated.
+    InlineCase{"priced", R"ir(BlockStmt
   Stmts: VarDeclStmt
     Vars: Param Name="price" Type=uint256
     Init: LiteralExpr Type=int_const Kind="number" Value="10"
@@ -202,6 +206,63 @@ TEST(ModifiersPass, UndefinedModifierIsIgnored) {
   RunPasses(m, {std::make_shared<ModifiersPass>()});
   EXPECT_EQ(f->Body, ir::StmtList{body});
   EXPECT_FALSE(c->UsesSolrt);
+}
+
+// Each modifier "_; _;" doubles the inlined body. Past 10000 statements the
+// function keeps none of its modifiers and its body becomes one hole: 24 such
+// modifiers once made a conversion run for minutes and take gigabytes.
+TEST(ModifiersPass, ExponentialExpansionBecomesAHole) {
+  auto m = Lowered("modifiers_doubled.sol");
+  RunPasses(*m, {std::make_shared<ModifiersPass>()});
+  ir::Contract* c = ContractNamed(*m, "Doubled");
+  ASSERT_NE(c, nullptr);
+  ir::Function* few = FunctionNamed(*c, "few");
+  ir::Function* many = FunctionNamed(*c, "many");
+  ASSERT_NE(few, nullptr);
+  ASSERT_NE(many, nullptr);
+  EXPECT_EQ(few->Body.size(), 8u);
+  EXPECT_TRUE(few->Holes.empty());
+  ASSERT_EQ(many->Body.size(), 1u);
+  const auto* hole = many->Body[0]->As<ir::HoleStmt>();
+  ASSERT_NE(hole, nullptr);
+  EXPECT_EQ(hole->Hole->Reason, "UNSUPPORTED_MODIFIER_EXPANSION");
+  EXPECT_EQ(hole->Hole->ScopeSummary, "many");
+  EXPECT_NE(hole->Hole->OriginalSolidity.find("twice0, twice1"), std::string::npos);
+  EXPECT_EQ(many->Holes, std::vector<ir::Hole*>{hole->Hole});
+  EXPECT_NE(std::find(c->Holes.begin(), c->Holes.end(), hole->Hole), c->Holes.end());
+}
+
+TEST(ModifiersPass, ExpansionLimitCountsEveryCopy) {
+  // n modifiers "_; _;" on a one-statement body write it 2^n times: 13 give
+  // 8192 statements (inlined), 14 give 16384 (over the limit).
+  for (int count : {13, 14}) {
+    ir::Module m;
+    ir::Contract* c = m.New<ir::Contract>();
+    c->Name = "C";
+    c->Kind = ir::ContractKind::Contract;
+    ir::Function* f = m.New<ir::Function>();
+    f->Name = "f";
+    f->Kind = ir::FunctionKind::Function;
+    f->Body = {m.New(ir::BreakStmt{})};
+    for (int i = 0; i < count; ++i) {
+      ir::ModifierDef* d = m.New<ir::ModifierDef>();
+      d->Name = "twice" + std::to_string(i);
+      d->Body = {m.New(ir::PlaceholderStmt{}), m.New(ir::PlaceholderStmt{})};
+      c->Modifiers.push_back(d);
+      f->Modifiers.push_back(ir::ModifierCall{.Name = d->Name, .Args = {}});
+    }
+    c->Functions.push_back(f);
+    m.Contracts.push_back(c);
+    RunPasses(m, {std::make_shared<ModifiersPass>()});
+    if (count == 13) {
+      EXPECT_EQ(f->Body.size(), 8192u);
+      EXPECT_TRUE(c->Holes.empty());
+    } else {
+      ASSERT_EQ(f->Body.size(), 1u);
+      EXPECT_NE(f->Body[0]->As<ir::HoleStmt>(), nullptr);
+      EXPECT_EQ(c->Holes.size(), 1u);
+    }
+  }
 }
 
 TEST(ExpandModifier, WithoutPlaceholderAppendsBody) {
