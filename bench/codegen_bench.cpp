@@ -6,11 +6,15 @@
 // processes and quarn's own work.
 //
 // The compiler's time is taken by a wrapper around solcjs. gofmt's time is
-// taken by formatting again, through the same FormatGoSource the generator
-// calls, every contract source that Generate wrote (one gofmt run per
-// package, as in Generate itself), plus the once-per-run formatting of the
-// merged runtime; what is left of Generate's wall time is quarn's. Lowering,
-// passes, generation and writing are run R times and the fastest run counts.
+// taken by formatting again, right after each Generate and through the same
+// FormatGoSource the generator calls, every contract source it wrote (one
+// gofmt run per package, as in Generate itself), plus the once-per-run
+// formatting of the merged runtime; what is left of Generate's wall time is
+// quarn's. Because that difference is smaller than the children's noise,
+// Generate is also run with a formatter that does no work (cat under the
+// name gofmt), which measures quarn's own part directly and shows what one
+// child process costs by itself. Lowering, passes, generation and writing
+// are run R times and the fastest run of each counts.
 //
 // Usage: codegen_bench [N] [R] [SOLC]   (defaults: 120, 3, the project's solcjs)
 
@@ -58,7 +62,7 @@ quarn::frontend::CompileResult only(const quarn::frontend::CompileResult& all,
 }
 
 struct Times {
-  double lower = 0, passes = 0, generate = 0, write = 0;
+  double lower = 0, passes = 0, generate = 0, gofmt = 0, write = 0;
 };
 
 }  // namespace
@@ -123,12 +127,14 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string>& targets = compiled->TargetFiles;
   Times best;
-  size_t packages = 0;
-  std::vector<std::string> sources;  // the <pkg>.gno texts of the last run
+  size_t packages = 0, sources = 0, rejected = 0;
+  std::vector<std::unique_ptr<quarn::ir::Module>> modules;  // of the last run, after the passes
   for (int r = 0; r < reps; ++r) {
     Times t;
     packages = 0;
-    sources.clear();
+    sources = 0;
+    rejected = 0;
+    modules.clear();
     fs::path out = work / ("gno" + std::to_string(r));
     for (size_t i = 0; i < targets.size(); ++i) {
       // Restricting the result is the benchmark's own bookkeeping, left out of the times.
@@ -160,36 +166,78 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "write: %s\n", st.error().Message().c_str());
         return 1;
       }
+      // gofmt's share of this Generate, timed right after it so that both
+      // see the same machine load: the same one child per contract source.
+      // A source that gofmt rejects (Generate then keeps it unformatted)
+      // costs a child all the same.
+      s = Clock::now();
       for (const auto& f : *files) {
         std::string base = f.RelPath.substr(f.RelPath.rfind('/') + 1);
         if (base == "gnomod.toml") ++packages;
         if (quarn::support::HasSuffix(base, ".gno") &&
             !quarn::support::HasSuffix(base, "_test.gno") && base != "solrt_gen.gno") {
-          sources.push_back(f.Content);
+          ++sources;
+          if (!quarn::support::FormatGoSource(f.Content).ok()) ++rejected;
         }
       }
+      t.gofmt += secondsSince(s);
+      modules.push_back(std::move(module));
     }
     if (r == 0 || t.lower < best.lower) best.lower = t.lower;
     if (r == 0 || t.passes < best.passes) best.passes = t.passes;
-    if (r == 0 || t.generate < best.generate) best.generate = t.generate;
+    // Generate and its gofmt children come from the same run.
+    if (r == 0 || t.generate < best.generate) {
+      best.generate = t.generate;
+      best.gofmt = t.gofmt;
+    }
     if (r == 0 || t.write < best.write) best.write = t.write;
   }
 
-  // gofmt's share of Generate: the same one child per contract source. A
-  // source that gofmt rejects (Generate then keeps it unformatted) costs a
-  // child all the same.
-  double gofmt = 0;
-  size_t rejected = 0;
-  for (int r = 0; r < reps; ++r) {
-    rejected = 0;
-    auto s = Clock::now();
-    for (const std::string& src : sources) {
-      if (!quarn::support::FormatGoSource(src).ok()) ++rejected;
-    }
-    double d = secondsSince(s);
-    if (r == 0 || d < gofmt) gofmt = d;
+  // quarn's own part of Generate, measured directly: the same modules
+  // generated with a formatter that does no work (cat, found first on PATH
+  // under the name gofmt). That time still holds one trivial child per
+  // package, so it bounds quarn's own work from above; running cat alone on
+  // the same texts gives that child's cost.
+  double generate_nofmt = 0, cat_children = 0;
+  auto cat = quarn::support::LookPath("cat");
+  if (!cat.ok()) {
+    std::fprintf(stderr, "cat is needed for the no-format run: %s\n",
+                 cat.error().Message().c_str());
+    return 1;
   }
+  fs::create_directories(work / "nofmt");
+  fs::create_symlink(*cat, work / "nofmt" / "gofmt");
+  const char* old_path_env = std::getenv("PATH");
+  const std::string old_path = old_path_env != nullptr ? old_path_env : "";
+  setenv("PATH", ((work / "nofmt").string() + ":" + old_path).c_str(), 1);
+  for (int r = 0; r < reps; ++r) {
+    double gen = 0, children = 0;
+    for (size_t i = 0; i < modules.size(); ++i) {
+      quarn::codegen::Options opts = quarn::codegen::DefaultOptions();
+      opts.ModulePathPrefix = "gno.land/r/quarnbench/c" + std::to_string(i);
+      auto generator = quarn::codegen::NewGenerator(opts);
+      auto s = Clock::now();
+      auto files = generator->Generate(*modules[i]);
+      gen += secondsSince(s);
+      if (!files.ok()) return 1;
+      s = Clock::now();
+      for (const auto& f : *files) {
+        std::string base = f.RelPath.substr(f.RelPath.rfind('/') + 1);
+        if (quarn::support::HasSuffix(base, ".gno") &&
+            !quarn::support::HasSuffix(base, "_test.gno") && base != "solrt_gen.gno") {
+          (void)quarn::support::FormatGoSource(f.Content);
+        }
+      }
+      children += secondsSince(s);
+    }
+    if (r == 0 || gen < generate_nofmt) {
+      generate_nofmt = gen;
+      cat_children = children;
+    }
+  }
+  setenv("PATH", old_path.c_str(), 1);
 
+  const double gofmt = best.gofmt;
   double generate_own = std::max(0.0, best.generate - gofmt);
   double gofmt_all = gofmt + runtime_gofmt;
   double compile_own = compile_wall - compiler;
@@ -200,7 +248,7 @@ int main(int argc, char** argv) {
   std::printf(
       "corpus: %zu Solidity files, %zu packages (%zu contract sources, %zu rejected by "
       "gofmt), %d run(s) of the in-process phases, fastest counted\n",
-      targets.size(), packages, sources.size(), rejected, reps);
+      targets.size(), packages, sources, rejected, reps);
   std::printf("%-34s %9s %7s\n", "phase", "seconds", "share");
   std::printf("%-34s %9.3f %6.1f%%\n", "compile: solcjs child", compiler, pct(compiler));
   std::printf("%-34s %9.3f %6.1f%%\n", "compile: quarn (input, decode)", compile_own,
@@ -212,14 +260,20 @@ int main(int argc, char** argv) {
   std::printf("%-34s %9.3f %6.1f%%\n", "runtime gofmt (once per run)", runtime_gofmt,
               pct(runtime_gofmt));
   std::printf("%-34s %9.3f %6.1f%%\n", "write", best.write, pct(best.write));
+  std::printf("%-34s %9.3f  (of which a trivial child per package %.3f)\n",
+              "generate with a no-op formatter", generate_nofmt, cat_children);
   std::printf("%-34s %9.3f\n", "total", total);
   std::printf("shares: quarn %.1f%%, gofmt %.1f%%, compiler %.1f%%\n", pct(own), pct(gofmt_all),
               pct(compiler));
-  double per = 1e3 / static_cast<double>(sources.size());
+  double per = 1e3 / static_cast<double>(sources);
   std::printf(
       "generation per contract: %.2f ms (quarn %.2f ms + gofmt %.2f ms); "
       "whole conversion per contract: %.2f ms\n",
       best.generate * per, generate_own * per, gofmt * per, total * per);
+  std::printf(
+      "quarn's own generation per contract, measured with a no-op formatter: at most %.3f ms, "
+      "%.3f ms without its trivial child\n",
+      generate_nofmt * per, std::max(0.0, generate_nofmt - cat_children) * per);
   std::error_code ec;
   fs::remove_all(work, ec);
   return 0;
