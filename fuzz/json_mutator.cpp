@@ -360,7 +360,18 @@ struct Mutator {
       }
       case 7: {  // swap the types of two expressions
         Json& other = *objects[pick(objects.size())];
-        if (!obj.contains("typeDescriptions") || !other.contains("typeDescriptions")) return false;
+        // Only flat descriptions (scalars inside): then neither node can lie
+        // inside the other's description, and the swap cannot hang a
+        // description inside itself (a cycle, found as a leak).
+        auto flat = [](const Json& node) {
+          auto it = node.find("typeDescriptions");
+          if (it == node.end() || !it->is_object()) return false;
+          for (const auto& [k, v] : it->items()) {
+            if (v.is_structured()) return false;
+          }
+          return true;
+        };
+        if (!flat(obj) || !flat(other)) return false;
         std::swap(obj["typeDescriptions"], other["typeDescriptions"]);
         return true;
       }
