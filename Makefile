@@ -5,7 +5,7 @@ BUILD ?= build
 # runs another one.
 export PATH := /usr/local/go/bin:$(PATH)
 
-.PHONY: setup build test example clean
+.PHONY: setup build test fuzz-smoke example clean
 
 setup:
 	bash scripts/setup.sh
@@ -16,6 +16,16 @@ build: setup
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
+	$(MAKE) fuzz-smoke
+
+# The fuzz targets (fuzz/README.md), built with clang in a folder of their own
+# and run for 30 seconds each on their seed corpora.
+FUZZ_BUILD ?= build-fuzz
+
+fuzz-smoke: setup
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQUARN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j2
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
 
 # The bundled examples, converted and verified with gno (set-up's
 # tools/gno/bin/gno, or the one GNO names): the token into out/, then the

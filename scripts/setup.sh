@@ -13,12 +13,13 @@ SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 
 # Debian packages: the toolchain (a program already on PATH counts, whatever
-# installed it), then libraries and GoogleTest.
+# installed it; clang and its runtime libraries build the fuzz targets), then
+# libraries and GoogleTest.
 missing=()
-for tool in cmake:cmake ninja:ninja-build g++:g++ pkg-config:pkg-config python3:python3 node:nodejs npm:npm; do
+for tool in cmake:cmake ninja:ninja-build g++:g++ clang++:clang pkg-config:pkg-config python3:python3 node:nodejs npm:npm; do
   command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
 done
-for p in libre2-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev; do
+for p in libre2-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev libclang-rt-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
