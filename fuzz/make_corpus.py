@@ -23,6 +23,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Whole answers above this size stay out of the decoder corpus: the decoder
 # target mutates bytes, and small inputs give it many more runs a second.
 DECODER_MAX = 24 * 1024
+# Pipeline seeds above this size are left out too: each run of the target
+# costs about as much as its input is long.
+PIPELINE_MAX = 320 * 1024
 
 
 def read_keys():
@@ -80,7 +83,9 @@ def main():
     quarn = os.path.join(ROOT, build, "quarn")
     keys = read_keys()
     fixtures = []
-    for d, _, files in os.walk(os.path.join(ROOT, "tests/testdata")):
+    for d, dirs, files in os.walk(os.path.join(ROOT, "tests/testdata")):
+        # A Foundry project's lib/ holds what its sources import, not fixtures.
+        dirs[:] = [x for x in dirs if x != "lib"]
         fixtures += [os.path.join(d, f) for f in files if f.endswith(".sol")]
     for sub in ("pipeline", "decoder"):
         os.makedirs(os.path.join(ROOT, "fuzz/corpus", sub), exist_ok=True)
@@ -105,8 +110,12 @@ def main():
             continue
         name = os.path.splitext(os.path.relpath(path, os.path.join(ROOT, "tests/testdata")))[0]
         name = name.replace("/", "_")
+        piped = seed(answer, {rel}, inp, keys, whole=False)
+        if len(piped) > PIPELINE_MAX:
+            print(f"skip {rel}: {len(piped)} bytes", file=sys.stderr)
+            continue
         with open(os.path.join(ROOT, "fuzz/corpus/pipeline", name), "wb") as f:
-            f.write(seed(answer, {rel}, inp, keys, whole=False))
+            f.write(piped)
         whole = seed(answer, {rel}, inp, keys, whole=True)
         if len(whole) <= DECODER_MAX:
             with open(os.path.join(ROOT, "fuzz/corpus/decoder", name), "wb") as f:
