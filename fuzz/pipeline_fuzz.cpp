@@ -3,6 +3,8 @@
 // of its sources (see pipeline_input.h); inputs of odd length take the
 // idiomatic route (standards pass, GRC-20 realms, live Render page).
 //
+// One input in five is converted twice, and the two outputs must be the same.
+//
 // The compile result, and with it every AST node, is freed right after
 // lowering, as the conversion driver does: an IR that still points into the
 // AST shows up as a use after free in the passes or the generator.
@@ -12,6 +14,8 @@
 // written. A child process per input would cost more than everything else.
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -30,37 +34,70 @@ Result<std::string> FormatGoSource(std::string_view) {
 
 }  // namespace quarn::support
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace quarn;
-  std::string_view in(reinterpret_cast<const char*>(data), size);
-  const bool idiomatic = size % 2 == 1;
+namespace quarn::fuzz {
+namespace {
 
+// What one conversion of an input gives, as text.
+struct Outcome {
+  bool decoded = false;
+  std::string text;
+};
+
+Outcome convert(std::string_view in, bool idiomatic) {
+  Outcome out;
   ir::Module module;
   {
-    Result<frontend::CompileResult> compiled = fuzz::CompileResultFromInput(in);
-    // Answers that do not decode teach the fuzzer nothing about lowering:
-    // keep them out of the corpus.
-    if (!compiled.ok()) return -1;
+    Result<frontend::CompileResult> compiled = CompileResultFromInput(in);
+    if (!compiled.ok()) return out;
+    out.decoded = true;
     module = ir::Lower(*compiled);
   }
-  size_t sink = ir::PrintModule(module).size();
-
+  out.text = ir::PrintModule(module);
   passes::Pipeline pipeline = idiomatic ? passes::IdiomaticPipeline() : passes::DefaultPipeline();
   if (Status ran = pipeline.Run(module); !ran.ok()) {
-    sink += ran.error().Message().size();
-  } else {
-    sink += ir::PrintModule(module).size();
-    codegen::Options opts = codegen::DefaultOptions();
-    opts.Idiomatic = idiomatic;
-    auto files = codegen::NewGenerator(opts)->Generate(module);
-    if (files.ok()) {
-      for (const codegen::OutputFile& f : *files) sink += f.RelPath.size() + f.Content.size();
-    } else {
-      sink += files.error().Message().size();
+    out.text += "\npasses: " + ran.error().Message();
+    return out;
+  }
+  out.text += "\n" + ir::PrintModule(module);
+  codegen::Options opts = codegen::DefaultOptions();
+  opts.Idiomatic = idiomatic;
+  auto files = codegen::NewGenerator(opts)->Generate(module);
+  if (!files.ok()) {
+    out.text += "\ngenerator: " + files.error().Message();
+    return out;
+  }
+  for (const codegen::OutputFile& f : *files) out.text += "\n== " + f.RelPath + "\n" + f.Content;
+  return out;
+}
+
+}  // namespace
+}  // namespace quarn::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view in(reinterpret_cast<const char*>(data), size);
+  const bool idiomatic = size % 2 == 1;
+  quarn::fuzz::Outcome first = quarn::fuzz::convert(in, idiomatic);
+  // Answers that do not decode teach the fuzzer nothing about lowering:
+  // keep them out of the corpus.
+  if (!first.decoded) return -1;
+  // One input in five is converted a second time, from a fresh decoding (the
+  // nodes elsewhere in memory): quarn's output must not depend on addresses
+  // or on anything else that differs between two runs.
+  if (size % 5 == 0) {
+    quarn::fuzz::Outcome second = quarn::fuzz::convert(in, idiomatic);
+    if (second.text != first.text) {
+      size_t at = 0;
+      while (at < first.text.size() && at < second.text.size() &&
+             first.text[at] == second.text[at]) {
+        ++at;
+      }
+      const size_t from = at < 200 ? 0 : at - 200;
+      std::fprintf(
+          stderr,
+          "two conversions of one input differ at byte %zu:\n--- first\n%s\n--- second\n%s\n", at,
+          first.text.substr(from, 400).c_str(), second.text.substr(from, 400).c_str());
+      std::abort();
     }
   }
-  // Stored where the optimiser must keep it, so no read above is dropped.
-  static volatile size_t kept;
-  kept = sink;
   return 0;
 }
