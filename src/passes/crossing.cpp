@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "ir/visit.h"
 
@@ -41,6 +42,12 @@ void scanCall(ir::Contract& c, const ir::CallExpr& call, BodyReads& reads) {
   if (call.IsTypeCast && call.CastTarget.Kind == ir::TypeKind::Address && call.Args.size() == 1 &&
       isIdent(call.Args[0], "this")) {
     reads.OwnAddress = true;
+  }
+  if (const auto* id = call.Callee != nullptr ? call.Callee->As<ir::IdentExpr>() : nullptr) {
+    reads.Calls.insert(id->Name);
+  } else if (const auto* m = call.Callee != nullptr ? call.Callee->As<ir::MemberExpr>() : nullptr;
+             m != nullptr && isIdent(m->Object, "this")) {
+    reads.Calls.insert(m->Member);
   }
 }
 
@@ -81,50 +88,23 @@ auto scanner(ir::Contract& c, BodyReads& reads) {
   };
 }
 
-/// The names of the contract's functions that fn's body calls directly
-/// (f(...) or this.f(...)).
-std::set<std::string> calledNames(const ir::Function& fn) {
-  std::set<std::string> out;
-  ir::Walk(fn.Body, ir::Overloaded{
-                        [&](const ir::CallExpr& k) {
-                          if (const auto* id = k.Callee != nullptr ? k.Callee->As<ir::IdentExpr>()
-                                                                   : nullptr) {
-                            out.insert(id->Name);
-                          } else if (const auto* m = k.Callee != nullptr
-                                                         ? k.Callee->As<ir::MemberExpr>()
-                                                         : nullptr;
-                                     m != nullptr && isIdent(m->Object, "this")) {
-                            out.insert(m->Member);
-                          }
-                        },
-                        ir::Ignore<ir::BlockStmt, ir::UncheckedStmt, ir::HoleStmt, ir::ExprStmt,
-                                   ir::ReturnStmt, ir::WhileStmt, ir::EmitStmt, ir::RevertStmt,
-                                   ir::VarDeclStmt, ir::AssignStmt, ir::IfStmt, ir::ForStmt,
-                                   ir::PlaceholderStmt, ir::BreakStmt, ir::ContinueStmt,
-                                   ir::LiteralExpr, ir::IdentExpr, ir::MemberExpr, ir::IndexExpr,
-                                   ir::BinaryExpr, ir::UnaryExpr, ir::TernaryExpr, ir::TupleExpr,
-                                   ir::HoleExpr>{},
-                    });
-  return out;
-}
-
 /// A function that calls a crossing function of its own contract needs the
 /// realm value to pass on, so it becomes crossing too (until nothing
 /// changes). The call stays within the realm: Gno calls a crossing function
 /// with `cur` without switching realms, as a Solidity internal call keeps
-/// msg.sender.
-void propagateCrossing(ir::Contract& c) {
+/// msg.sender. calls holds each function's BodyReads::Calls.
+void propagateCrossing(ir::Contract& c,
+                       const std::map<const ir::Function*, std::set<std::string>>& calls) {
   std::map<std::string, const ir::Function*> by_name;
   for (const ir::Function* f : c.Functions) {
     if (!f->Name.empty()) by_name[f->Name] = f;
   }
-  std::map<const ir::Function*, std::set<std::string>> calls;
-  for (const ir::Function* f : c.Functions) calls[f] = calledNames(*f);
   for (bool changed = true; changed;) {
     changed = false;
     for (ir::Function* f : c.Functions) {
-      if (f->IsCrossing) continue;
-      for (const std::string& name : calls[f]) {
+      auto called = calls.find(f);
+      if (f->IsCrossing || called == calls.end()) continue;
+      for (const std::string& name : called->second) {
         auto it = by_name.find(name);
         if (it != by_name.end() && it->second->IsCrossing) {
           f->IsCrossing = true;
@@ -152,6 +132,7 @@ Status CrossingPass::Run(ir::Module& module) const {
     for (const ir::StateVar* v : c->StateVars) {
       if (v->Type.IsU256() || v->Type.Kind == ir::TypeKind::Mapping) c->UsesSolrt = true;
     }
+    std::map<const ir::Function*, std::set<std::string>> calls;
     for (ir::Function* fn : c->Functions) {
       if (fn->IsInit && !fn->Params.empty()) c->HasInitArgs = true;
       BodyReads reads;
@@ -164,8 +145,9 @@ Status CrossingPass::Run(ir::Module& module) const {
         fn->IsCrossing = true;
       }
       if (!fn->IsCrossing && (reads.Caller || reads.OwnAddress)) c->UsesRuntimeUnsafe = true;
+      calls[fn] = std::move(reads.Calls);
     }
-    propagateCrossing(*c);
+    propagateCrossing(*c, calls);
   }
   return Ok();
 }

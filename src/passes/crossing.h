@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ class CrossingPass : public Pass {
 struct BodyReads {
   bool Caller = false;      ///< msg.sender
   bool OwnAddress = false;  ///< address(this)
+  /// The names the body calls directly (f(...) or this.f(...)): a call of a
+  /// crossing function of the contract makes the caller crossing too.
+  std::set<std::string> Calls;
 };
 
 /// Scans statements for runtime needs, setting flags on the contract and
