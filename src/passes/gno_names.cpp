@@ -116,20 +116,12 @@ bool isReservedWord(std::string_view word) {
   return kWords.count(word) > 0;
 }
 
-std::string exportIdent(std::string_view name) {
-  std::vector<std::string> parts = identParts(name);
-  if (parts.empty()) return "Exported";
-  std::string out;
-  for (const std::string& p : parts) out += recaseFirst(p, true);
-  return withReservedSuffix(out);
-}
+std::string exportIdent(std::string_view name) { return withReservedSuffix(exportCamel(name)); }
 
 std::string unexportIdent(std::string_view name) {
-  std::vector<std::string> parts = identParts(name);
-  if (parts.empty()) return "val";
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) out += recaseFirst(parts[i], i > 0);
-  return withReservedSuffix(out);
+  // No parts: "" or underscores only.
+  if (name.find_first_not_of('_') == std::string_view::npos) return "val";
+  return withReservedSuffix(unexportCamel(name));
 }
 
 std::string exportCamel(std::string_view name) {
