@@ -8,6 +8,7 @@
 
 #include "ir/lower.h"
 #include "ir/types.h"
+#include "support/gotext.h"
 
 namespace quarn::ir {
 namespace {
@@ -34,19 +35,13 @@ std::string signatureOf(const Node* fn) {
     if (!first) sig += ",";
     first = false;
     if (p == nullptr || p->TypeDescriptions() == nullptr) continue;
-    std::string_view t = p->TypeDescriptions()->TypeString;
     std::string kept;
-    size_t i = 0;
-    while (i < t.size()) {
-      size_t end = t.find(' ', i);
-      if (end == std::string_view::npos) end = t.size();
-      std::string_view word = t.substr(i, end - i);
+    for (const std::string& word : support::Split(p->TypeDescriptions()->TypeString, " ")) {
       if (!word.empty() && word != "memory" && word != "calldata" && word != "storage" &&
           word != "pointer" && word != "ref") {
         if (!kept.empty()) kept += " ";
         kept += word;
       }
-      i = end + 1;
     }
     sig += kept;
   }
