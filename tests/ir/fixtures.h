@@ -66,6 +66,37 @@ inline const frontend::SourceOutput& FixtureSource(const std::string& file) {
   return it == result.Sources.end() ? empty : *it->second;
 }
 
+/// The first contract of that name in m; an empty contract, with a test
+/// failure, when there is none.
+inline const Contract* ContractNamed(const Module& m, const std::string& name) {
+  for (const Contract* c : m.Contracts) {
+    if (c->Name == name) return c;
+  }
+  ADD_FAILURE() << "no contract " << name;
+  static const Contract empty;
+  return &empty;
+}
+
+/// The first function of c with that name; one without a name (constructor,
+/// fallback, receive) is found by its kind. An empty function, with a test
+/// failure, when there is none.
+inline const Function* FunctionNamed(const Contract* c, const std::string& name_or_kind) {
+  for (const Function* f : c->Functions) {
+    if (f->Name == name_or_kind || (f->Name.empty() && KindText(f->Kind) == name_or_kind)) return f;
+  }
+  ADD_FAILURE() << "no function " << name_or_kind << " in " << c->Name;
+  static const Function empty;
+  return &empty;
+}
+
+/// The Name of each record of the list, in order.
+template <class T>
+std::vector<std::string> NamesOf(const std::vector<T*>& list) {
+  std::vector<std::string> out;
+  for (const T* x : list) out.push_back(x->Name);
+  return out;
+}
+
 /// The module lowered from one fixture file (lowered once, then shared).
 inline const Module& Lowered(const std::string& file) {
   static std::map<std::string, std::unique_ptr<Module>> cache;

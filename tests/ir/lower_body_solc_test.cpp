@@ -14,23 +14,9 @@
 namespace quarn::ir::testing {
 namespace {
 
-const Contract& rows() {
-  for (const Contract* c : Lowered("bodies.sol").Contracts) {
-    if (c->Name == "Rows") return *c;
-  }
-  ADD_FAILURE() << "no contract Rows";
-  static const Contract empty;
-  return empty;
-}
+const Contract& rows() { return *ContractNamed(Lowered("bodies.sol"), "Rows"); }
 
-const Function* rowFn(const std::string& name) {
-  for (const Function* f : rows().Functions) {
-    if (f->Name == name) return f;
-  }
-  ADD_FAILURE() << "no function " << name;
-  static const Function empty;
-  return &empty;
-}
+const Function* rowFn(const std::string& name) { return FunctionNamed(&rows(), name); }
 
 /// The body's IR text with hole IDs replaced by <id>; IDs are checked on
 /// their own below.

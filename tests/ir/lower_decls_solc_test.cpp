@@ -14,37 +14,6 @@
 namespace quarn::ir::testing {
 namespace {
 
-const Contract* findContract(const Module& m, const std::string& name) {
-  for (const Contract* c : m.Contracts) {
-    if (c->Name == name) return c;
-  }
-  ADD_FAILURE() << "no contract " << name;
-  static const Contract empty;
-  return &empty;
-}
-
-const Function* findFunction(const Contract* c, const std::string& name_or_kind) {
-  for (const Function* f : c->Functions) {
-    if (f->Name == name_or_kind || (f->Name.empty() && KindText(f->Kind) == name_or_kind)) return f;
-  }
-  ADD_FAILURE() << "no function " << name_or_kind << " in " << c->Name;
-  static const Function empty;
-  return &empty;
-}
-
-std::vector<std::string> contractNames(const Module& m) {
-  std::vector<std::string> out;
-  for (const Contract* c : m.Contracts) out.push_back(c->Name);
-  return out;
-}
-
-template <class T>
-std::vector<std::string> names(const std::vector<T*>& list) {
-  std::vector<std::string> out;
-  for (const T* x : list) out.push_back(x->Name);
-  return out;
-}
-
 std::string printExprs(const ExprList& list) {
   std::string text;
   for (const Expr* e : list) text += PrintExpr(e);
@@ -108,34 +77,34 @@ TEST(LowerTest, ContractsFollowTargetOrderThenSourceOrder) {
                                           "Lib",     "Base2",           "Named"};
   std::vector<std::string> want = types;
   want.insert(want.end(), decls.begin(), decls.end());
-  EXPECT_EQ(contractNames(Lower(two)), want);
+  EXPECT_EQ(NamesOf(Lower(two).Contracts), want);
 
   std::swap(two.TargetFiles[0], two.TargetFiles[1]);
   want = decls;
   want.insert(want.end(), types.begin(), types.end());
-  EXPECT_EQ(contractNames(Lower(two)), want);
+  EXPECT_EQ(NamesOf(Lower(two).Contracts), want);
 
   const Module& m = Lowered("decls.sol");
-  EXPECT_EQ(findContract(m, "Vault")->SourcePath, FixtureSource("decls.sol").Path);
-  EXPECT_EQ(findContract(m, "IThing")->Kind, ContractKind::Interface);
-  EXPECT_EQ(findContract(m, "Lib")->Kind, ContractKind::Library);
-  EXPECT_TRUE(findContract(m, "Ownable")->Abstract);
-  EXPECT_FALSE(findContract(m, "Token")->Abstract);
+  EXPECT_EQ(ContractNamed(m, "Vault")->SourcePath, FixtureSource("decls.sol").Path);
+  EXPECT_EQ(ContractNamed(m, "IThing")->Kind, ContractKind::Interface);
+  EXPECT_EQ(ContractNamed(m, "Lib")->Kind, ContractKind::Library);
+  EXPECT_TRUE(ContractNamed(m, "Ownable")->Abstract);
+  EXPECT_FALSE(ContractNamed(m, "Token")->Abstract);
 }
 
 TEST(DeclsTest, FileLevelEventsAndErrorsReachOnlyLaterContracts) {
   const Module& m = Lowered("decls.sol");
   // "event Early" precedes every contract; "error Late" stands between
   // Ownable and ReentrancyGuard. A contract's own events and errors follow.
-  const Contract* ownable = findContract(m, "Ownable");
-  EXPECT_EQ(names(ownable->Events), (std::vector<std::string>{"Early", "OwnerSet"}));
+  const Contract* ownable = ContractNamed(m, "Ownable");
+  EXPECT_EQ(NamesOf(ownable->Events), (std::vector<std::string>{"Early", "OwnerSet"}));
   EXPECT_TRUE(ownable->Errors.empty());
-  const Contract* guard = findContract(m, "ReentrancyGuard");
-  EXPECT_EQ(names(guard->Events), (std::vector<std::string>{"Early"}));
-  EXPECT_EQ(names(guard->Errors), (std::vector<std::string>{"Late"}));
-  const Contract* vault = findContract(m, "Vault");
-  EXPECT_EQ(names(vault->Events), (std::vector<std::string>{"Early"}));
-  EXPECT_EQ(names(vault->Errors), (std::vector<std::string>{"Late", "Denied"}));
+  const Contract* guard = ContractNamed(m, "ReentrancyGuard");
+  EXPECT_EQ(NamesOf(guard->Events), (std::vector<std::string>{"Early"}));
+  EXPECT_EQ(NamesOf(guard->Errors), (std::vector<std::string>{"Late"}));
+  const Contract* vault = ContractNamed(m, "Vault");
+  EXPECT_EQ(NamesOf(vault->Events), (std::vector<std::string>{"Early"}));
+  EXPECT_EQ(NamesOf(vault->Errors), (std::vector<std::string>{"Late", "Denied"}));
   ASSERT_EQ(vault->Errors[0]->Params.size(), 1u);
   EXPECT_EQ(vault->Errors[0]->Params[0].Name, "code");
   EXPECT_EQ(vault->Errors[0]->Params[0].Type, MakeType(TypeKind::Uint, 256));
@@ -143,21 +112,21 @@ TEST(DeclsTest, FileLevelEventsAndErrorsReachOnlyLaterContracts) {
 
 TEST(DeclsTest, BasesAndTheirArguments) {
   const Module& m = Lowered("decls.sol");
-  const Contract* vault = findContract(m, "Vault");
+  const Contract* vault = ContractNamed(m, "Vault");
   EXPECT_EQ(vault->BaseNames, (std::vector<std::string>{"Ownable", "ReentrancyGuard"}));
   EXPECT_TRUE(vault->UsesReentrancyGuard);
   EXPECT_TRUE(vault->BaseCtorArgs.empty());
-  EXPECT_FALSE(findContract(m, "Ownable")->UsesReentrancyGuard);
+  EXPECT_FALSE(ContractNamed(m, "Ownable")->UsesReentrancyGuard);
 
   // contract Named is Base2("Tok", "TK")
-  const Contract* named = findContract(m, "Named");
+  const Contract* named = ContractNamed(m, "Named");
   ASSERT_EQ(named->BaseCtorArgs.size(), 1u);
   EXPECT_EQ(printExprs(named->BaseCtorArgs.at("Base2")),
             "LiteralExpr Type=string Kind=\"string\" Value=\"Tok\"\n"
             "LiteralExpr Type=string Kind=\"string\" Value=\"TK\"\n");
 
   // contract Token is Ownable(address(1))
-  const Contract* token = findContract(m, "Token");
+  const Contract* token = ContractNamed(m, "Token");
   ASSERT_EQ(token->BaseCtorArgs.count("Ownable"), 1u);
   ASSERT_EQ(token->BaseCtorArgs.at("Ownable").size(), 1u);
   EXPECT_EQ(PrintExpr(token->BaseCtorArgs.at("Ownable")[0]),
@@ -166,7 +135,7 @@ TEST(DeclsTest, BasesAndTheirArguments) {
             "  Args: LiteralExpr Type=int_const Kind=\"number\" Value=\"1\"\n");
 
   // constructor() Ownable(msg.sender) {}: the base call is a modifier call.
-  const Function* ctor = findFunction(vault, "constructor");
+  const Function* ctor = FunctionNamed(vault, "constructor");
   EXPECT_TRUE(ctor->IsInit);
   EXPECT_TRUE(ctor->Body.empty());
   ASSERT_EQ(ctor->Modifiers.size(), 1u);
@@ -179,7 +148,7 @@ TEST(DeclsTest, BasesAndTheirArguments) {
 
 TEST(DeclsTest, MembersAndFunctionFlags) {
   const Module& m = Lowered("decls.sol");
-  const Contract* vault = findContract(m, "Vault");
+  const Contract* vault = ContractNamed(m, "Vault");
   ASSERT_EQ(vault->Enums.size(), 1u);
   EXPECT_EQ(vault->Enums[0]->Members, (std::vector<std::string>{"Open", "Closed"}));
   ASSERT_EQ(vault->Structs.size(), 1u);
@@ -190,7 +159,7 @@ TEST(DeclsTest, MembersAndFunctionFlags) {
   EXPECT_EQ(pos->Fields[0].Type, MakeType(TypeKind::Uint, 128));
   EXPECT_EQ(pos->Fields[1].Type, NamedType(TypeKind::Enum, "State"));
 
-  EXPECT_EQ(names(vault->StateVars),
+  EXPECT_EQ(NamesOf(vault->StateVars),
             (std::vector<std::string>{"debt", "credits", "LIMIT", "admin", "positions"}));
   const StateVar* limit = vault->StateVars[2];
   EXPECT_TRUE(limit->Constant);
@@ -207,7 +176,7 @@ TEST(DeclsTest, MembersAndFunctionFlags) {
 
   // function deposit(uint256 n) external payable virtual onlyOwner
   //     limited(n + 1) returns (bool ok)
-  const Function* deposit = findFunction(vault, "deposit");
+  const Function* deposit = FunctionNamed(vault, "deposit");
   EXPECT_EQ(deposit->Kind, FunctionKind::Function);
   EXPECT_EQ(deposit->Visibility, Visibility::External);
   EXPECT_TRUE(deposit->Payable);
@@ -226,17 +195,17 @@ TEST(DeclsTest, MembersAndFunctionFlags) {
   EXPECT_EQ(deposit->Body.size(), 2u);
 
   // An unimplemented function keeps an empty body; view and pure set ViewOrPure.
-  const Function* peek = findFunction(vault, "peek");
+  const Function* peek = FunctionNamed(vault, "peek");
   EXPECT_TRUE(peek->Body.empty());
   EXPECT_TRUE(peek->ViewOrPure);
-  EXPECT_TRUE(findFunction(vault, "set")->ViewOrPure);
+  EXPECT_TRUE(FunctionNamed(vault, "set")->ViewOrPure);
 
   // The kitchen sink's hook overrides Base.hook.
-  const Contract* sink = findContract(Lowered("kitchen_sink.sol"), "KitchenSink");
-  EXPECT_TRUE(findFunction(sink, "hook")->IsOverride);
-  EXPECT_FALSE(findFunction(sink, "named")->IsOverride);
+  const Contract* sink = ContractNamed(Lowered("kitchen_sink.sol"), "KitchenSink");
+  EXPECT_TRUE(FunctionNamed(sink, "hook")->IsOverride);
+  EXPECT_FALSE(FunctionNamed(sink, "named")->IsOverride);
 
-  const Contract* ownable = findContract(m, "Ownable");
+  const Contract* ownable = ContractNamed(m, "Ownable");
   ASSERT_EQ(ownable->Modifiers.size(), 1u);
   EXPECT_EQ(ownable->Modifiers[0]->Name, "onlyOwner");
   ASSERT_EQ(ownable->Modifiers[0]->Body.size(), 2u);
@@ -245,7 +214,7 @@ TEST(DeclsTest, MembersAndFunctionFlags) {
 
 TEST(DeclsTest, WideSignedStateVariableIsKeptAndListedOnTheContractOnly) {
   const Module& m = Lowered("decls.sol");
-  const Contract* vault = findContract(m, "Vault");
+  const Contract* vault = ContractNamed(m, "Vault");
   ASSERT_GE(vault->StateVars.size(), 2u);
   EXPECT_EQ(vault->StateVars[0]->Type, MakeType(TypeKind::Int, 128));
   EXPECT_EQ(vault->StateVars[1]->Type,
@@ -275,7 +244,7 @@ TEST(DeclsTest, WideSignedSignatureMakesTheWholeFunctionOneHole) {
 
   // function set(int256 a) external view returns (int128): both the
   // parameter and the return value are wide, one hole is made.
-  const Function* set = findFunction(findContract(m, "Vault"), "set");
+  const Function* set = FunctionNamed(ContractNamed(m, "Vault"), "set");
   const Hole* h = soleHoleStmt(set);
   ASSERT_NE(h, nullptr);
   ASSERT_EQ(set->Holes.size(), 1u);
@@ -287,7 +256,7 @@ TEST(DeclsTest, WideSignedSignatureMakesTheWholeFunctionOneHole) {
   // Parameters keep their types.
   EXPECT_EQ(set->Params[0].Type, MakeType(TypeKind::Int, 256));
 
-  const Function* ctor = findFunction(findContract(m, "Token"), "constructor");
+  const Function* ctor = FunctionNamed(ContractNamed(m, "Token"), "constructor");
   const Hole* ch = soleHoleStmt(ctor);
   ASSERT_NE(ch, nullptr);
   EXPECT_EQ(ch->ScopeSummary, "constructor");
@@ -297,9 +266,9 @@ TEST(DeclsTest, WideSignedSignatureMakesTheWholeFunctionOneHole) {
 TEST(DeclsTest, FallbackAndReceiveBecomeHolesWithoutLoweringTheirBodies) {
   const Module& m = Lowered("decls.sol");
   const std::string& content = FixtureSource("decls.sol").Content;
-  const Contract* vault = findContract(m, "Vault");
+  const Contract* vault = ContractNamed(m, "Vault");
 
-  const Hole* recv = soleHoleStmt(findFunction(vault, "receive"));
+  const Hole* recv = soleHoleStmt(FunctionNamed(vault, "receive"));
   ASSERT_NE(recv, nullptr);
   EXPECT_EQ(recv->Reason, "UNSUPPORTED_FALLBACK");
   EXPECT_EQ(recv->ScopeSummary, "receive");
@@ -308,11 +277,11 @@ TEST(DeclsTest, FallbackAndReceiveBecomeHolesWithoutLoweringTheirBodies) {
   // no UNSUPPORTED_YUL hole exists.
   for (const Hole* h : vault->Holes) EXPECT_NE(h->Reason, "UNSUPPORTED_YUL");
 
-  const Hole* fb = soleHoleStmt(findFunction(vault, "fallback"));
+  const Hole* fb = soleHoleStmt(FunctionNamed(vault, "fallback"));
   ASSERT_NE(fb, nullptr);
   EXPECT_EQ(fb->ScopeSummary, "fallback");
   // Identical fallbacks in two contracts share the ID; the holes are distinct.
-  const Hole* fb2 = soleHoleStmt(findFunction(findContract(m, "Token"), "fallback"));
+  const Hole* fb2 = soleHoleStmt(FunctionNamed(ContractNamed(m, "Token"), "fallback"));
   ASSERT_NE(fb2, nullptr);
   EXPECT_NE(fb, fb2);
   EXPECT_EQ(fb->ID, fb2->ID);
@@ -322,7 +291,7 @@ TEST(DeclsTest, FallbackAndReceiveBecomeHolesWithoutLoweringTheirBodies) {
 }
 
 TEST(DeclsTest, ModifierBodyHoleHasContractScope) {
-  const Contract* vault = findContract(Lowered("decls.sol"), "Vault");
+  const Contract* vault = ContractNamed(Lowered("decls.sol"), "Vault");
   // modifier limited: ...; selfdestruct(payable(admin));
   const Hole* found = nullptr;
   for (const Hole* h : vault->Holes) {
@@ -338,7 +307,7 @@ TEST(DeclsTest, ModifierBodyHoleHasContractScope) {
 }
 
 TEST(TypesTest, DeclaredTypeNames) {
-  const Contract* c = findContract(Lowered("types.sol"), "Types");
+  const Contract* c = ContractNamed(Lowered("types.sol"), "Types");
   const std::pair<std::string, std::string> cases[] = {
       {"allowance", "mapping(address,mapping(address,uint256))"},
       {"fixedArr", "{Kind=\"array\" ElemType=uint256 ArrayLen=3}"},  // the length kept
@@ -369,7 +338,7 @@ TEST(TypesTest, DeclaredTypeNames) {
 }
 
 TEST(TypesTest, ExpressionTypesFromDescriptions) {
-  const Function* f = findFunction(findContract(Lowered("types.sol"), "Types"), "descriptions");
+  const Function* f = FunctionNamed(ContractNamed(Lowered("types.sol"), "Types"), "descriptions");
   // Each statement after the three declarations is an expression statement;
   // the table gives the type its expression gets.
   const std::vector<std::string> want = {

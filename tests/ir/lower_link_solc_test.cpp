@@ -21,50 +21,25 @@ using Strings = std::vector<std::string>;
 
 const Module& Linked() { return Lowered("link/link_main.sol"); }
 
-const Contract* contractNamed(const Module& m, const std::string& name) {
-  for (const Contract* c : m.Contracts) {
-    if (c->Name == name) return c;
-  }
-  ADD_FAILURE() << "no contract " << name;
-  static const Contract empty;
-  return &empty;
-}
-
-const Function* functionNamed(const Contract* c, const std::string& name) {
-  for (const Function* f : c->Functions) {
-    if (f->Name == name) return f;
-  }
-  ADD_FAILURE() << "no function " << name << " in " << c->Name;
-  static const Function empty;
-  return &empty;
-}
-
-template <class T>
-Strings namesOf(const std::vector<T*>& list) {
-  Strings out;
-  for (const T* x : list) out.push_back(x->Name);
-  return out;
-}
-
 TEST(LinkTest, BasesOutsideTheTargetsBecomeSupportContracts) {
   const Module& m = Linked();
   // The target first; then its bases breadth first: Mid (written Middle, an
   // alias) and the shimmed Ownable, then Mid's base Root. The libraries are
   // no contracts of the module: only their copies are.
-  EXPECT_EQ(namesOf(m.Contracts), (Strings{"Main", "Mid", "Ownable", "Root"}));
+  EXPECT_EQ(NamesOf(m.Contracts), (Strings{"Main", "Mid", "Ownable", "Root"}));
   std::vector<bool> support;
   for (const Contract* c : m.Contracts) support.push_back(c->Support);
   EXPECT_EQ(support, (std::vector<bool>{false, true, true, true}));
-  EXPECT_EQ(contractNamed(m, "Main")->BaseNames, (Strings{"Mid", "Ownable"}));
-  EXPECT_EQ(contractNamed(m, "Mid")->BaseNames, (Strings{"Root"}));
-  EXPECT_TRUE(support::HasSuffix(contractNamed(m, "Root")->SourcePath, "link/link_base.sol"));
-  EXPECT_EQ(contractNamed(m, "Ownable")->SourcePath, "@openzeppelin/contracts/access/Ownable.sol");
+  EXPECT_EQ(ContractNamed(m, "Main")->BaseNames, (Strings{"Mid", "Ownable"}));
+  EXPECT_EQ(ContractNamed(m, "Mid")->BaseNames, (Strings{"Root"}));
+  EXPECT_TRUE(support::HasSuffix(ContractNamed(m, "Root")->SourcePath, "link/link_base.sol"));
+  EXPECT_EQ(ContractNamed(m, "Ownable")->SourcePath, "@openzeppelin/contracts/access/Ownable.sol");
   // The shim's modifier is there to be inlined.
-  EXPECT_EQ(namesOf(contractNamed(m, "Ownable")->Modifiers), (Strings{"onlyOwner"}));
+  EXPECT_EQ(NamesOf(ContractNamed(m, "Ownable")->Modifiers), (Strings{"onlyOwner"}));
 }
 
 TEST(LinkTest, CallsReachPrivateCopies) {
-  const Contract* main = contractNamed(Linked(), "Main");
+  const Contract* main = ContractNamed(Linked(), "Main");
   struct Case {
     const char* fn;
     const char* body;
@@ -125,16 +100,16 @@ ReturnStmt
 )ir"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PrintStmts(functionNamed(main, c.fn)->Body), c.body) << c.fn;
+    EXPECT_EQ(PrintStmts(FunctionNamed(main, c.fn)->Body), c.body) << c.fn;
   }
 }
 
 TEST(LinkTest, CopiesFollowTheContractsOwnFunctionsWithWhatTheyNeed) {
   const Module& m = Linked();
-  const Contract* main = contractNamed(m, "Main");
+  const Contract* main = ContractNamed(m, "Main");
   // Own functions, then the copies in order of first use, each followed by
   // what it uses (g needs f); L.unused is never copied.
-  EXPECT_EQ(namesOf(main->Functions),
+  EXPECT_EQ(NamesOf(main->Functions),
             (Strings{"", "L_f", "direct", "bound", "free", "mode", "point", "scaled", "over",
                      "over_2", "callsOver", "L_g", "L_f_2", "half", "L_pick", "PointLib_sum"}));
   for (size_t i = 11; i < main->Functions.size(); ++i) {
@@ -143,7 +118,7 @@ TEST(LinkTest, CopiesFollowTheContractsOwnFunctionsWithWhatTheyNeed) {
   }
   // A copy's own calls and constants are rewritten alike: f inside g is
   // L_f_2, SCALE is the file-level constant's copy, K the library's.
-  EXPECT_EQ(PrintStmts(functionNamed(main, "L_g")->Body), R"ir(IfStmt
+  EXPECT_EQ(PrintStmts(FunctionNamed(main, "L_g")->Body), R"ir(IfStmt
   Cond: BinaryExpr Type=bool Op=">"
     Left: IdentExpr Type=uint256 Name="x"
     Right: LiteralExpr Type=int_const Kind="number" Value="1000"
@@ -156,25 +131,25 @@ ReturnStmt
       Args: IdentExpr Type=uint256 Name="x"
     Right: IdentExpr Type=uint256 Name="SCALE"
 )ir");
-  EXPECT_EQ(PrintStmts(functionNamed(main, "L_f_2")->Body), R"ir(ReturnStmt
+  EXPECT_EQ(PrintStmts(FunctionNamed(main, "L_f_2")->Body), R"ir(ReturnStmt
   Value: BinaryExpr Type=uint256 Op="+"
     Left: IdentExpr Type=uint256 Name="x"
     Right: IdentExpr Type=uint256 Name="L_K"
 )ir");
   // Constants become private constant state variables; the library's enum
   // and errors and the file's error and types come along.
-  EXPECT_EQ(namesOf(main->StateVars), (Strings{"SCALE_COPY", "L_K", "SCALE"}));
+  EXPECT_EQ(NamesOf(main->StateVars), (Strings{"SCALE_COPY", "L_K", "SCALE"}));
   for (const StateVar* v : main->StateVars) {
     EXPECT_TRUE(v->Constant) << v->Name;
     EXPECT_EQ(v->Visibility, Visibility::Private) << v->Name;
   }
-  EXPECT_EQ(namesOf(main->Enums), (Strings{"Mode"}));
-  EXPECT_EQ(namesOf(main->Structs), (Strings{"Point"}));
-  EXPECT_EQ(namesOf(main->Errors), (Strings{"TooBig", "Negative"}));
+  EXPECT_EQ(NamesOf(main->Enums), (Strings{"Mode"}));
+  EXPECT_EQ(NamesOf(main->Structs), (Strings{"Point"}));
+  EXPECT_EQ(NamesOf(main->Errors), (Strings{"TooBig", "Negative"}));
 
   // A support contract gets the copies its own code uses, the same records.
-  const Contract* root = contractNamed(m, "Root");
-  EXPECT_EQ(namesOf(root->Functions), (Strings{"rootVal", "L_f_2"}));
+  const Contract* root = ContractNamed(m, "Root");
+  EXPECT_EQ(NamesOf(root->Functions), (Strings{"rootVal", "L_f_2"}));
   EXPECT_EQ(root->StateVars.back(), main->StateVars[1]);
 }
 
@@ -184,17 +159,17 @@ TEST(LinkTest, OnlyAssemblyBodiesAreMappedOrRewritten) {
   // (both shown under gno by the Foundry test). Plain-Solidity functions of
   // the same names are copied as they are.
   const Module& m = Lowered("link/link_plain.sol");
-  const Contract* plain = contractNamed(m, "Plain");
-  EXPECT_EQ(namesOf(plain->Functions),
+  const Contract* plain = ContractNamed(m, "Plain");
+  EXPECT_EQ(NamesOf(plain->Functions),
             (Strings{"share", "label", "Math_mulDiv", "Strings_toString"}));
-  EXPECT_EQ(PrintStmts(functionNamed(plain, "share")->Body), R"ir(ReturnStmt
+  EXPECT_EQ(PrintStmts(FunctionNamed(plain, "share")->Body), R"ir(ReturnStmt
   Value: CallExpr Type=uint256
     Callee: IdentExpr Type=unknown("function (uint256,uint256,uint256) pure returns (uint256)") Name="Math_mulDiv"
     Args: IdentExpr Type=uint256 Name="a"
     Args: IdentExpr Type=uint256 Name="b"
     Args: IdentExpr Type=uint256 Name="d"
 )ir");
-  const std::string label = PrintStmts(functionNamed(plain, "Strings_toString")->Body);
+  const std::string label = PrintStmts(FunctionNamed(plain, "Strings_toString")->Body);
   EXPECT_NE(label.find("Value=\"many\""), std::string::npos) << label;
 }
 
