@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,16 +59,23 @@ TEST(UnresolvedModifier, AnalyzeAndConvertAgree) {
       {"unseen base", "clash.sol", "access/Ownable.sol", "Gate", "set", true},
       {"unseen base, own modifier", "clash.sol", "access/Ownable.sol", "Gate", "bump", false},
   };
+  // Each fixture file is compiled once; a case that hides a source changes
+  // its own copy of the answer.
+  std::map<std::string, frontend::CompileResult> answers;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frontend::Runner runner;
-    runner.SolcPath = testing::SolcjsPath();
-    auto compiled =
-        runner.Compile({testing::TestdataPath(std::string("analyzer/modifiers/") + c.file)});
-    ASSERT_TRUE(compiled.ok()) << compiled.error().Message();
+    if (answers.count(c.file) == 0) {
+      frontend::Runner runner;
+      runner.SolcPath = testing::SolcjsPath();
+      auto answer =
+          runner.Compile({testing::TestdataPath(std::string("analyzer/modifiers/") + c.file)});
+      ASSERT_TRUE(answer.ok()) << answer.error().Message();
+      answers.emplace(c.file, std::move(answer).value());
+    }
+    frontend::CompileResult compiled = answers.at(c.file);
     if (*c.hidden != '\0') {
       bool found = false;
-      for (auto& [path, src] : compiled->Sources) {
+      for (auto& [path, src] : compiled.Sources) {
         if (!support::HasSuffix(path, c.hidden)) continue;
         auto without = std::make_shared<frontend::SourceOutput>(*src);
         without->AST = nullptr;
@@ -77,7 +85,7 @@ TEST(UnresolvedModifier, AnalyzeAndConvertAgree) {
       ASSERT_TRUE(found) << c.hidden;
     }
 
-    const Report report = Analyze(*compiled);
+    const Report report = Analyze(compiled);
     bool flagged = false;
     for (const Finding& f : report.Findings) {
       if (f.Code != "UNRESOLVED_MODIFIER" || f.Contract != c.contract || f.Function != c.function) {
@@ -92,7 +100,7 @@ TEST(UnresolvedModifier, AnalyzeAndConvertAgree) {
       if (s.Name == c.contract && c.hole) EXPECT_LT(s.DeterministicPct, 100);
     }
 
-    ir::Module m = ir::Lower(*compiled);
+    ir::Module m = ir::Lower(compiled);
     Status st = passes::DefaultPipeline().Run(m);
     ASSERT_TRUE(st.ok()) << st.error().Message();
     auto files = codegen::NewGenerator(codegen::DefaultOptions())->Generate(m);
