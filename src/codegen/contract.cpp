@@ -6,6 +6,7 @@
 
 #include "codegen/emit.h"
 #include "ir/print.h"
+#include "passes/gno_names.h"
 #include "support/gofmt.h"
 #include "support/gotext.h"
 #include "support/regex.h"
@@ -130,14 +131,16 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
     }
     body += "}\n\n";
     if (e.mappedStructs.count(s->Name) == 0) continue;
-    body += "func getOrInit" + G + "(m *" + R + "OrderedMap, key string) *" + G + " {\n" +
+    body += "func " + std::string(passes::kStructGetOrInitPrefix) + G + "(m *" + R +
+            "OrderedMap, key string) *" + G + " {\n" +
             "\tv, ok := m.Get(key)\n\tif !ok || v == nil {\n\t\ts := &" + G +
             "{}\n\t\tm.Set(key, s)\n\t\treturn s\n\t}\n\treturn v.(*" + G + ")\n}\n\n";
-    body += "func get" + G + "(m *" + R + "OrderedMap, key string) " + G + " {\n" +
+    body += "func " + std::string(passes::kStructGetPrefix) + G + "(m *" + R +
+            "OrderedMap, key string) " + G + " {\n" +
             "\tv, ok := m.Get(key)\n\tif !ok || v == nil {\n\t\treturn " + G +
             "{}\n\t}\n\treturn *v.(*" + G + ")\n}\n\n";
-    body += "func set" + G + "(m *" + R + "OrderedMap, key string, v " + G + ") {\n" +
-            "\tm.Set(key, &v)\n}\n\n";
+    body += "func " + std::string(passes::kStructSetPrefix) + G + "(m *" + R +
+            "OrderedMap, key string, v " + G + ") {\n" + "\tm.Set(key, &v)\n}\n\n";
   }
 
   const bool var_block = !k.StateVars.empty() || k.HasInitArgs || k.UsesReentrancyGuard;

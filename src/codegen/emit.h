@@ -186,10 +186,6 @@ std::string codeOnly(std::string_view text);
 /// Whether text holds any of the runtime library's markers.
 bool detectSolrtUsage(std::string_view text);
 
-/// Exported and unexported Gno identifiers of a Solidity name.
-std::string exportCamel(std::string_view name);
-std::string unexportCamel(std::string_view name);
-
 /// The innermost value type of a (nested) mapping type; t itself otherwise.
 ir::TypeRef innermostMapValue(const ir::TypeRef& t);
 

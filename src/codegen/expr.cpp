@@ -7,6 +7,7 @@
 
 #include "codegen/emit.h"
 #include "ir/print.h"
+#include "passes/gno_names.h"
 #include "support/gotext.h"
 
 namespace quarn::codegen {
@@ -210,11 +211,11 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               for (const ir::Param& f : st->second->Fields) {
                 if (f.Name == k.Member) field = f.GoName;
               }
-              if (field.empty()) field = exportCamel(k.Member);
+              if (field.empty()) field = passes::exportCamel(k.Member);
               if (auto a = unwrapMappingAccess(k.Object)) {
                 if (lvalue) {
-                  return "getOrInit" + st->second->GoName + "(" + a->var->GoName + ", " + a->key +
-                         ")." + field;
+                  return std::string(passes::kStructGetOrInitPrefix) + st->second->GoName + "(" +
+                         a->var->GoName + ", " + a->key + ")." + field;
                 }
                 return emitMapRead(*a) + "." + field;
               }

@@ -52,19 +52,16 @@ bool onlyWrites(const std::string& line, size_t pos, size_t len) {
   return true;
 }
 
-/// Reads of name as a whole identifier (not after a ".", not a mere write)
-/// in the code lines.
-size_t countReads(const std::vector<std::string>& lines, const std::string& name) {
-  size_t n = 0;
-  for (const std::string& line : lines) {
-    for (size_t pos = line.find(name); pos != std::string::npos; pos = line.find(name, pos + 1)) {
-      bool before_ok = pos == 0 || (!identChar(line[pos - 1]) && line[pos - 1] != '.');
-      size_t end = pos + name.size();
-      bool after_ok = end >= line.size() || !identChar(line[end]);
-      if (before_ok && after_ok && !onlyWrites(line, pos, name.size())) ++n;
-    }
+/// Whether line reads name as a whole identifier (not after a ".", not a
+/// mere write).
+bool readsName(const std::string& line, const std::string& name) {
+  for (size_t pos = line.find(name); pos != std::string::npos; pos = line.find(name, pos + 1)) {
+    bool before_ok = pos == 0 || (!identChar(line[pos - 1]) && line[pos - 1] != '.');
+    size_t end = pos + name.size();
+    bool after_ok = end >= line.size() || !identChar(line[end]);
+    if (before_ok && after_ok && !onlyWrites(line, pos, name.size())) return true;
   }
-  return n;
+  return false;
 }
 
 /// Turns each marker into "_ = name" when the local it follows is read
@@ -91,12 +88,12 @@ std::string resolveUnusedMarkers(const std::string& body) {
     }
     std::string name = line.substr(m + 1);
     size_t depth = leadingTabs(line);
-    std::vector<std::string> scope;
-    for (size_t j = i + 1; j < lines.size(); ++j) {
+    bool read = false;
+    for (size_t j = i + 1; j < lines.size() && !read; ++j) {
       if (!code[j].empty() && leadingTabs(code[j]) < depth) break;
-      scope.push_back(code[j]);
+      read = readsName(code[j], name);
     }
-    if (countReads(scope, name) == 0) out += line.substr(0, m) + "_ = " + name + "\n";
+    if (!read) out += line.substr(0, m) + "_ = " + name + "\n";
   }
   return out;
 }
@@ -155,7 +152,7 @@ void emitCtx::spliceHole(std::string& out, const ir::Hole* h, const resolve::Hol
 
 std::string emitCtx::bindLocalName(const std::string& name, const ir::TypeRef& t) {
   if (name == "_") return "_";
-  std::string go = unexportCamel(name);
+  std::string go = passes::unexportCamel(name);
   if (stateGoNames.count(go) > 0 || passes::isReservedWord(go) ||
       passes::isGeneratorPackageName(go) || funcs.count(name) > 0) {
     go += passes::kLocalSuffix;
@@ -336,8 +333,8 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
       // A storage reference: writes through the local must reach the state.
       if (auto a = c.unwrapMappingAccess(d.Init)) {
         if (v.Type.Kind == ir::TypeKind::Struct && c.structs.count(a->value.Name) > 0) {
-          init_text = "getOrInit" + c.structs[a->value.Name]->GoName + "(" + a->var->GoName +
-                      ", " + a->key + ")";
+          init_text = std::string(passes::kStructGetOrInitPrefix) +
+                      c.structs[a->value.Name]->GoName + "(" + a->var->GoName + ", " + a->key + ")";
           pointer = true;
         } else {
           c.unsupported("UNSUPPORTED_STORAGE_REF", "storage reference into a mapping");

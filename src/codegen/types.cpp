@@ -1,14 +1,11 @@
-// Gno types, zero values and identifiers of IR types and Solidity names.
+// Gno types and zero values of IR types.
 
 #include <string>
 
 #include "codegen/emit.h"
-#include "passes/gno_names.h"
 #include "support/gotext.h"
 
 namespace quarn::codegen {
-std::string exportCamel(std::string_view name) { return passes::exportCamel(name); }
-std::string unexportCamel(std::string_view name) { return passes::unexportCamel(name); }
 
 ir::TypeRef innermostMapValue(const ir::TypeRef& t) {
   ir::TypeRef cur = t;

@@ -158,7 +158,8 @@ std::string emitCtx::emitMapRead(const MapAccess& a) {
   if (v.Kind == ir::TypeKind::Struct) {
     auto it = structs.find(v.Name);
     if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
-    return "get" + it->second->GoName + "(" + a.var->GoName + ", " + a.key + ")";
+    return std::string(passes::kStructGetPrefix) + it->second->GoName + "(" + a.var->GoName + ", " +
+           a.key + ")";
   }
   if (v.Kind == ir::TypeKind::Mapping) {
     return unsupported("UNSUPPORTED_MAPPING_VALUE", "a mapping read as a value");
@@ -185,7 +186,8 @@ std::string emitCtx::emitMapWrite(const MapAccess& a, const std::string& value) 
     if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
     // The helper stores a copy: Solidity copies a memory struct into storage,
     // so later changes of the local must not reach the stored value.
-    return "set" + it->second->GoName + "(" + a.var->GoName + ", " + a.key + ", " + value + ")";
+    return std::string(passes::kStructSetPrefix) + it->second->GoName + "(" + a.var->GoName + ", " +
+           a.key + ", " + value + ")";
   }
   std::string getter, setter;
   mapAccessorNames(v, &getter, &setter);

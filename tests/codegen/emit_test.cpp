@@ -15,6 +15,7 @@
 #include "codegen/generator.h"
 #include "ir/ir.h"
 #include "ir/print.h"
+#include "passes/gno_names.h"
 #include "resolve/resolver.h"
 #include "support/context.h"
 
@@ -278,8 +279,9 @@ TEST(IdentifierTest, ExportedAndUnexportedNames) {
       {"v2_rate", "V2Rate", "v2Rate"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(exportCamel(c.name), c.exported) << "exportCamel(\"" << c.name << "\")";
-    EXPECT_EQ(unexportCamel(c.name), c.unexported) << "unexportCamel(\"" << c.name << "\")";
+    EXPECT_EQ(passes::exportCamel(c.name), c.exported) << "exportCamel(\"" << c.name << "\")";
+    EXPECT_EQ(passes::unexportCamel(c.name), c.unexported)
+        << "unexportCamel(\"" << c.name << "\")";
   }
 }
 
