@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "support/gotext.h"
+#include "support/paths.h"
 
 namespace quarn::verify {
 namespace {
@@ -117,7 +124,53 @@ bool importSpec(Lexer& lex, Token t, std::vector<std::string>& out) {
   return true;
 }
 
+bool isTestFile(const std::string& name) {
+  return support::HasSuffix(name, "_test.gno") || support::HasSuffix(name, "_filetest.gno");
+}
+
+// The imports of the .gno files directly in dir (test files too when
+// with_tests). The first failure is kept in first_err; the files that can be
+// read are read all the same.
+void collectFolder(const std::string& dir, bool with_tests, std::vector<std::string>& out,
+                   std::optional<Error>& first_err) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (!support::HasSuffix(name, ".gno") || (!with_tests && isTestFile(name))) continue;
+    std::error_code st_ec;
+    if (!entry.is_regular_file(st_ec)) continue;
+    files.push_back(entry.path().string());
+  }
+  if (ec && !first_err) first_err = Error("read folder " + dir + ": " + ec.message());
+  for (const std::string& file : files) {
+    auto text = support::ReadFile(file);
+    if (!text.ok()) {
+      if (!first_err) first_err = text.error();
+      continue;
+    }
+    for (std::string& imp : ScanGnoImports(text.value())) out.push_back(std::move(imp));
+  }
+}
+
 }  // namespace
+
+bool IsDomainImport(std::string_view path) {
+  std::string_view first = path.substr(0, path.find('/'));
+  return first.find('.') != std::string_view::npos;
+}
+
+Status CollectGnoImports(const std::string& dir, bool with_tests, std::vector<std::string>& out) {
+  std::optional<Error> first_err;
+  collectFolder(dir, with_tests, out, first_err);
+  if (with_tests) {
+    const std::string filetests = support::JoinPath(dir, "filetests");
+    if (support::DirExists(filetests)) collectFolder(filetests, true, out, first_err);
+  }
+  if (first_err) return *first_err;
+  return Ok();
+}
 
 std::vector<std::string> ScanGnoImports(std::string_view source) {
   std::vector<std::string> out;

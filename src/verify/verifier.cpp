@@ -1,10 +1,8 @@
 #include "verify/verifier.h"
 
 #include <chrono>
-#include <filesystem>
 #include <set>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -15,29 +13,6 @@
 
 namespace quarn::verify {
 namespace {
-namespace fs = std::filesystem;
-
-// An import gno cannot find in its standard library: the first path element
-// is a domain (gno.land/p/..., gno.land/r/...).
-bool isDomainImport(std::string_view path) {
-  std::string_view first = path.substr(0, path.find('/'));
-  return first.find('.') != std::string_view::npos;
-}
-
-// The domain imports of the .gno files directly in dir, test files included.
-void collectDomainImports(const std::string& dir, std::set<std::string>& out) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    std::string name = entry.path().filename().string();
-    std::error_code st_ec;
-    if (!support::HasSuffix(name, ".gno") || !entry.is_regular_file(st_ec)) continue;
-    auto text = support::ReadFile(entry.path().string());
-    if (!text.ok()) continue;  // gno reports an unreadable file better than we can
-    for (std::string& imp : ScanGnoImports(text.value())) {
-      if (isDomainImport(imp)) out.insert(std::move(imp));
-    }
-  }
-}
 
 // The folder of the nearest gnowork.toml at or above dir, or "".
 std::string enclosingWorkspace(const std::string& dir) {
@@ -162,10 +137,13 @@ bool NeedsOfflineWorkspace(const std::string& dir) {
   if (!support::FileExists(support::JoinPath(dir, "gnomod.toml"))) return false;
   auto module = ReadModulePath(dir);
   if (!module.ok()) return false;  // gno explains a broken manifest itself
+  // gno reports an unreadable file better than we can: what can be read decides.
+  std::vector<std::string> found;
+  (void)CollectGnoImports(dir, true, found);
   std::set<std::string> imports;
-  collectDomainImports(dir, imports);
-  const std::string filetests = support::JoinPath(dir, "filetests");
-  if (support::DirExists(filetests)) collectDomainImports(filetests, imports);
+  for (std::string& imp : found) {
+    if (IsDomainImport(imp)) imports.insert(std::move(imp));
+  }
   imports.erase(module.value());  // an external test package imports the package itself
   if (imports.empty()) return false;
   const std::string root = enclosingWorkspace(dir);

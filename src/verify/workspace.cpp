@@ -50,13 +50,6 @@ class TempFolder {
   std::string path_;
 };
 
-// An import path names a package outside gno's standard library when its
-// first element holds a dot (a domain), as gno itself tells them apart.
-bool isDomainImport(const std::string& path) {
-  std::string first = path.substr(0, path.find('/'));
-  return first.find('.') != std::string::npos;
-}
-
 // A module or import path that can become a folder below the workspace: a
 // clean relative path that never climbs out of it.
 bool isPlaceablePath(const std::string& path) {
@@ -68,32 +61,6 @@ bool isPlaceablePath(const std::string& path) {
 }
 
 bool isGnoFile(const std::string& name) { return support::HasSuffix(name, ".gno"); }
-
-bool isTestFile(const std::string& name) {
-  return support::HasSuffix(name, "_test.gno") || support::HasSuffix(name, "_filetest.gno");
-}
-
-// The imports of the .gno files directly in dir; test files too when
-// with_tests (gno compiles a tested package's test files, but only the
-// production files of the packages it imports).
-Status collectImports(const std::string& dir, bool with_tests, std::vector<std::string>& out) {
-  std::error_code ec;
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    std::string name = entry.path().filename().string();
-    if (!isGnoFile(name) || (!with_tests && isTestFile(name))) continue;
-    std::error_code st_ec;
-    if (!entry.is_regular_file(st_ec)) continue;
-    files.push_back(entry.path().string());
-  }
-  if (ec) return Error("read folder " + dir + ": " + ec.message());
-  for (const std::string& file : files) {
-    auto text = support::ReadFile(file);
-    if (!text.ok()) return text.error();
-    for (std::string& imp : ScanGnoImports(text.value())) out.push_back(std::move(imp));
-  }
-  return Ok();
-}
 
 // Copies a tested package's folder with its subfolders (filetests among
 // them), leaving out hidden entries and any gnowork.toml: a nested workspace
@@ -249,11 +216,7 @@ Result<support::ProcessResult> RunGnoTestOffline(const std::string& gno_path,
     const std::string& dir = tested[module];
     QUARN_RETURN_IF_ERROR(copyPackageTree(dir, support::JoinPath(ws.path(), module)));
     std::vector<std::string> imports;
-    QUARN_RETURN_IF_ERROR(collectImports(dir, true, imports));
-    std::string filetests = support::JoinPath(dir, "filetests");
-    if (support::DirExists(filetests)) {
-      QUARN_RETURN_IF_ERROR(collectImports(filetests, true, imports));
-    }
+    QUARN_RETURN_IF_ERROR(CollectGnoImports(dir, true, imports));
     pending.insert(pending.end(), imports.begin(), imports.end());
   }
 
@@ -264,7 +227,7 @@ Result<support::ProcessResult> RunGnoTestOffline(const std::string& gno_path,
   while (!pending.empty()) {
     std::string imp = std::move(pending.front());
     pending.pop_front();
-    if (!isDomainImport(imp) || tested.count(imp) || !seen.insert(imp).second) continue;
+    if (!IsDomainImport(imp) || tested.count(imp) || !seen.insert(imp).second) continue;
     if (!isPlaceablePath(imp)) continue;
     if (examples.empty()) {
       auto root = GnoRoot(gno);
@@ -276,7 +239,7 @@ Result<support::ProcessResult> RunGnoTestOffline(const std::string& gno_path,
     std::string to = support::JoinPath(ws.path(), imp);
     QUARN_RETURN_IF_ERROR(copyPlatformPackage(from, to, imp));
     std::vector<std::string> imports;
-    QUARN_RETURN_IF_ERROR(collectImports(to, false, imports));
+    QUARN_RETURN_IF_ERROR(CollectGnoImports(to, false, imports));
     pending.insert(pending.end(), imports.begin(), imports.end());
   }
 
