@@ -3,13 +3,10 @@
 // this test runs and scripts. Each gno start costs seconds, so every case
 // here verifies as few packages as it can.
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,12 +15,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "loopback_server.h"
 #include "support/go_json.h"
 #include "support/subprocess.h"
 #include "test_support.h"
@@ -63,126 +60,32 @@ bool contains(const std::string& s, const std::string& part) {
 
 // ---- A chat-completions server ------------------------------------------------
 
-// One request as the server read it.
-struct SeenRequest {
-  std::string target;
-  std::map<std::string, std::string> headers;  // names lower-cased
-  std::string body;
-};
+using quarn::testing::LoopbackServer;
+using quarn::testing::SeenRequest;
 
-// A real HTTP/1.1 server on 127.0.0.1 (a port the system picks) that answers
-// every POST with the next scripted reply content (the last one repeats) as
-// a chat-completions response, one connection at a time on its own thread,
-// and records what it was sent. Every wait is bounded.
+// A chat-completions server on 127.0.0.1 that answers every request with the
+// next scripted reply content (the last one repeats) and records what it was
+// sent.
 class ChatServer {
  public:
-  explicit ChatServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (listen_fd_ < 0 ||
-        ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listen_fd_, 8) != 0) {
-      ADD_FAILURE() << "cannot listen on 127.0.0.1";
-      return;
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { serve(); });
-  }
-  ~ChatServer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (listen_fd_ >= 0) ::close(listen_fd_);
-  }
+  explicit ChatServer(std::vector<std::string> replies)
+      : replies_(std::move(replies)),
+        server_([this](int fd, const SeenRequest&, const std::atomic<bool>&) {
+          size_t n = ++answered_;
+          std::string body = "{\"id\":\"x\",\"model\":\"scripted-7b\",\"choices\":[{\"index\":0,"
+                             "\"message\":{\"role\":\"assistant\",\"content\":";
+          support::AppendJSONString(body, replies_[std::min(n, replies_.size()) - 1]);
+          body += "}}]}";
+          testing::SendAll(fd, testing::HttpResponse(200, body));
+        }) {}
 
-  std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1"; }
-
-  std::vector<SeenRequest> requests() const {
-    std::lock_guard<std::mutex> lock(mu_);
-    return requests_;
-  }
+  std::string endpoint() const { return server_.base() + "/v1"; }
+  std::vector<SeenRequest> requests() const { return server_.requests(); }
 
  private:
-  void serve() {
-    while (!stop_) {
-      pollfd p{listen_fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      int fd = ::accept(listen_fd_, nullptr, nullptr);
-      if (fd < 0) continue;
-      SeenRequest req;
-      if (readRequest(fd, req)) {
-        size_t n;
-        {
-          std::lock_guard<std::mutex> lock(mu_);
-          requests_.push_back(req);
-          n = requests_.size();
-        }
-        std::string body = "{\"id\":\"x\",\"model\":\"scripted-7b\",\"choices\":[{\"index\":0,"
-                           "\"message\":{\"role\":\"assistant\",\"content\":";
-        support::AppendJSONString(body, replies_[std::min(n, replies_.size()) - 1]);
-        body += "}}]}";
-        std::string resp = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                           "Connection: close\r\nContent-Length: " +
-                           std::to_string(body.size()) + "\r\n\r\n" + body;
-        for (std::string_view rest = resp; !rest.empty();) {
-          ssize_t w = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
-          if (w <= 0) break;
-          rest.remove_prefix(static_cast<size_t>(w));
-        }
-      }
-      ::close(fd);
-    }
-  }
-
-  // Reads the head and a Content-Length body, for at most 5 seconds.
-  bool readRequest(int fd, SeenRequest& req) {
-    std::string data;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    size_t head_end = std::string::npos;
-    size_t need = 0;
-    while (std::chrono::steady_clock::now() < until && !stop_) {
-      if (head_end != std::string::npos && data.size() >= head_end + 4 + need) break;
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      char buf[65536];
-      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return false;
-      data.append(buf, static_cast<size_t>(n));
-      if (head_end == std::string::npos &&
-          (head_end = data.find("\r\n\r\n")) != std::string::npos) {
-        std::string head = data.substr(0, head_end);
-        size_t eol = head.find("\r\n");
-        std::string first = head.substr(0, eol);
-        req.target = first.substr(first.find(' ') + 1);
-        req.target = req.target.substr(0, req.target.rfind(' '));
-        for (size_t at = eol + 2; eol != std::string::npos && at < head.size();) {
-          size_t end = std::min(head.find("\r\n", at), head.size());
-          std::string line = head.substr(at, end - at);
-          size_t colon = line.find(':');
-          std::string name = line.substr(0, colon);
-          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          size_t v = line.find_first_not_of(' ', colon + 1);
-          req.headers[name] = v == std::string::npos ? "" : line.substr(v);
-          at = end + 2;
-        }
-        if (req.headers.count("content-length")) need = std::stoul(req.headers["content-length"]);
-      }
-    }
-    if (head_end == std::string::npos || data.size() < head_end + 4 + need) return false;
-    req.body = data.substr(head_end + 4, need);
-    return true;
-  }
-
-  std::vector<std::string> replies_;
-  int listen_fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  mutable std::mutex mu_;
-  std::vector<SeenRequest> requests_;
+  const std::vector<std::string> replies_;
+  std::atomic<size_t> answered_{0};
+  LoopbackServer server_;  // last: its thread stops before the replies go
 };
 
 // The user message of a recorded chat request.
@@ -195,18 +98,6 @@ std::string userMessage(const SeenRequest& req) {
   return body["messages"][1]["content"].get<std::string>();
 }
 
-// A loopback port nothing listens on.
-int closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
 
 // ---- A terminal for standard error --------------------------------------------
 
@@ -511,6 +402,7 @@ TEST_F(AssistedConvert, FlagsAndEnvironmentChooseTheService) {
     std::string auth;   // the Authorization header, "" for none
   };
   const std::string at = server.endpoint();
+  const std::string port = std::to_string(testing::ClosedLoopbackPort());
   const Case cases[] = {
       {"environment endpoint and model",
        {},
@@ -518,7 +410,7 @@ TEST_F(AssistedConvert, FlagsAndEnvironmentChooseTheService) {
        1, "env-model", ""},
       {"flags win over the environment",
        {"--ai-endpoint", at, "--ai-model", "flag-model"},
-       {"QUARN_AI_ENDPOINT=http://127.0.0.1:" + std::to_string(closedPort()) + "/v1",
+       {"QUARN_AI_ENDPOINT=http://127.0.0.1:" + port + "/v1",
         "QUARN_AI_MODEL=env-model"},
        1, "flag-model", ""},
       {"an explicit default endpoint still wins",
@@ -637,7 +529,8 @@ TEST_F(AssistedConvert, AnswersThatNeverCompileRevertToStubs) {
 // No model answers: the hole keeps its stub, the package is written and
 // verified, and the run reports the failure with exit status 1.
 TEST_F(AssistedConvert, ServerDownKeepsTheStubAndReportsIt) {
-  const std::string endpoint = "http://127.0.0.1:" + std::to_string(closedPort()) + "/v1";
+  const std::string endpoint =
+      "http://127.0.0.1:" + std::to_string(testing::ClosedLoopbackPort()) + "/v1";
   auto r = convert({"--ai-endpoint", endpoint});
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_TRUE(startsWith(r.out, summary(1) + "Holes: 1 total (lock: 0, ai: 0, TODO stubs: 1)\n"))

@@ -1,21 +1,15 @@
 #include "resolve/openai_compat.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "loopback_server.h"
 #include "support/go_json.h"
 
 namespace quarn::resolve {
@@ -24,142 +18,16 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// One request as the server read it off the socket.
-struct SeenRequest {
-  std::string method;
-  std::string target;
-  std::map<std::string, std::string> headers;  // names lower-cased
-  std::string body;
-};
-
-bool sendAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-std::string response(int status, const std::string& body) {
-  return "HTTP/1.1 " + std::to_string(status) +
-         " X\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-// A real HTTP/1.1 server on 127.0.0.1 (a port the system picks), serving
-// one connection at a time on its own thread. Each request is recorded and
-// then handed to the test's handler, which writes whatever it likes to the
-// socket. Every wait in it is bounded, so a broken client cannot hang a test.
-class LoopbackServer {
- public:
-  using Handler = std::function<void(int fd, const SeenRequest&, const std::atomic<bool>& stop)>;
-
-  explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (listen_fd_ < 0 ||
-        ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listen_fd_, 8) != 0) {
-      ADD_FAILURE() << "cannot listen on 127.0.0.1";
-      return;
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { serve(); });
-  }
-
-  ~LoopbackServer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (listen_fd_ >= 0) ::close(listen_fd_);
-  }
-
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  std::vector<SeenRequest> requests() const {
-    std::lock_guard<std::mutex> lock(mu_);
-    return requests_;
-  }
-
- private:
-  void serve() {
-    while (!stop_) {
-      pollfd p{listen_fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      int fd = ::accept(listen_fd_, nullptr, nullptr);
-      if (fd < 0) continue;
-      SeenRequest req;
-      if (readRequest(fd, req)) {
-        {
-          std::lock_guard<std::mutex> lock(mu_);
-          requests_.push_back(req);
-        }
-        handler_(fd, req, stop_);
-      }
-      ::close(fd);
-    }
-  }
-
-  // Reads the head and a Content-Length body, for at most 5 seconds.
-  bool readRequest(int fd, SeenRequest& req) {
-    std::string data;
-    const auto until = steady_clock::now() + std::chrono::seconds(5);
-    size_t head_end = std::string::npos;
-    size_t need = 0;
-    while (steady_clock::now() < until && !stop_) {
-      if (head_end != std::string::npos && data.size() >= head_end + 4 + need) break;
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      char buf[65536];
-      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return false;
-      data.append(buf, static_cast<size_t>(n));
-      if (head_end == std::string::npos &&
-          (head_end = data.find("\r\n\r\n")) != std::string::npos) {
-        std::string head = data.substr(0, head_end);
-        size_t eol = head.find("\r\n");
-        std::string first = head.substr(0, eol);
-        req.method = first.substr(0, first.find(' '));
-        req.target = first.substr(first.find(' ') + 1);
-        req.target = req.target.substr(0, req.target.rfind(' '));
-        size_t at = eol == std::string::npos ? head.size() : eol + 2;
-        while (at < head.size()) {
-          size_t end = head.find("\r\n", at);
-          if (end == std::string::npos) end = head.size();
-          std::string line = head.substr(at, end - at);
-          size_t colon = line.find(':');
-          std::string name = line.substr(0, colon);
-          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          size_t v = line.find_first_not_of(' ', colon + 1);
-          req.headers[name] = v == std::string::npos ? "" : line.substr(v);
-          at = end + 2;
-        }
-        if (req.headers.count("content-length")) need = std::stoul(req.headers["content-length"]);
-      }
-    }
-    if (head_end == std::string::npos || data.size() < head_end + 4 + need) return false;
-    req.body = data.substr(head_end + 4, need);
-    return true;
-  }
-
-  Handler handler_;
-  int listen_fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  mutable std::mutex mu_;
-  std::vector<SeenRequest> requests_;
-};
+using quarn::testing::ClosedLoopbackPort;
+using quarn::testing::HttpResponse;
+using quarn::testing::LoopbackServer;
+using quarn::testing::SeenRequest;
+using quarn::testing::SendAll;
 
 // A handler that answers every request with the same status and body.
 LoopbackServer::Handler reply(int status, std::string body) {
   return [status, body](int fd, const SeenRequest&, const std::atomic<bool>&) {
-    sendAll(fd, response(status, body));
+    SendAll(fd, HttpResponse(status, body));
   };
 }
 
@@ -512,7 +380,7 @@ TEST(OpenAICompat, TimeLimits) {
 // Headers arrive, the body never ends: a failure while reading, still bounded.
 TEST(OpenAICompat, StalledBody) {
   LoopbackServer server([](int fd, const SeenRequest& req, const std::atomic<bool>& stop) {
-    sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"choices\":");
+    SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"choices\":");
     silent(fd, req, stop);
   });
   Fixture f;
@@ -525,19 +393,7 @@ TEST(OpenAICompat, StalledBody) {
 }
 
 TEST(OpenAICompat, NothingListening) {
-  int port;
-  {
-    // Take a free port, then let it go: nothing listens there afterwards.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    ::close(fd);
-  }
+  const int port = ClosedLoopbackPort();
   Fixture f;
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
   Resolved r = resolverFor(base, "", milliseconds(2000))
@@ -612,7 +468,7 @@ TEST(OpenAICompat, KeyNeverShown) {
   LoopbackServer echo([key](int fd, const SeenRequest& req, const std::atomic<bool>&) {
     std::string body = "bad key " + req.headers.at("authorization") + " for " + req.target + " (" +
                        std::string("sk-9f8e%2F7d%2B6c") + ")";
-    sendAll(fd, response(401, body));
+    SendAll(fd, HttpResponse(401, body));
   });
   Fixture f;
   Resolved r = resolverFor(echo.base() + "/" + key + "/v1", key)
