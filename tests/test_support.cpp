@@ -42,6 +42,22 @@ std::string GnoPath() {
 
 std::string QuarnBinary() { return QUARN_BINARY_PATH; }
 
+support::ProcessResult RunQuarn(const std::vector<std::string>& args, const std::string& dir,
+                                const std::vector<std::string>& env, const std::string& input) {
+  support::Command cmd;
+  cmd.argv = {QuarnBinary()};
+  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
+  cmd.dir = dir;
+  cmd.env = env;
+  cmd.stdin_data = input;
+  auto r = support::Run(cmd);
+  if (r.ok()) return *r;
+  ADD_FAILURE() << "running " << QuarnBinary() << ": " << r.error().Message();
+  support::ProcessResult failed;
+  failed.exit_code = -1;
+  return failed;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

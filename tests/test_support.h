@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "support/subprocess.h"
 
 namespace quarn::testing {
 
@@ -22,6 +25,13 @@ std::string GnoPath();
 
 /// The built quarn executable.
 std::string QuarnBinary();
+
+/// Runs the built quarn with args in dir (ours when empty), with extra
+/// environment entries "NAME=value" and input on its standard input. A run
+/// that cannot start fails the calling test and reads as exit status -1.
+support::ProcessResult RunQuarn(const std::vector<std::string>& args, const std::string& dir = "",
+                                const std::vector<std::string>& env = {},
+                                const std::string& input = "");
 
 /// Reads a whole file; fails the calling test when it cannot.
 std::string ReadFile(const std::string& path);

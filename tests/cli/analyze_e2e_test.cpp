@@ -14,16 +14,8 @@ struct Outcome {
 
 // Runs the built quarn binary with args in dir (the source folder when empty).
 Outcome quarn(const std::vector<std::string>& args, const std::string& dir = "") {
-  support::Command cmd;
-  cmd.argv = {testing::QuarnBinary()};
-  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
-  cmd.dir = dir.empty() ? testing::SourceDir() : dir;
-  Result<support::ProcessResult> run = support::Run(cmd);
-  if (!run.ok()) {
-    ADD_FAILURE() << run.error().Message();
-    return {-1, "", ""};
-  }
-  return {run->exit_code, run->out, run->err};
+  support::ProcessResult r = testing::RunQuarn(args, dir.empty() ? testing::SourceDir() : dir);
+  return {r.exit_code, r.out, r.err};
 }
 
 // Go's flag.PrintDefaults for the analyze flag set.

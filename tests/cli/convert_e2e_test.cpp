@@ -29,6 +29,7 @@ namespace quarn::cli {
 namespace {
 namespace fs = std::filesystem;
 using quarn::testing::GnoPath;
+using quarn::testing::RunQuarn;
 using quarn::testing::ReadFile;
 using quarn::testing::SolcjsPath;
 using quarn::testing::SourceDir;
@@ -36,18 +37,6 @@ using quarn::testing::TempDir;
 
 std::string Fixture(const std::string& rel) {
   return SourceDir() + "/tests/driver/testdata/" + rel;
-}
-
-support::ProcessResult runQuarn(const std::vector<std::string>& args, const std::string& dir = "",
-                                const std::vector<std::string>& env = {}) {
-  support::Command cmd;
-  cmd.argv = {testing::QuarnBinary()};
-  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
-  cmd.dir = dir;
-  cmd.env = env;
-  auto r = support::Run(cmd);
-  EXPECT_TRUE(r.ok()) << r.error().Message();
-  return r.ok() ? *r : support::ProcessResult{};
 }
 
 bool startsWith(const std::string& s, const std::string& prefix) {
@@ -185,7 +174,7 @@ TEST(ConvertCommand, ExamplesConvertAndPassGno) {
   const std::string gno = GnoPath();
 
   const std::string token_out = (tmp.path() / "token").string();
-  auto token = runQuarn({"convert", "examples/token", "-o", token_out, "--verify", "--solc", solc,
+  auto token = RunQuarn({"convert", "examples/token", "-o", token_out, "--verify", "--solc", solc,
                          "--gno", gno},
                         SourceDir());
   EXPECT_EQ(token.exit_code, 0) << token.out << token.err;
@@ -232,7 +221,7 @@ TEST(ConvertCommand, ExamplesConvertAndPassGno) {
 TEST(ConvertCommand, FailingGeneratedTestExitsOneAfterTheSummary) {
   TempDir tmp;
   const std::string out = (tmp.path() / "out").string();
-  auto r = runQuarn({"convert", Fixture("broken/Broken.sol"), "-o", out, "--verify", "--solc",
+  auto r = RunQuarn({"convert", Fixture("broken/Broken.sol"), "-o", out, "--verify", "--solc",
                      SolcjsPath(), "--gno", GnoPath()});
   EXPECT_EQ(r.exit_code, 1);
   const std::string summary = "quarn convert: generated 4 files in " + out +
@@ -250,7 +239,7 @@ TEST(ConvertCommand, FailingGeneratedTestExitsOneAfterTheSummary) {
 TEST(ConvertCommand, EmptyOutputFolderWritesNothing) {
   TempDir tmp;
   // Nothing is verified either: the gno named here does not exist.
-  auto r = runQuarn({"convert", Fixture("holes/Holes.sol"), "-o", "", "--verify", "--gno",
+  auto r = RunQuarn({"convert", Fixture("holes/Holes.sol"), "-o", "", "--verify", "--gno",
                      "/nonexistent/gno", "--solc", SolcjsPath()},
                     tmp.str());
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -296,18 +285,18 @@ TEST(ConvertCommand, BadInputLeavesNothingBehind) {
   for (const Case& c : cases) {
     std::vector<std::string> args = {"convert", "--solc", SolcjsPath()};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    auto r = runQuarn(args, tmp.str());
+    auto r = RunQuarn(args, tmp.str());
     EXPECT_EQ(r.exit_code, 1) << c.name;
     EXPECT_EQ(r.out, "") << c.name;
     EXPECT_TRUE(startsWith(r.err, c.err_prefix)) << c.name << ": " << r.err;
     EXPECT_FALSE(fs::exists(tmp.path() / "out")) << c.name;
     EXPECT_EQ(ReadFile((tmp.path() / "blocked").string()), "a file, not a folder\n") << c.name;
   }
-  EXPECT_TRUE(contains(runQuarn({"convert", "--solc", SolcjsPath(), "Bad.sol"}, tmp.str()).err,
+  EXPECT_TRUE(contains(RunQuarn({"convert", "--solc", SolcjsPath(), "Bad.sol"}, tmp.str()).err,
                        "ParserError"));
 
   // A negative retry count is no error: it means no retry.
-  auto negative = runQuarn({"convert", "--max-retries", "-1", "-o", "", "--solc", SolcjsPath(),
+  auto negative = RunQuarn({"convert", "--max-retries", "-1", "-o", "", "--solc", SolcjsPath(),
                             holes},
                            tmp.str());
   EXPECT_EQ(negative.exit_code, 0) << negative.err;
@@ -318,7 +307,7 @@ TEST(ConvertCommand, BadInputLeavesNothingBehind) {
 // nothing (the gno named does not exist).
 TEST(ConvertCommand, GeneratorFlagsShapeThePackages) {
   TempDir tmp;
-  auto r = runQuarn({"convert", Fixture("holes/Holes.sol"), "-o", "pkg", "--solc", SolcjsPath(),
+  auto r = RunQuarn({"convert", Fixture("holes/Holes.sol"), "-o", "pkg", "--solc", SolcjsPath(),
                      "--module-prefix", "gno.land/r/me/", "--runtime-import", "gno.land/p/me/solrt",
                      "--no-tests", "--no-render", "--gno", "/nonexistent/gno"},
                     tmp.str());
@@ -334,7 +323,7 @@ TEST(ConvertCommand, GeneratorFlagsShapeThePackages) {
 
   // --idiomatic also runs the token-standard detection: the token becomes a
   // native GRC-20 realm.
-  auto idiomatic = runQuarn({"convert", SourceDir() + "/examples/token", "--idiomatic", "-o",
+  auto idiomatic = RunQuarn({"convert", SourceDir() + "/examples/token", "--idiomatic", "-o",
                              "idiomatic", "--solc", SolcjsPath()},
                             tmp.str());
   EXPECT_EQ(idiomatic.exit_code, 0) << idiomatic.err;
@@ -373,7 +362,7 @@ class AssistedConvert : public ::testing::Test {
     for (const std::string& e : env) vars[e.substr(0, e.find('='))] = e.substr(e.find('=') + 1);
     std::vector<std::string> full;
     for (const auto& [name, value] : vars) full.push_back(name + "=" + value);
-    return runQuarn(args, tmp_.str(), full);
+    return RunQuarn(args, tmp_.str(), full);
   }
 
   std::string source() { return ReadFile(out_ + "/asm.gno"); }

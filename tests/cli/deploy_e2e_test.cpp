@@ -59,16 +59,8 @@ struct Outcome {
 };
 
 Outcome quarn(const std::vector<std::string>& args, const std::string& input = "") {
-  support::Command cmd;
-  cmd.argv = {testing::QuarnBinary()};
-  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
-  cmd.stdin_data = input;
-  Result<support::ProcessResult> run = support::Run(cmd);
-  if (!run.ok()) {
-    ADD_FAILURE() << run.error().Message();
-    return {-1, "", ""};
-  }
-  return {run->exit_code, run->out, run->err};
+  support::ProcessResult r = testing::RunQuarn(args, "", {}, input);
+  return {r.exit_code, r.out, r.err};
 }
 
 // --broadcast runs gnokey with the argument list and our own standard

@@ -7,41 +7,34 @@
 namespace quarn::cli {
 namespace {
 
-support::ProcessResult runQuarn(const std::vector<std::string>& args) {
-  support::Command cmd;
-  cmd.argv = {testing::QuarnBinary()};
-  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
-  auto r = support::Run(cmd);
-  EXPECT_TRUE(r.ok());
-  return r.ok() ? *r : support::ProcessResult{};
-}
+using testing::RunQuarn;
 
 // The real executable: exit statuses and which stream each text goes to.
 TEST(QuarnBinaryTest, StatusesAndStreams) {
-  auto none = runQuarn({});
+  auto none = RunQuarn({});
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.out, UsageText());
   EXPECT_EQ(none.err, "");
 
-  auto help = runQuarn({"help"});
+  auto help = RunQuarn({"help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out, UsageText());
 
-  auto unknown = runQuarn({"Convert"});
+  auto unknown = RunQuarn({"Convert"});
   EXPECT_EQ(unknown.exit_code, 1);
   EXPECT_EQ(unknown.err, "unknown command: Convert\n\n");
   EXPECT_EQ(unknown.out, UsageText());
 
-  auto version = runQuarn({"-v"});
+  auto version = RunQuarn({"-v"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out, "quarn v0.5.0\n");
 
-  auto cmd_help = runQuarn({"convert", "-h"});
+  auto cmd_help = RunQuarn({"convert", "-h"});
   EXPECT_EQ(cmd_help.exit_code, 0);
   EXPECT_EQ(cmd_help.out, "");
   EXPECT_EQ(cmd_help.err.rfind("Usage of convert:\n", 0), 0u);
 
-  auto bad = runQuarn({"convert", "a.sol", "--bogus", "x"});
+  auto bad = RunQuarn({"convert", "a.sol", "--bogus", "x"});
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.err.find("error: flag provided but not defined: -bogus\n"), std::string::npos);
 }

@@ -14,23 +14,12 @@
 namespace quarn::cli {
 namespace {
 using quarn::testing::GnoPath;
+using quarn::testing::RunQuarn;
 using quarn::testing::SourceDir;
 using quarn::testing::TempDir;
 
 std::string Fixture(const std::string& name) {
   return SourceDir() + "/tests/verify/testdata/verifier/" + name;
-}
-
-support::ProcessResult runQuarn(const std::vector<std::string>& args, const std::string& dir = "",
-                                const std::vector<std::string>& env = {}) {
-  support::Command cmd;
-  cmd.argv = {testing::QuarnBinary()};
-  cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
-  cmd.dir = dir;
-  cmd.env = env;
-  auto r = support::Run(cmd);
-  EXPECT_TRUE(r.ok()) << r.error().Message();
-  return r.ok() ? *r : support::ProcessResult{};
 }
 
 const char kHint[] =
@@ -80,7 +69,7 @@ TEST(VerifyCommand, RealPackages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    support::ProcessResult r = runQuarn(c.args, "", c.env);
+    support::ProcessResult r = RunQuarn(c.args, "", c.env);
     EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
     EXPECT_EQ(r.out, "");
     for (const std::string& text : c.shown) {
@@ -96,7 +85,7 @@ TEST(VerifyCommand, RealPackages) {
 }
 
 TEST(VerifyCommand, WithoutADirectoryTestsTheCurrentOne) {
-  support::ProcessResult r = runQuarn({"verify", "--gno", GnoPath()}, Fixture("fails"));
+  support::ProcessResult r = RunQuarn({"verify", "--gno", GnoPath()}, Fixture("fails"));
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("--- FAIL: TestMax"), std::string::npos) << r.err;
 }
@@ -108,7 +97,7 @@ TEST(VerifyCommand, RelativeGnoPathIsFromTheWorkingFolder) {
   ASSERT_TRUE(rel.ok());
   ASSERT_NE(rel->find('/'), std::string::npos) << *rel;
   support::ProcessResult r =
-      runQuarn({"verify", "--gno", *rel, "tests/verify/testdata/verifier/fails"}, SourceDir());
+      RunQuarn({"verify", "--gno", *rel, "tests/verify/testdata/verifier/fails"}, SourceDir());
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("--- FAIL: TestMax"), std::string::npos) << r.err;
 }
