@@ -97,7 +97,9 @@ TEST(UnresolvedModifier, AnalyzeAndConvertAgree) {
     }
     EXPECT_EQ(flagged, c.hole);
     for (const ContractSummary& s : report.Contracts) {
-      if (s.Name == c.contract && c.hole) EXPECT_LT(s.DeterministicPct, 100);
+      if (s.Name == c.contract && c.hole) {
+        EXPECT_LT(s.DeterministicPct, 100);
+      }
     }
 
     ir::Module m = ir::Lower(compiled);

@@ -144,7 +144,9 @@ TEST_F(LockfileTest, LoadEdgeCases) {
       EXPECT_EQ(lock->Entries.at("a").GnoCode, c.code);
       EXPECT_EQ(lock->Entries.at("a").Verified, c.verified);
     }
-    if (c.text == nullptr) EXPECT_FALSE(fs::exists(path)) << "loading created the file";
+    if (c.text == nullptr) {
+      EXPECT_FALSE(fs::exists(path)) << "loading created the file";
+    }
   }
 }
 
