@@ -30,19 +30,16 @@
 #include <vector>
 
 #include "analyze_corpus.h"
+#include "bench_util.h"
 #include "analyzer/analyzer.h"
 #include "analyzer/format.h"
 #include "cli/app.h"
 #include "frontend/solc.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using quarn::bench::Clock;
 
 namespace {
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 long peakRssKiB() {
   rusage ru{};
@@ -75,7 +72,7 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   int files = 24;
   int reps = 3;
-  std::string solc = std::string(QUARN_SOURCE_DIR) + "/tools/solc/node_modules/.bin/solcjs";
+  std::string solc = quarn::bench::DefaultSolc();
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     if (flag == "--files") {
@@ -136,7 +133,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < reps; ++r) {
     auto start = Clock::now();
     quarn::Status st = quarn::cli::runAnalyze(args, io);
-    double wall = secondsSince(start);
+    double wall = quarn::bench::SecondsSince(start);
     if (!st.ok()) {
       std::cerr << "analyze failed: " << st.error().Message() << "\n" << err.str();
       return 1;
@@ -159,7 +156,7 @@ int main(int argc, char** argv) {
   runner.SolcPath = wrapper.string();
   auto t0 = Clock::now();
   auto compiled = runner.Compile({corpus.string()});
-  double compile_wall = secondsSince(t0);
+  double compile_wall = quarn::bench::SecondsSince(t0);
   if (!compiled.ok()) {
     std::cerr << compiled.error().Message() << "\n";
     return 1;
@@ -168,13 +165,13 @@ int main(int argc, char** argv) {
   double compile_child = runs.back().seconds;
   t0 = Clock::now();
   quarn::analyzer::Report report = quarn::analyzer::Analyze(*compiled);
-  double analyze_s = secondsSince(t0);
+  double analyze_s = quarn::bench::SecondsSince(t0);
   t0 = Clock::now();
   quarn::analyzer::FormatText(null_out, report);
-  double text_s = secondsSince(t0);
+  double text_s = quarn::bench::SecondsSince(t0);
   t0 = Clock::now();
   quarn::Status js = quarn::analyzer::FormatJSON(null_out, report);
-  double json_s = secondsSince(t0);
+  double json_s = quarn::bench::SecondsSince(t0);
   if (!js.ok()) {
     std::cerr << js.error().Message() << "\n";
     return 1;

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "codegen/generator.h"
 #include "frontend/solc.h"
 #include "ir/lower.h"
@@ -40,13 +41,9 @@
 #include "support/subprocess.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using quarn::bench::Clock;
 
 namespace {
-
-double secondsSince(Clock::time_point t) {
-  return std::chrono::duration<double>(Clock::now() - t).count();
-}
 
 // The compile result as compiling the target file alone would give it: that
 // file is the only target and the only source (corpus files import nothing).
@@ -71,59 +68,31 @@ int main(int argc, char** argv) {
   int n = argc > 1 ? std::atoi(argv[1]) : 120;
   int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   std::string solc =
-      argc > 3 ? argv[3] : std::string(QUARN_SOURCE_DIR) + "/tools/solc/node_modules/.bin/solcjs";
+      argc > 3 ? argv[3] : quarn::bench::DefaultSolc();
   fs::path work = fs::temp_directory_path() / ("quarn-codegen-bench-" + std::to_string(getpid()));
   fs::create_directories(work / "sol");
 
-  auto python = quarn::support::LookPath("python3");
-  if (!python.ok()) {
-    std::fprintf(stderr, "python3 is needed to write the corpus: %s\n",
-                 python.error().Message().c_str());
-    return 1;
-  }
-  quarn::support::Command gen;
-  gen.argv = {*python, std::string(QUARN_SOURCE_DIR) + "/tests/codegen/corpus/gen_corpus.py",
-              (work / "sol").string(), std::to_string(n)};
-  auto written = quarn::support::Run(gen);
-  if (!written.ok() || !written->Success()) {
-    std::fprintf(stderr, "gen_corpus.py failed: %s\n",
-                 written.ok() ? written->err.c_str() : written.error().Message().c_str());
-    return 1;
-  }
+  if (!quarn::bench::WriteCorpus(work / "sol", n)) return 1;
 
   // The wrapper times the real compiler.
-  fs::path wrapper = work / "solc-timed";
-  std::ofstream(wrapper) << "#!/bin/sh\ns=$(date +%s%N)\n'" << solc << "' \"$@\"\nrc=$?\n"
-                         << "e=$(date +%s%N)\necho $((e - s)) >> '" << (work / "child_ns").string()
-                         << "'\nexit $rc\n";
-  fs::permissions(wrapper, fs::perms::owner_all);
+  fs::path wrapper = quarn::bench::WriteTimedSolc(work, solc);
 
   quarn::frontend::Runner runner;
   runner.SolcPath = wrapper.string();
   auto t0 = Clock::now();
   auto compiled = runner.Compile({(work / "sol").string()});
-  double compile_wall = secondsSince(t0);
+  double compile_wall = quarn::bench::SecondsSince(t0);
   if (!compiled.ok()) {
     std::fprintf(stderr, "compile failed: %s\n", compiled.error().Message().c_str());
     return 1;
   }
-  double compiler = 0;
-  {
-    std::ifstream child(work / "child_ns");
-    long long ns = 0, v = 0;
-    while (child >> v) ns += v;
-    compiler = static_cast<double>(ns) / 1e9;
-  }
+  double compiler = quarn::bench::TimedSolcSeconds(work);
 
   // The merged runtime is formatted once per run: its first build is gofmt,
   // a second one (cached) is what quarn adds per package.
-  t0 = Clock::now();
-  if (!quarn::codegen::buildEmbeddedSolrt("bench").ok()) return 1;
-  double runtime_first = secondsSince(t0);
-  t0 = Clock::now();
-  if (!quarn::codegen::buildEmbeddedSolrt("bench").ok()) return 1;
-  double runtime_cached = secondsSince(t0);
-  double runtime_gofmt = runtime_first - runtime_cached;
+  auto runtime_gofmt_s = quarn::bench::RuntimeGofmtSeconds();
+  if (!runtime_gofmt_s) return 1;
+  double runtime_gofmt = *runtime_gofmt_s;
 
   const std::vector<std::string>& targets = compiled->TargetFiles;
   Times best;
@@ -141,10 +110,10 @@ int main(int argc, char** argv) {
       const quarn::frontend::CompileResult one = only(*compiled, targets[i]);
       auto s = Clock::now();
       auto module = std::make_unique<quarn::ir::Module>(quarn::ir::Lower(one));
-      t.lower += secondsSince(s);
+      t.lower += quarn::bench::SecondsSince(s);
       s = Clock::now();
       quarn::Status st = quarn::passes::DefaultPipeline().Run(*module);
-      t.passes += secondsSince(s);
+      t.passes += quarn::bench::SecondsSince(s);
       if (!st.ok()) {
         std::fprintf(stderr, "%s: %s\n", targets[i].c_str(), st.error().Message().c_str());
         return 1;
@@ -154,14 +123,14 @@ int main(int argc, char** argv) {
       auto generator = quarn::codegen::NewGenerator(opts);
       s = Clock::now();
       auto files = generator->Generate(*module);
-      t.generate += secondsSince(s);
+      t.generate += quarn::bench::SecondsSince(s);
       if (!files.ok()) {
         std::fprintf(stderr, "%s: %s\n", targets[i].c_str(), files.error().Message().c_str());
         return 1;
       }
       s = Clock::now();
       st = quarn::codegen::WriteFiles((out / ("c" + std::to_string(i))).string(), *files);
-      t.write += secondsSince(s);
+      t.write += quarn::bench::SecondsSince(s);
       if (!st.ok()) {
         std::fprintf(stderr, "write: %s\n", st.error().Message().c_str());
         return 1;
@@ -180,7 +149,7 @@ int main(int argc, char** argv) {
           if (!quarn::support::FormatGoSource(f.Content).ok()) ++rejected;
         }
       }
-      t.gofmt += secondsSince(s);
+      t.gofmt += quarn::bench::SecondsSince(s);
       modules.push_back(std::move(module));
     }
     if (r == 0 || t.lower < best.lower) best.lower = t.lower;
@@ -218,7 +187,7 @@ int main(int argc, char** argv) {
       auto generator = quarn::codegen::NewGenerator(opts);
       auto s = Clock::now();
       auto files = generator->Generate(*modules[i]);
-      gen += secondsSince(s);
+      gen += quarn::bench::SecondsSince(s);
       if (!files.ok()) return 1;
       s = Clock::now();
       for (const auto& f : *files) {
@@ -228,7 +197,7 @@ int main(int argc, char** argv) {
           (void)quarn::support::FormatGoSource(f.Content);
         }
       }
-      children += secondsSince(s);
+      children += quarn::bench::SecondsSince(s);
     }
     if (r == 0 || gen < generate_nofmt) {
       generate_nofmt = gen;

@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "driver/convert.h"
 #include "support/gofmt.h"
 #include "support/gotext.h"
@@ -49,7 +50,7 @@
 #include "support/subprocess.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using quarn::bench::Clock;
 
 namespace {
 
@@ -170,7 +171,7 @@ std::optional<Measure> measureOnce(const fs::path& work, int r, const std::strin
   }
   const auto g0 = Clock::now();
   for (const std::string* src : formatted) (void)quarn::support::FormatGoSource(*src);
-  m.gofmt_s = std::chrono::duration<double>(Clock::now() - g0).count();
+  m.gofmt_s = quarn::bench::SecondsSince(g0);
   m.gofmt_runs = formatted.size();
   m.files = got.Res->Files.size();
   m.holes = got.Res->TotalHoles;
@@ -186,26 +187,12 @@ int main(int argc, char** argv) {
   int n = argc > 1 ? std::atoi(argv[1]) : 120;
   int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   std::string solc =
-      argc > 3 ? argv[3] : std::string(QUARN_SOURCE_DIR) + "/tools/solc/node_modules/.bin/solcjs";
+      argc > 3 ? argv[3] : quarn::bench::DefaultSolc();
   fs::path work = fs::temp_directory_path() / ("quarn-convert-bench-" + std::to_string(getpid()));
   fs::create_directories(work / "sol");
   fs::create_directories(work / "bin");
 
-  auto python = quarn::support::LookPath("python3");
-  if (!python.ok()) {
-    std::fprintf(stderr, "python3 is needed to write the corpus: %s\n",
-                 python.error().Message().c_str());
-    return 1;
-  }
-  quarn::support::Command gen;
-  gen.argv = {*python, std::string(QUARN_SOURCE_DIR) + "/tests/codegen/corpus/gen_corpus.py",
-              (work / "sol").string(), std::to_string(n)};
-  auto written = quarn::support::Run(gen);
-  if (!written.ok() || !written->Success()) {
-    std::fprintf(stderr, "gen_corpus.py failed: %s\n",
-                 written.ok() ? written->err.c_str() : written.error().Message().c_str());
-    return 1;
-  }
+  if (!quarn::bench::WriteCorpus(work / "sol", n)) return 1;
 
   const fs::path self = fs::read_symlink("/proc/self/exe");
   fs::create_symlink(self, work / "bin" / "solc");

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "codegen/generator.h"
 #include "frontend/project.h"
 #include "frontend/solc.h"
@@ -33,13 +34,9 @@
 #include "support/gotext.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using quarn::bench::Clock;
 
 namespace {
-
-double secondsSince(Clock::time_point t) {
-  return std::chrono::duration<double>(Clock::now() - t).count();
-}
 
 struct Times {
   double lower = 0, passes = 0, generate = 0, write = 0;
@@ -50,43 +47,30 @@ struct Times {
 int main(int argc, char** argv) {
   int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::string solc =
-      argc > 2 ? argv[2] : std::string(QUARN_SOURCE_DIR) + "/tools/solc/node_modules/.bin/solcjs";
+      argc > 2 ? argv[2] : quarn::bench::DefaultSolc();
   const fs::path project = fs::path(QUARN_SOURCE_DIR) / "tests/testdata/codegen/foundry/oztoken";
   fs::path work = fs::temp_directory_path() / ("quarn-foundry-bench-" + std::to_string(getpid()));
   fs::create_directories(work);
 
   // The wrapper times the real compiler.
-  fs::path wrapper = work / "solc-timed";
-  std::ofstream(wrapper) << "#!/bin/sh\ns=$(date +%s%N)\n'" << solc << "' \"$@\"\nrc=$?\n"
-                         << "e=$(date +%s%N)\necho $((e - s)) >> '" << (work / "child_ns").string()
-                         << "'\nexit $rc\n";
-  fs::permissions(wrapper, fs::perms::owner_all);
+  fs::path wrapper = quarn::bench::WriteTimedSolc(work, solc);
 
   quarn::frontend::Runner runner;
   runner.SolcPath = wrapper.string();
   runner.UseShims = false;
   auto t0 = Clock::now();
   auto compiled = runner.Compile({(project / "src").string()});
-  double compile_wall = secondsSince(t0);
+  double compile_wall = quarn::bench::SecondsSince(t0);
   if (!compiled.ok()) {
     std::fprintf(stderr, "compile failed: %s\n", compiled.error().Message().c_str());
     return 1;
   }
-  double compiler = 0;
-  {
-    std::ifstream child(work / "child_ns");
-    long long ns = 0, v = 0;
-    while (child >> v) ns += v;
-    compiler = static_cast<double>(ns) / 1e9;
-  }
+  double compiler = quarn::bench::TimedSolcSeconds(work);
 
   // The merged runtime is formatted once per run.
-  t0 = Clock::now();
-  if (!quarn::codegen::buildEmbeddedSolrt("bench").ok()) return 1;
-  double runtime_first = secondsSince(t0);
-  t0 = Clock::now();
-  if (!quarn::codegen::buildEmbeddedSolrt("bench").ok()) return 1;
-  double runtime_gofmt = runtime_first - secondsSince(t0);
+  auto runtime_gofmt_s = quarn::bench::RuntimeGofmtSeconds();
+  if (!runtime_gofmt_s) return 1;
+  double runtime_gofmt = *runtime_gofmt_s;
 
   Times best;
   size_t contracts = 0, support = 0, functions = 0, packages = 0;
@@ -96,10 +80,10 @@ int main(int argc, char** argv) {
     sources.clear();
     auto s = Clock::now();
     auto module = std::make_unique<quarn::ir::Module>(quarn::ir::Lower(*compiled));
-    t.lower = secondsSince(s);
+    t.lower = quarn::bench::SecondsSince(s);
     s = Clock::now();
     quarn::Status st = quarn::passes::DefaultPipeline().Run(*module);
-    t.passes = secondsSince(s);
+    t.passes = quarn::bench::SecondsSince(s);
     if (!st.ok()) {
       std::fprintf(stderr, "passes: %s\n", st.error().Message().c_str());
       return 1;
@@ -116,14 +100,14 @@ int main(int argc, char** argv) {
     auto generator = quarn::codegen::NewGenerator(opts);
     s = Clock::now();
     auto files = generator->Generate(*module);
-    t.generate = secondsSince(s);
+    t.generate = quarn::bench::SecondsSince(s);
     if (!files.ok()) {
       std::fprintf(stderr, "generate: %s\n", files.error().Message().c_str());
       return 1;
     }
     s = Clock::now();
     st = quarn::codegen::WriteFiles((work / ("out" + std::to_string(r))).string(), *files);
-    t.write = secondsSince(s);
+    t.write = quarn::bench::SecondsSince(s);
     if (!st.ok()) {
       std::fprintf(stderr, "write: %s\n", st.error().Message().c_str());
       return 1;
@@ -148,7 +132,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < reps; ++r) {
     auto s = Clock::now();
     for (const std::string& src : sources) (void)quarn::support::FormatGoSource(src);
-    double d = secondsSince(s);
+    double d = quarn::bench::SecondsSince(s);
     if (r == 0 || d < gofmt) gofmt = d;
   }
 

@@ -15,12 +15,13 @@
 #include <fstream>
 #include <string>
 
+#include "bench_util.h"
 #include "frontend/ast.h"
 #include "frontend/solc.h"
 #include "support/paths.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using quarn::bench::Clock;
 
 namespace {
 
@@ -46,15 +47,11 @@ std::string contractSource(int i) {
   return s;
 }
 
-double secondsSince(Clock::time_point t) {
-  return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int n = argc > 1 ? std::atoi(argv[1]) : 200;
-  std::string solc = argc > 2 ? argv[2] : std::string(QUARN_SOURCE_DIR) + "/tools/solc/node_modules/.bin/solcjs";
+  std::string solc = argc > 2 ? argv[2] : quarn::bench::DefaultSolc();
   fs::path work = fs::temp_directory_path() / ("quarn-frontend-bench-" + std::to_string(getpid()));
   fs::create_directories(work / "src");
   for (int i = 0; i < n; ++i) {
@@ -72,19 +69,13 @@ int main(int argc, char** argv) {
   runner.SolcPath = wrapper.string();
   auto t0 = Clock::now();
   auto result = runner.Compile({(work / "src").string()});
-  double total = secondsSince(t0);
+  double total = quarn::bench::SecondsSince(t0);
   if (!result.ok()) {
     std::fprintf(stderr, "compile failed: %s\n", result.error().Message().c_str());
     return 1;
   }
-  std::ifstream child(work / "child_ns");
-  long long child_ns = 0, v;
   int runs = 0;
-  while (child >> v) {
-    child_ns += v;
-    runs++;
-  }
-  double compiler = static_cast<double>(child_ns) / 1e9;
+  double compiler = quarn::bench::TimedSolcSeconds(work, &runs);
   auto answer = quarn::support::ReadFile((work / "answer.json").string());
   std::string_view json = *answer;
   json = json.substr(json.find('{'));
@@ -99,7 +90,7 @@ int main(int argc, char** argv) {
     quarn::frontend::Ast ast;
     auto t = Clock::now();
     auto out = quarn::frontend::DecodeStandardJSONOutput(json, ast);
-    double d = secondsSince(t);
+    double d = quarn::bench::SecondsSince(t);
     if (!out.ok()) return 1;
     std::printf("decode %.2f MiB: %.1f ms (%.0f MiB/s)\n", static_cast<double>(json.size()) / (1 << 20),
                 d * 1e3, static_cast<double>(json.size()) / (1 << 20) / d);
