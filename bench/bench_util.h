@@ -9,8 +9,10 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "codegen/generator.h"
+#include "frontend/solc.h"
 #include "support/paths.h"
 #include "support/subprocess.h"
 
@@ -73,6 +75,28 @@ inline double TimedSolcSeconds(const std::filesystem::path& work, int* runs = nu
   }
   if (runs != nullptr) *runs = n;
   return static_cast<double>(ns) / 1e9;
+}
+
+/// Compiles inputs through a timed wrapper around solc (files in work):
+/// wall receives the whole compile's seconds, compiler the child's. Empty,
+/// after saying why on standard error, when the compile fails.
+inline std::optional<frontend::CompileResult> CompileTimed(const std::filesystem::path& work,
+                                                           const std::string& solc,
+                                                           const std::vector<std::string>& inputs,
+                                                           bool use_shims, double* wall,
+                                                           double* compiler) {
+  frontend::Runner runner;
+  runner.SolcPath = WriteTimedSolc(work, solc).string();
+  runner.UseShims = use_shims;
+  auto t0 = Clock::now();
+  auto compiled = runner.Compile(inputs);
+  *wall = SecondsSince(t0);
+  if (!compiled.ok()) {
+    std::fprintf(stderr, "compile failed: %s\n", compiled.error().Message().c_str());
+    return std::nullopt;
+  }
+  *compiler = TimedSolcSeconds(work);
+  return std::move(compiled).value();
 }
 
 /// gofmt's share of the merged runtime, which the generator formats once per

@@ -75,18 +75,10 @@ int main(int argc, char** argv) {
   if (!quarn::bench::WriteCorpus(work / "sol", n)) return 1;
 
   // The wrapper times the real compiler.
-  fs::path wrapper = quarn::bench::WriteTimedSolc(work, solc);
-
-  quarn::frontend::Runner runner;
-  runner.SolcPath = wrapper.string();
-  auto t0 = Clock::now();
-  auto compiled = runner.Compile({(work / "sol").string()});
-  double compile_wall = quarn::bench::SecondsSince(t0);
-  if (!compiled.ok()) {
-    std::fprintf(stderr, "compile failed: %s\n", compiled.error().Message().c_str());
-    return 1;
-  }
-  double compiler = quarn::bench::TimedSolcSeconds(work);
+  double compile_wall = 0, compiler = 0;
+  auto compiled = quarn::bench::CompileTimed(work, solc, {(work / "sol").string()}, true,
+                                             &compile_wall, &compiler);
+  if (!compiled) return 1;
 
   // The merged runtime is formatted once per run: its first build is gofmt,
   // a second one (cached) is what quarn adds per package.

@@ -53,19 +53,10 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
 
   // The wrapper times the real compiler.
-  fs::path wrapper = quarn::bench::WriteTimedSolc(work, solc);
-
-  quarn::frontend::Runner runner;
-  runner.SolcPath = wrapper.string();
-  runner.UseShims = false;
-  auto t0 = Clock::now();
-  auto compiled = runner.Compile({(project / "src").string()});
-  double compile_wall = quarn::bench::SecondsSince(t0);
-  if (!compiled.ok()) {
-    std::fprintf(stderr, "compile failed: %s\n", compiled.error().Message().c_str());
-    return 1;
-  }
-  double compiler = quarn::bench::TimedSolcSeconds(work);
+  double compile_wall = 0, compiler = 0;
+  auto compiled = quarn::bench::CompileTimed(work, solc, {(project / "src").string()}, false,
+                                             &compile_wall, &compiler);
+  if (!compiled) return 1;
 
   // The merged runtime is formatted once per run.
   auto runtime_gofmt_s = quarn::bench::RuntimeGofmtSeconds();
