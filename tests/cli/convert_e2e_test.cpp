@@ -87,7 +87,6 @@ std::string userMessage(const SeenRequest& req) {
   return body["messages"][1]["content"].get<std::string>();
 }
 
-
 // ---- A terminal for standard error --------------------------------------------
 
 struct TerminalRun {

@@ -28,8 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using quarn::testing::TempDir;
 
-
-
 TEST(BehaviourTest, ConvertedContractsBehaveLikeTheirSolidity) {
   std::vector<testing::BehaviourFixture> fixtures = testing::BehaviourFixtures("codegen/behaviour");
   ASSERT_FALSE(fixtures.empty());

@@ -78,7 +78,6 @@ inline std::string FileAt(const std::vector<OutputFile>& files, const std::strin
   return "";
 }
 
-
 /// A fixture folder of Gno behaviour tests: <name>/<Name>.sol (named after
 /// the folder, case aside; other .sol files there are its imports) and
 /// hand-written *_test.gno files.

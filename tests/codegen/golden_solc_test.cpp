@@ -36,7 +36,6 @@ struct Golden {
   Options opts;
 };
 
-
 std::vector<Golden> Goldens() {
   std::vector<Golden> out;
   fs::path root = quarn::testing::TestdataPath("codegen/golden");

@@ -29,9 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using quarn::testing::TempDir;
 
-
-
-
 TEST(IdiomaticGnoTest, TokensAndLiveRenderBehaveUnderGno) {
   std::vector<testing::BehaviourFixture> fixtures = testing::BehaviourFixtures("codegen/idiomatic");
   ASSERT_FALSE(fixtures.empty());
