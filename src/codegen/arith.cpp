@@ -21,8 +21,6 @@ std::string opName(const std::string& op) {
   return "";
 }
 
-bool exactWidth(int64_t n) { return n == 8 || n == 16 || n == 32 || n == 64; }
-
 /// The all-ones mask of an unsigned width below 64, in hexadecimal.
 std::string mask(int64_t bits) {
   static const char* kHex = "0123456789abcdef";
@@ -80,13 +78,15 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
       }
     }
     if (gnoType(t) != wide) text = gnoType(t) + "(" + text + ")";
-    if (unchecked && isUnsigned && !exactWidth(n)) text = "(" + text + " & " + mask(n) + ")";
+    if (unchecked && isUnsigned && !isGnoIntBits(n)) text = "(" + text + " & " + mask(n) + ")";
     return text;
   }
   const std::string name = opName(op);
   if ((isUnsigned || isSigned) && !unchecked && !name.empty()) {
     const std::string w = isUnsigned ? "U" : "I";
-    if (exactWidth(n)) return P + "Safe" + name + w + std::to_string(n) + "(" + l + ", " + r + ")";
+    if (isGnoIntBits(n)) {
+      return P + "Safe" + name + w + std::to_string(n) + "(" + l + ", " + r + ")";
+    }
     const std::string wide = isUnsigned ? "uint64" : "int64";
     std::string text = P + "Safe" + name + w + "64(" + wide + "(" + l + "), " + wide + "(" + r + "))";
     text = P + (isUnsigned ? "CheckUnsignedBitsU64(" : "CheckSignedBitsI64(") + text + ", " +
@@ -99,7 +99,7 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
     // panics, which reverts as Solidity does even inside unchecked blocks
     // (type(int8).min / -1 wraps in both).
     std::string text = "(" + l + " " + op + " " + r + ")";
-    if (exactWidth(n)) return text;
+    if (isGnoIntBits(n)) return text;
     // A narrower Solidity width wraps at its own width.
     if (isUnsigned) {
       if (op == "/" || op == "%") return text;  // never larger than the dividend
@@ -119,7 +119,7 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
 std::string emitCtx::emitSignedNeg(const std::string& x, const ir::TypeRef& t) {
   const std::string& P = rtPrefix;
   const int64_t n = t.BitSize;
-  if (exactWidth(n)) return P + "SafeNegI" + std::to_string(n) + "(" + x + ")";
+  if (isGnoIntBits(n)) return P + "SafeNegI" + std::to_string(n) + "(" + x + ")";
   std::string text =
       P + "CheckSignedBitsI64(" + P + "SafeNegI64(int64(" + x + ")), " + std::to_string(n) + ")";
   if (gnoType(t) != "int64") text = gnoType(t) + "(" + text + ")";
@@ -179,10 +179,10 @@ std::string emitCtx::emitShift(const std::string& op, const std::string& l,
   if (t.IsU256()) return l + (op == "<<" ? ".Lsh(" : ".Rsh(") + a + ")";
   if (t.IsU64OrSmaller()) {
     std::string text = "(" + l + " " + op + " " + a + ")";
-    if (op == "<<" && !exactWidth(t.BitSize)) text = "(" + text + " & " + mask(t.BitSize) + ")";
+    if (op == "<<" && !isGnoIntBits(t.BitSize)) text = "(" + text + " & " + mask(t.BitSize) + ")";
     return text;
   }
-  if (t.IsSigned64OrSmaller() && (op == ">>" || exactWidth(t.BitSize))) {
+  if (t.IsSigned64OrSmaller() && (op == ">>" || isGnoIntBits(t.BitSize))) {
     return "(" + l + " " + op + " " + a + ")";
   }
   return unsupported("UNSUPPORTED_SHIFT", op + " on " + ir::TypeText(t));
@@ -191,7 +191,7 @@ std::string emitCtx::emitShift(const std::string& op, const std::string& l,
 std::string emitCtx::emitComplement(const std::string& x, const ir::TypeRef& t) {
   if (t.IsU256()) return x + ".Not()";
   if (t.IsU64OrSmaller()) {
-    if (exactWidth(t.BitSize)) return "^" + x;
+    if (isGnoIntBits(t.BitSize)) return "^" + x;
     return "(^" + x + " & " + mask(t.BitSize) + ")";
   }
   if (t.IsSigned64OrSmaller()) return "^" + x;

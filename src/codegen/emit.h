@@ -189,4 +189,15 @@ bool detectSolrtUsage(std::string_view text);
 /// The innermost value type of a (nested) mapping type; t itself otherwise.
 ir::TypeRef innermostMapValue(const ir::TypeRef& t);
 
+/// The width of the Gno integer type that holds a Solidity integer of the
+/// given width up to 64 bits: 8, 16, 32 or 64 (the next one up).
+int64_t gnoIntBits(int64_t bits);
+
+/// Whether a Solidity integer width is one of Gno's own (8, 16, 32 or 64), so
+/// that native Gno arithmetic wraps and overflows exactly where Solidity's
+/// does.
+inline bool isGnoIntBits(int64_t bits) {
+  return bits == 8 || bits == 16 || bits == 32 || bits == 64;
+}
+
 }  // namespace quarn::codegen

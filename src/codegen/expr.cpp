@@ -73,10 +73,7 @@ ir::TypeRef emitCtx::operandType(const ir::BinaryExpr& b) {
     if (!c || !isInteger(typed) || typed.IsU256()) return typed;
     size_t need = c->BitLen() + (typed.Kind == ir::TypeKind::Int ? 1 : 0);
     // The width of the Gno type that holds the operand.
-    const int64_t width = typed.BitSize <= 8    ? 8
-                          : typed.BitSize <= 16 ? 16
-                          : typed.BitSize <= 32 ? 32
-                                                : 64;
+    const int64_t width = gnoIntBits(typed.BitSize);
     if (static_cast<int64_t>(need) <= width && !(c->Neg && typed.Kind == ir::TypeKind::Uint)) {
       return typed;
     }
@@ -476,11 +473,11 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       }
       std::string text = gnoType(t) + "(" + x + ")";
       const int64_t n = t.BitSize;
-      if (t.Kind == ir::TypeKind::Uint && n != 8 && n != 16 && n != 32 && n != 64 &&
+      if (t.Kind == ir::TypeKind::Uint && !isGnoIntBits(n) &&
           (s.IsU256() || s.BitSize > n || s.Kind == ir::TypeKind::Int)) {
         text = "(" + text + " & " + std::to_string((uint64_t{1} << n) - 1) + ")";
       }
-      if (t.Kind == ir::TypeKind::Int && n != 8 && n != 16 && n != 32 && n != 64 && s.BitSize > n) {
+      if (t.Kind == ir::TypeKind::Int && !isGnoIntBits(n) && s.BitSize > n) {
         return unsupported("UNSUPPORTED_CONVERSION", "narrowing to int" + std::to_string(n));
       }
       return text;

@@ -578,8 +578,8 @@ void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string
       c.lvalue = true;
       std::string x = c.emitExpr(u->Operand);
       c.lvalue = saved;
-      const bool exact = t.BitSize == 8 || t.BitSize == 16 || t.BitSize == 32 || t.BitSize == 64;
-      if (c.unchecked && exact && (t.IsU64OrSmaller() || t.IsSigned64OrSmaller())) {
+      if (c.unchecked && isGnoIntBits(t.BitSize) &&
+          (t.IsU64OrSmaller() || t.IsSigned64OrSmaller())) {
         out += I + x + u->Op + "\n";
         return;
       }

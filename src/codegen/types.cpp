@@ -13,6 +13,13 @@ ir::TypeRef innermostMapValue(const ir::TypeRef& t) {
   return cur;
 }
 
+int64_t gnoIntBits(int64_t bits) {
+  if (bits <= 8) return 8;
+  if (bits <= 16) return 16;
+  if (bits <= 32) return 32;
+  return 64;
+}
+
 std::string emitCtx::gnoType(const ir::TypeRef& t) const {
   using K = ir::TypeKind;
   switch (t.Kind) {
@@ -24,16 +31,10 @@ std::string emitCtx::gnoType(const ir::TypeRef& t) const {
       return t.BitSize > 0 ? "[" + std::to_string(t.BitSize) + "]byte" : "[]byte";
     case K::Uint:
       if (t.BitSize > 64) return rtPrefix + "U256";
-      if (t.BitSize <= 8) return "uint8";
-      if (t.BitSize <= 16) return "uint16";
-      if (t.BitSize <= 32) return "uint32";
-      return "uint64";
+      return "uint" + std::to_string(gnoIntBits(t.BitSize));
     case K::Int:
       if (t.BitSize > 64) return "any /* UNSUPPORTED_WIDE_SIGNED_INT */";
-      if (t.BitSize <= 8) return "int8";
-      if (t.BitSize <= 16) return "int16";
-      if (t.BitSize <= 32) return "int32";
-      return "int64";
+      return "int" + std::to_string(gnoIntBits(t.BitSize));
     case K::Array:
       // A fixed-size array is a Gno array: it starts with its N zero
       // elements and is copied on assignment, as in Solidity.

@@ -110,16 +110,9 @@ std::optional<emitCtx::MapAccess> emitCtx::unwrapMappingAccess(const ir::Expr* e
 void emitCtx::mapAccessorNames(const ir::TypeRef& v, std::string* getter, std::string* setter) {
   std::string suffix;
   if (v.Kind == ir::TypeKind::Uint) {
-    if (v.BitSize > 64) suffix = "U256";
-    else if (v.BitSize <= 8) suffix = "U8";
-    else if (v.BitSize <= 16) suffix = "U16";
-    else if (v.BitSize <= 32) suffix = "U32";
-    else suffix = "U64";
+    suffix = v.BitSize > 64 ? "U256" : "U" + std::to_string(gnoIntBits(v.BitSize));
   } else if (v.Kind == ir::TypeKind::Int && v.BitSize >= 1 && v.BitSize <= 64) {
-    if (v.BitSize <= 8) suffix = "I8";
-    else if (v.BitSize <= 16) suffix = "I16";
-    else if (v.BitSize <= 32) suffix = "I32";
-    else suffix = "I64";
+    suffix = "I" + std::to_string(gnoIntBits(v.BitSize));
   } else if (v.Kind == ir::TypeKind::Bool) {
     suffix = "Bool";
   } else if (v.Kind == ir::TypeKind::String) {
