@@ -146,8 +146,11 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
   const bool var_block = !k.StateVars.empty() || k.HasInitArgs || k.UsesReentrancyGuard;
   if (var_block) {
     body += "var (\n";
-    if (k.HasInitArgs) body += "\tdeployer address\n\tinitialized bool\n";
-    if (k.UsesReentrancyGuard) body += "\treentrancyLocked bool\n";
+    if (k.HasInitArgs) {
+      body += "\t" + std::string(passes::kDeployerVar) + " address\n\t" +
+              std::string(passes::kInitializedVar) + " bool\n";
+    }
+    if (k.UsesReentrancyGuard) body += "\t" + std::string(passes::kReentrancyLockVar) + " bool\n";
     for (const ir::StateVar* v : k.StateVars) {
       if (v->Type.Kind == ir::TypeKind::Mapping) {
         body += "\t" + v->GoName + " = " + R + "NewOrderedMap()\n";
@@ -173,7 +176,8 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
   }
 
   if (k.HasInitArgs) {
-    body += "func init(cur realm) {\n\tdeployer = cur.Previous().Address()\n}\n\n";
+    body += "func init(cur realm) {\n\t" + std::string(passes::kDeployerVar) +
+            " = cur.Previous().Address()\n}\n\n";
   }
 
   for (const ir::Function* f : k.Functions) {

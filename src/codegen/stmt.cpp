@@ -225,17 +225,20 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
 
   if (unknown.empty()) {
     if (f.IsInit && !f.Params.empty()) {
-      out += "\t" + R +
-             "Require(deployer != address(\"\") && cur.Previous().Address() == deployer, \"" + N +
+      const std::string deployer(passes::kDeployerVar);
+      const std::string initialized(passes::kInitializedVar);
+      out += "\t" + R + "Require(" + deployer +
+             " != address(\"\") && cur.Previous().Address() == " + deployer + ", \"" + N +
              ": only deployer can initialize\")\n";
-      out += "\t" + R + "Require(!initialized, \"" + N + ": already initialized\")\n";
-      out += "\tinitialized = true\n";
+      out += "\t" + R + "Require(!" + initialized + ", \"" + N + ": already initialized\")\n";
+      out += "\t" + initialized + " = true\n";
     }
     for (const ir::ModifierCall& m : f.Modifiers) {
       if (m.Name != "nonReentrant") continue;
-      out += "\t" + R + "Require(!reentrancyLocked, \"ReentrancyGuard: reentrant call\")\n";
-      out += "\treentrancyLocked = true\n";
-      out += "\tdefer func() { reentrancyLocked = false }()\n";
+      const std::string lock(passes::kReentrancyLockVar);
+      out += "\t" + R + "Require(!" + lock + ", \"ReentrancyGuard: reentrant call\")\n";
+      out += "\t" + lock + " = true\n";
+      out += "\tdefer func() { " + lock + " = false }()\n";
       break;
     }
     std::string body;
