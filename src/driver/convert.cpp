@@ -102,11 +102,6 @@ std::string attemptText(int64_t attempt, int64_t limit) {
 
 // ---- All-or-nothing writing --------------------------------------------------
 
-bool isDir(const std::string& path) {
-  struct stat sb;
-  return stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
-}
-
 bool exists(const std::string& path) {
   struct stat sb;
   return lstat(path.c_str(), &sb) == 0;
@@ -131,7 +126,7 @@ struct Snapshot {
 
 Snapshot takeSnapshot(const std::string& out_dir, const std::vector<codegen::OutputFile>& files) {
   Snapshot snap;
-  if (isDir(out_dir)) {
+  if (support::DirExists(out_dir)) {
     // Errors while looking around only make the snapshot smaller; the write
     // itself reports what is wrong with the folder.
     (void)support::Walk(out_dir, [&](const std::string& path, const support::WalkEntry& entry,
