@@ -9,7 +9,6 @@
 #include "codegen/generator.h"
 #include "driver/convert.h"
 #include "resolve/openai_compat.h"
-#include "resolve/resolver.h"
 #include "support/context.h"
 #include "support/gotext.h"
 #include "verify/verifier.h"
@@ -98,7 +97,6 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
   }
 
   codegen::Options gen = codegen::DefaultOptions();
-  gen.Resolver = std::make_shared<resolve::NoopResolver>();
   gen.ModulePathPrefix = *module_prefix;
   gen.Idiomatic = *idiomatic;
   gen.GenerateRender = !*no_render;
@@ -123,8 +121,6 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
     cfg.Model = model;
     cfg.APIKey = api_key;
     opts.Resolver = resolve::NewOpenAICompatResolver(std::move(cfg));
-  } else {
-    opts.Resolver = std::make_shared<resolve::NoopResolver>();
   }
   opts.LockfilePath = *lockfile;
   opts.Verify = *verify_flag;
