@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,8 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quarn::frontend::Ast file_ast;
     auto from_file =
         quarn::frontend::DecodeStandardJSONOutputFile(memoryFile(from_brace), file_ast);
+    // An input that starts with "{" (nearly every one) was decoded from
+    // memory above already.
     quarn::frontend::Ast mem_ast;
-    auto from_mem = quarn::frontend::DecodeStandardJSONOutput(from_brace, mem_ast);
+    std::optional<decltype(answer)> redecoded;
+    if (brace != 0) {
+      redecoded.emplace(quarn::frontend::DecodeStandardJSONOutput(from_brace, mem_ast));
+    }
+    const auto& from_mem = brace == 0 ? answer : *redecoded;
     if (from_file.ok() != from_mem.ok()) {
       std::fprintf(stderr, "file decoder %s, memory decoder %s\n",
                    from_file.ok() ? "accepts" : from_file.error().Message().c_str(),
