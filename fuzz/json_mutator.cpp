@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/ast.h"
+
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
 namespace {
@@ -25,62 +27,16 @@ using Json = nlohmann::ordered_json;
 // Deeper answers are left to byte mutation: the library's writer recurses.
 constexpr int kMaxDepth = 1500;
 
-// Texts that steer lowering: node types, kinds, type identifiers, operators.
+// The node types the decoder tells apart: a node given another of them
+// takes another path through lowering.
+const char* const kNodeTypes[] = {
+#define QUARN_MUTATOR_NODE_TYPE(name) #name,
+    QUARN_AST_NODE_TYPES(QUARN_MUTATOR_NODE_TYPE)
+#undef QUARN_MUTATOR_NODE_TYPE
+};
+
+// Other texts that steer lowering: kinds, type identifiers, operators, names.
 const char* const kTexts[] = {
-    "SourceUnit",
-    "ContractDefinition",
-    "FunctionDefinition",
-    "ModifierDefinition",
-    "ModifierInvocation",
-    "VariableDeclaration",
-    "ParameterList",
-    "Block",
-    "UncheckedBlock",
-    "ExpressionStatement",
-    "VariableDeclarationStatement",
-    "IfStatement",
-    "ForStatement",
-    "WhileStatement",
-    "DoWhileStatement",
-    "Return",
-    "EmitStatement",
-    "RevertStatement",
-    "TryStatement",
-    "TryCatchClause",
-    "InlineAssembly",
-    "PlaceholderStatement",
-    "Break",
-    "Continue",
-    "Assignment",
-    "BinaryOperation",
-    "UnaryOperation",
-    "Conditional",
-    "FunctionCall",
-    "FunctionCallOptions",
-    "MemberAccess",
-    "IndexAccess",
-    "IndexRangeAccess",
-    "Identifier",
-    "Literal",
-    "TupleExpression",
-    "NewExpression",
-    "ElementaryTypeNameExpression",
-    "ElementaryTypeName",
-    "UserDefinedTypeName",
-    "Mapping",
-    "ArrayTypeName",
-    "FunctionTypeName",
-    "IdentifierPath",
-    "StructDefinition",
-    "EnumDefinition",
-    "EnumValue",
-    "EventDefinition",
-    "ErrorDefinition",
-    "UsingForDirective",
-    "InheritanceSpecifier",
-    "ImportDirective",
-    "UserDefinedValueTypeDefinition",
-    // Past kNodeTypeCount: other texts.
     "contract",
     "interface",
     "library",
@@ -239,9 +195,6 @@ const char* const kTexts[] = {
     "range",
 };
 
-// The node types come first in kTexts.
-constexpr size_t kNodeTypeCount = 53;
-
 struct Mutator {
   explicit Mutator(uint64_t seed) : rng(seed) {}
 
@@ -290,8 +243,10 @@ struct Mutator {
         return std::to_string(kNums[pick(std::size(kNums))]) + ":" +
                std::to_string(kNums[pick(std::size(kNums))]) + ":" + std::to_string(pick(3));
       }
-      default:
-        return kTexts[pick(std::size(kTexts))];
+      default: {  // a node type or another text
+        size_t i = pick(std::size(kNodeTypes) + std::size(kTexts));
+        return i < std::size(kNodeTypes) ? kNodeTypes[i] : kTexts[i - std::size(kNodeTypes)];
+      }
     }
   }
 
@@ -377,7 +332,7 @@ struct Mutator {
       }
       default: {  // change what kind of node this is
         if (!obj.contains("nodeType")) return false;
-        obj["nodeType"] = kTexts[pick(kNodeTypeCount)];
+        obj["nodeType"] = kNodeTypes[pick(std::size(kNodeTypes))];
         return true;
       }
     }
