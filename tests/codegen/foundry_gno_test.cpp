@@ -98,26 +98,14 @@ TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
 TEST(FoundryTest, ConvertVerifyPassesOnTheProject) {
   const fs::path root = quarn::testing::TestdataPath("codegen/foundry/oztoken");
   TempDir tmp;
-  support::Command cmd;
-  cmd.argv = {quarn::testing::QuarnBinary(),
-              "convert",
-              "--verify",
-              "--no-shims",
-              "--solc",
-              quarn::testing::SolcjsPath(),
-              "--gno",
-              quarn::testing::GnoPath(),
-              "--module-prefix",
-              "gno.land/r/quarntest/foundry",
-              "-o",
-              (tmp.path() / "out").string(),
-              (root / "src").string()};
-  cmd.dir = tmp.str();
-  auto run = support::Run(cmd);
-  ASSERT_TRUE(run.ok()) << run.error().Message();
-  EXPECT_EQ(run->exit_code, 0) << run->out << run->err;
-  EXPECT_NE(run->out.find("mytoken/mytoken.gno"), std::string::npos) << run->out;
-  EXPECT_NE(run->out.find("numbers/numbers.gno"), std::string::npos) << run->out;
+  support::ProcessResult run = quarn::testing::RunQuarn(
+      {"convert", "--verify", "--no-shims", "--solc", quarn::testing::SolcjsPath(), "--gno",
+       quarn::testing::GnoPath(), "--module-prefix", "gno.land/r/quarntest/foundry", "-o",
+       (tmp.path() / "out").string(), (root / "src").string()},
+      tmp.str());
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("mytoken/mytoken.gno"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("numbers/numbers.gno"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::exists(tmp.path() / "out" / "mytoken" / "mytoken.gno"));
 }
 
