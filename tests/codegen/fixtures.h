@@ -110,6 +110,17 @@ inline std::vector<BehaviourFixture> BehaviourFixtures(const std::string& rel) {
   return out;
 }
 
+/// The golden fixtures, tests/testdata/codegen/golden/*.sol, in name order.
+inline std::vector<std::string> GoldenFixtures() {
+  std::vector<std::string> out;
+  for (const auto& e :
+       std::filesystem::directory_iterator(quarn::testing::TestdataPath("codegen/golden"))) {
+    if (e.path().extension() == ".sol") out.push_back(e.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 /// The options a golden fixture's first line "// golden: Key=true ..." asks
 /// for, over the defaults (EmbedRuntime, GenerateRender, GenerateTests).
 inline Options GoldenOptions(const std::string& sol_text) {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using quarn::testing::TempDir;
-
-/// The options a fixture's "// golden:" first line asks for, over the defaults.
 
 /// The runtime library as the shared package at import_path: its sources
 /// without their tests.
@@ -83,12 +80,7 @@ void ExpectPackagesPass(const std::vector<std::string>& sols) {
 }
 
 TEST(GoldenGnoTest, EveryGoldenPackageCompilesAndPassesItsSmokeTest) {
-  fs::path root = quarn::testing::TestdataPath("codegen/golden");
-  std::vector<std::string> sols;
-  for (const auto& e : fs::directory_iterator(root)) {
-    if (e.path().extension() == ".sol") sols.push_back(e.path().string());
-  }
-  std::sort(sols.begin(), sols.end());
+  std::vector<std::string> sols = testing::GoldenFixtures();
   ASSERT_GE(sols.size(), 4u);
   ExpectPackagesPass(sols);
 }

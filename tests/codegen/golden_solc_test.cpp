@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,18 +37,15 @@ struct Golden {
 
 std::vector<Golden> Goldens() {
   std::vector<Golden> out;
-  fs::path root = quarn::testing::TestdataPath("codegen/golden");
-  for (const auto& e : fs::directory_iterator(root)) {
-    if (e.path().extension() != ".sol") continue;
+  for (const std::string& sol : testing::GoldenFixtures()) {
+    fs::path path(sol);
     Golden g;
-    g.name = e.path().stem().string();
-    g.sol = e.path().string();
-    g.gno = (root / (g.name + ".gno")).string();
+    g.name = path.stem().string();
+    g.sol = sol;
+    g.gno = path.replace_extension(".gno").string();
     g.opts = testing::GoldenOptions(quarn::testing::ReadFile(g.sol));
     out.push_back(std::move(g));
   }
-  std::sort(out.begin(), out.end(),
-            [](const Golden& a, const Golden& b) { return a.name < b.name; });
   return out;
 }
 
