@@ -2,7 +2,7 @@
 
 // The Gno generator: an IR module (after the passes) becomes one Gno package
 // per concrete contract. generator.cpp decides which files exist and writes
-// them; contract.cpp and the emit_*.cpp files write the contract source.
+// them; contract.cpp and the writers it calls (emit.h) write the contract source.
 
 #include <memory>
 #include <string>
