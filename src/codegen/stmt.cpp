@@ -481,9 +481,12 @@ void StmtWriter::assign(std::string& out, const ir::AssignStmt& a, const std::st
   }
   // An element of an array kept in a mapping: the array is read, changed
   // and stored back (a value read from the map cannot be assigned into).
+  // The shape is checked before any key is written: on a mismatch the LHS is
+  // written below, keys and all, and a hole in a key must be asked for once.
   if (const auto* ix = a.LHS != nullptr ? a.LHS->As<ir::IndexExpr>() : nullptr) {
-    if (auto m = c.unwrapMappingAccess(ix->Base);
-        m && m->value.Kind == ir::TypeKind::Array && m->value.ElemType) {
+    if (auto shape = c.unwrapMappingAccess(ix->Base, /*with_keys=*/false);
+        shape && shape->value.Kind == ir::TypeKind::Array && shape->value.ElemType) {
+      auto m = c.unwrapMappingAccess(ix->Base);
       ir::TypeRef elem = *m->value.ElemType;
       std::string index;
       ir::TypeRef it = c.resolveExprType(ix->Index);

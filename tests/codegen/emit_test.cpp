@@ -1024,6 +1024,27 @@ TEST_F(EmitTest, HolesTakeTheIndentOfTheirStatement) {
             "- total solrt.U256");
 }
 
+TEST_F(EmitTest, AHoleInAMappingKeyIsAskedForOnce) {
+  // An element of a bytes value kept in a mapping, keyed by a hole: the key
+  // is written once, so the resolver hears of the hole once.
+  State("blobs", Map(Addr(), Bytes(0)));
+  auto resolver = std::make_shared<AssistResolver>();
+  Options opts = DefaultOptions();
+  opts.EmbedRuntime = false;
+  opts.Resolver = resolver;
+  gen = NewGenerator(opts);
+  e = emitCtx{};
+  e.setup(ctx, *gen, *k);
+  InFunction(true, {{"b", Bytes(1)}});
+  ir::Hole* h = m.New<ir::Hole>();
+  h->ID = "0123456789ab";
+  h->Reason = "UNSUPPORTED_YUL";
+  const ir::Expr* key = m.New(ir::HoleExpr{.Type = Addr(), .Hole = h});
+  Stmts({Assign("=", Ix(Ix(Id("blobs"), key), Num("0")), Id("b"))});
+  ASSERT_EQ(resolver->asked.size(), 1u);
+  EXPECT_EQ(resolver->asked[0].Hole, h);
+}
+
 // ---- Constant folding -----------------------------------------------------------
 
 TEST(BigIntTest, ParsesNumberLiterals) {
