@@ -132,26 +132,6 @@ Error pathError(const std::string& op, const std::string& path, int err) {
   return Error(op + " " + path + ": " + support::ErrnoText(err));
 }
 
-/// Creates dir and its missing parents with mode 0755, as Go's os.MkdirAll
-/// does; the error names the directory that could not be made.
-Status makeDirAll(const std::string& dir) {
-  struct stat sb;
-  if (stat(dir.c_str(), &sb) == 0) {
-    if (S_ISDIR(sb.st_mode)) return Ok();
-    return pathError("mkdir", dir, ENOTDIR);
-  }
-  std::string parent = support::DirPath(dir);
-  if (parent != dir && parent != "." && parent != "/") {
-    QUARN_RETURN_IF_ERROR(makeDirAll(parent));
-  }
-  if (mkdir(dir.c_str(), 0755) != 0) {
-    int err = errno;
-    if (lstat(dir.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Ok();
-    return pathError("mkdir", dir, err);
-  }
-  return Ok();
-}
-
 /// Deletes a stale file; the error reads "remove stale <path>: remove <path>: ...".
 Status removeStale(const std::string& path) {
   if (unlink(path.c_str()) != 0) {
@@ -383,7 +363,7 @@ Status WriteFiles(const std::string& out_dir, const std::vector<OutputFile>& fil
   for (const OutputFile& f : files) {
     std::string target = support::JoinPath(out_dir, support::FromSlash(f.RelPath));
     std::string dir = support::DirPath(target);
-    Status made = makeDirAll(dir);
+    Status made = support::MkdirAll(dir);
     if (!made.ok()) return Wrap("mkdir " + dir + ": ", std::move(made).take_error());
     Status written = support::WriteFile(target, f.Content);
     if (!written.ok()) return Wrap("write " + target + ": ", std::move(written).take_error());

@@ -53,14 +53,7 @@ Error wrongType(const std::string& where, const char* want, const Json& got) {
 // A JSON key names a field the way encoding/json matches them: exactly or
 // ignoring ASCII case.
 bool keyIs(std::string_view key, std::string_view field) {
-  if (key.size() != field.size()) return false;
-  for (size_t i = 0; i < key.size(); ++i) {
-    char a = key[i], b = field[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
+  return support::EqualFoldASCII(key, field);
 }
 
 // null leaves the field as it is, as encoding/json does.
@@ -128,24 +121,6 @@ Result<Lockfile> decodeLockfile(const std::string& text) {
     }
   }
   return lock;
-}
-
-// os.MkdirAll with mode 0755: creates path and its missing parents; an
-// existing folder is fine, an existing file in the way is "not a directory".
-Status mkdirAll(const std::string& path) {
-  struct stat sb;
-  if (stat(path.c_str(), &sb) == 0) {
-    if (S_ISDIR(sb.st_mode)) return Ok();
-    return Error("mkdir " + path + ": " + support::ErrnoText(ENOTDIR));
-  }
-  std::string parent = support::DirPath(path);
-  if (parent != path && parent != "." && parent != "/") QUARN_RETURN_IF_ERROR(mkdirAll(parent));
-  if (mkdir(path.c_str(), 0755) != 0) {
-    int err = errno;
-    if (lstat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Ok();
-    return Error("mkdir " + path + ": " + support::ErrnoText(err));
-  }
-  return Ok();
 }
 
 // The temporary file of one save; removed unless it was renamed into place.
@@ -273,7 +248,7 @@ Status SaveLockfile(const std::string& path, const Lockfile* lock, const RenameF
   if (lock == nullptr) return Ok();
   const std::string dir = support::DirPath(path);
   if (!dir.empty() && dir != ".") {
-    Status made = mkdirAll(dir);
+    Status made = support::MkdirAll(dir);
     if (!made.ok()) return Wrap("mkdir lockfile dir " + dir + ": ", std::move(made).take_error());
   }
   auto text = EncodeLockfile(*lock);

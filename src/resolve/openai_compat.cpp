@@ -68,21 +68,11 @@ struct CurlUrlCloser {
   void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
 
-std::string toLowerASCII(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool equalFoldASCII(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && toLowerASCII(a) == toLowerASCII(b);
-}
-
 // The scheme of a URL ("" when it has none), lower-cased.
 std::string urlScheme(std::string_view url) {
   size_t at = url.find("://");
   if (at == std::string_view::npos) return "";
-  return toLowerASCII(url.substr(0, at));
+  return support::ToLowerASCII(url.substr(0, at));
 }
 
 // The host of an absolute URL as libcurl reads it ("[::1]" for IPv6), or the
@@ -223,7 +213,7 @@ const nlohmann::json* member(const nlohmann::json& obj, std::string_view name) {
   auto it = obj.find(std::string(name));
   if (it != obj.end()) return &*it;
   for (auto m = obj.begin(); m != obj.end(); ++m) {
-    if (equalFoldASCII(m.key(), name)) return &m.value();
+    if (support::EqualFoldASCII(m.key(), name)) return &m.value();
   }
   return nullptr;
 }
@@ -385,7 +375,7 @@ bool IsLoopbackHost(std::string_view host) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
     host = host.substr(1, host.size() - 2);
   }
-  if (equalFoldASCII(host, "localhost")) return true;
+  if (support::EqualFoldASCII(host, "localhost")) return true;
   std::string h(host);
   in_addr v4{};
   if (inet_pton(AF_INET, h.c_str(), &v4) == 1) {

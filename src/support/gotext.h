@@ -33,6 +33,12 @@ std::vector<std::string> Split(std::string_view s, std::string_view sep);
 std::string Join(const std::vector<std::string>& parts, std::string_view sep);
 
 /// strings.HasPrefix / HasSuffix.
+/// s with ASCII letters lower-cased (other bytes unchanged).
+std::string ToLowerASCII(std::string_view s);
+
+/// Whether a and b are equal ignoring the case of ASCII letters.
+bool EqualFoldASCII(std::string_view a, std::string_view b);
+
 inline bool HasPrefix(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 inline bool HasSuffix(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;

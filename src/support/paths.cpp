@@ -223,6 +223,23 @@ Result<std::string> ReadFile(const std::string& path) {
   return out;
 }
 
+Status MkdirAll(const std::string& path) {
+  struct stat sb;
+  if (stat(path.c_str(), &sb) == 0) {
+    if (S_ISDIR(sb.st_mode)) return Ok();
+    return Error("mkdir " + path + ": " + ErrnoText(ENOTDIR));
+  }
+  std::string parent = DirPath(path);
+  if (parent != path && parent != "." && parent != "/") QUARN_RETURN_IF_ERROR(MkdirAll(parent));
+  if (mkdir(path.c_str(), 0755) != 0) {
+    int err = errno;
+    // Made meanwhile by someone else: as good as made here.
+    if (lstat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return Ok();
+    return Error("mkdir " + path + ": " + ErrnoText(err));
+  }
+  return Ok();
+}
+
 Status WriteFile(const std::string& path, std::string_view content) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Error("open " + path + ": " + ErrnoText(errno));

@@ -70,6 +70,11 @@ Result<std::string> ReadFile(const std::string& path);
 /// Writes a whole file with mode 0644, truncating it.
 Status WriteFile(const std::string& path, std::string_view content);
 
+/// Creates path and its missing parents with mode 0755, as Go's os.MkdirAll
+/// does: an existing folder is fine; a file in the way is "mkdir <path>: not
+/// a directory", and the error names the folder that could not be made.
+Status MkdirAll(const std::string& path);
+
 /// Go's os.Stat: what the path is (symbolic links followed), or an error such
 /// as "stat x: no such file or directory".
 Result<WalkEntry> Stat(const std::string& path);

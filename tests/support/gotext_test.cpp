@@ -38,5 +38,20 @@ TEST(SplitTest, KeepsEmptyPieces) {
   EXPECT_EQ(Split("", ":"), (std::vector<std::string>{""}));
 }
 
+// Only ASCII letters fold: bytes of other characters must match exactly.
+TEST(CaseTest, ASCIILettersOnly) {
+  EXPECT_EQ(ToLowerASCII("Content-Type: ÀB"), "content-type: Àb");
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"Authorization", "authorization", true}, {"GNO_CODE", "gno_code", true},
+      {"gno_code", "gno_cod", false},           {"À", "à", false},
+      {"[", "{", false},  // one ASCII case apart, but not letters
+  };
+  for (const auto& c : cases) EXPECT_EQ(EqualFoldASCII(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
 }  // namespace
 }  // namespace quarn::support

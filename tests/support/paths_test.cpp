@@ -53,6 +53,25 @@ TEST(PathsTest, JoinDirBaseExt) {
   EXPECT_EQ(ExtPath("dir.v1/Makefile"), "");
 }
 
+// Nested folders are made, an existing folder is fine, and a file in the
+// way is named in the error, whether it is the folder or one of its parents.
+TEST(PathsTest, MkdirAllMakesParentsAndNamesWhatIsInTheWay) {
+  testing::TempDir tmp;
+  const std::string deep = tmp.str() + "/a/b/c";
+  ASSERT_TRUE(MkdirAll(deep).ok());
+  EXPECT_TRUE(DirExists(deep));
+  EXPECT_TRUE(MkdirAll(deep).ok());
+  EXPECT_TRUE(MkdirAll(tmp.str() + "/a/").ok());
+
+  const std::string file = tmp.Write("f", "x");
+  Status onto = MkdirAll(file);
+  ASSERT_FALSE(onto.ok());
+  EXPECT_EQ(onto.error().Message(), "mkdir " + file + ": not a directory");
+  Status below = MkdirAll(file + "/sub/dir");
+  ASSERT_FALSE(below.ok());
+  EXPECT_EQ(below.error().Message(), "mkdir " + file + ": not a directory");
+}
+
 TEST(PathsTest, WalkIsLexicalAndSkipsDirectories) {
   testing::TempDir tmp;
   tmp.Write("b/z.txt", "");
