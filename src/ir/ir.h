@@ -299,7 +299,7 @@ struct CallExpr {
   bool IsTypeCast = false;
   bool IsStructCtor = false;
   /// Equals Type for a type conversion; the zero type otherwise.
-  TypeRef CastTarget;
+  TypeRef CastTarget{};
 };
 struct HoleExpr {
   /// The type of the construct the hole replaces.
