@@ -158,7 +158,7 @@ using ExprList = std::vector<const Expr*>;
 struct Param {
   /// Empty for an unnamed parameter; "_" for an omitted tuple-declaration slot.
   std::string Name;
-  std::string GoName;
+  std::string GoName{};
   /// The zero TypeRef for the "_" slot.
   TypeRef Type;
 };

@@ -1078,7 +1078,9 @@ TEST(BigIntTest, ParsesNumberLiterals) {
   for (const Case& c : cases) {
     auto got = BigInt::Parse(c.text);
     ASSERT_EQ(got.has_value(), c.want.has_value()) << "\"" << c.text << "\"";
-    if (got) EXPECT_EQ(got->Decimal(), *c.want) << c.text;
+    if (got) {
+      EXPECT_EQ(got->Decimal(), *c.want) << c.text;
+    }
   }
   auto two64 = BigInt::Parse("18446744073709551616");
   ASSERT_TRUE(two64.has_value());
@@ -1126,7 +1128,9 @@ TEST_F(EmitTest, FoldsConstantExpressions) {
   for (const Case& c : cases) {
     auto got = foldConstant(c.x);
     ASSERT_EQ(got.has_value(), c.want.has_value()) << c.what;
-    if (got) EXPECT_EQ(got->Decimal(), *c.want) << c.what;
+    if (got) {
+      EXPECT_EQ(got->Decimal(), *c.want) << c.what;
+    }
   }
   EXPECT_FALSE(foldConstant(nullptr).has_value());
 }
