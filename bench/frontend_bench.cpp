@@ -36,7 +36,8 @@ std::string contractSource(int i) {
   s += "    constructor() Ownable(msg.sender) {}\n";
   for (int f = 0; f < 8; ++f) {
     std::string fn = std::to_string(f);
-    s += "    function move" + fn + "(address to, uint256 amount) external onlyOwner returns (bool) {\n";
+    s += "    function move" + fn +
+         "(address to, uint256 amount) external onlyOwner returns (bool) {\n";
     s += "        require(balances[msg.sender] >= amount, \"low\");\n";
     s += "        unchecked { balances[msg.sender] -= amount; }\n";
     s += "        balances[to] += amount * " + fn + " + 1;\n";
@@ -82,8 +83,9 @@ int main(int argc, char** argv) {
 
   std::printf("contracts: %d in %zu sources, compiler runs: %d, answer %.2f MiB\n", n,
               result->Sources.size(), runs, static_cast<double>(json.size()) / (1 << 20));
-  std::printf("Compile wall %.3f s = compiler %.3f s + quarn %.3f s (%.2f%% of the compiler's time)\n",
-              total, compiler, total - compiler, 100.0 * (total - compiler) / compiler);
+  std::printf(
+      "Compile wall %.3f s = compiler %.3f s + quarn %.3f s (%.2f%% of the compiler's time)\n",
+      total, compiler, total - compiler, 100.0 * (total - compiler) / compiler);
 
   // Decoding alone, on the whole answer and on its sources cut to smaller answers.
   for (int rep = 0; rep < 3; ++rep) {
@@ -92,8 +94,9 @@ int main(int argc, char** argv) {
     auto out = quarn::frontend::DecodeStandardJSONOutput(json, ast);
     double d = quarn::bench::SecondsSince(t);
     if (!out.ok()) return 1;
-    std::printf("decode %.2f MiB: %.1f ms (%.0f MiB/s)\n", static_cast<double>(json.size()) / (1 << 20),
-                d * 1e3, static_cast<double>(json.size()) / (1 << 20) / d);
+    std::printf("decode %.2f MiB: %.1f ms (%.0f MiB/s)\n",
+                static_cast<double>(json.size()) / (1 << 20), d * 1e3,
+                static_cast<double>(json.size()) / (1 << 20) / d);
     json = json.substr(0, json.size());  // same size each repetition
   }
   fs::remove_all(work);

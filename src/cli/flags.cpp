@@ -60,7 +60,8 @@ class IntValue : public FlagValue {
 
 Result<bool> ParseGoBool(const std::string& s) {
   if (s == "1" || s == "t" || s == "T" || s == "TRUE" || s == "true" || s == "True") return true;
-  if (s == "0" || s == "f" || s == "F" || s == "FALSE" || s == "false" || s == "False") return false;
+  if (s == "0" || s == "f" || s == "F" || s == "FALSE" || s == "false" || s == "False")
+    return false;
   return Error("strconv.ParseBool: parsing " + support::Quote(s) + ": invalid syntax");
 }
 

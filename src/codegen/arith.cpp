@@ -88,7 +88,8 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
       return P + "Safe" + name + w + std::to_string(n) + "(" + l + ", " + r + ")";
     }
     const std::string wide = isUnsigned ? "uint64" : "int64";
-    std::string text = P + "Safe" + name + w + "64(" + wide + "(" + l + "), " + wide + "(" + r + "))";
+    std::string text =
+        P + "Safe" + name + w + "64(" + wide + "(" + l + "), " + wide + "(" + r + "))";
     text = P + (isUnsigned ? "CheckUnsignedBitsU64(" : "CheckSignedBitsI64(") + text + ", " +
            std::to_string(n) + ")";
     if (gnoType(t) != wide) text = gnoType(t) + "(" + text + ")";

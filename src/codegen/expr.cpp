@@ -84,7 +84,8 @@ ir::TypeRef emitCtx::operandType(const ir::BinaryExpr& b) {
     if (typed.Kind == ir::TypeKind::Int && need <= 64) return ir::MakeType(ir::TypeKind::Int, 64);
     return typed;
   };
-  if (l.Kind == ir::TypeKind::IntConst && r.Kind != ir::TypeKind::IntConst) return fitting(r, b.Left);
+  if (l.Kind == ir::TypeKind::IntConst && r.Kind != ir::TypeKind::IntConst)
+    return fitting(r, b.Left);
   if (r.Kind == ir::TypeKind::IntConst) return fitting(l, b.Right);
   if (r.IsU256() && !l.IsU256()) return r;
   // Solidity converts both operands to the wider type of the same sign.
@@ -171,14 +172,16 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               }
               if (t.Kind == ir::TypeKind::Uint) {
                 if (k.Member == "min") return t.IsU256() ? rtPrefix + "U256Zero()" : "0";
-                BigInt max = *BigInt::Parse("0x" + std::string(static_cast<size_t>(t.BitSize / 4), 'f'));
+                BigInt max =
+                    *BigInt::Parse("0x" + std::string(static_cast<size_t>(t.BitSize / 4), 'f'));
                 if (t.IsU256()) {
                   return rtPrefix + "U256FromString(" + support::Quote(max.Decimal()) + ")";
                 }
                 return gnoType(t) + "(" + max.Decimal() + ")";
               }
               if (t.BitSize > 64) return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "type(int)");
-              BigInt half = *BigInt::Parse("0x8" + std::string(static_cast<size_t>(t.BitSize / 4 - 1), '0'));
+              BigInt half =
+                  *BigInt::Parse("0x8" + std::string(static_cast<size_t>(t.BitSize / 4 - 1), '0'));
               std::string v = half.Decimal();
               if (k.Member == "min") return gnoType(t) + "(-" + v + ")";
               // max = 2^(n-1) - 1.
@@ -190,7 +193,8 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
                      emitExpr(k.Object) + ", \"ugnot\")))";
             }
             if (k.Member == "length") {
-              if (ot.Kind != ir::TypeKind::Array && ot.Kind != ir::TypeKind::Bytes && ot.Kind != ir::TypeKind::String) {
+              if (ot.Kind != ir::TypeKind::Array && ot.Kind != ir::TypeKind::Bytes &&
+                  ot.Kind != ir::TypeKind::String) {
                 return unsupported("UNSUPPORTED_MEMBER", "length of " + ir::TypeText(ot));
               }
               if (ot.Kind == ir::TypeKind::String) {
@@ -272,7 +276,8 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
                 else if (et.IsU64OrSmaller()) exp = "uint64(" + exp + ")";
                 else return unsupported("UNSUPPORTED_EXPONENT", ir::TypeText(et));
               }
-              if (!isInteger(t)) return unsupported("UNSUPPORTED_OPERAND_TYPE", "** on non-integer");
+              if (!isInteger(t))
+                return unsupported("UNSUPPORTED_OPERAND_TYPE", "** on non-integer");
               return emitArith("**", l, exp, t);
             }
             if (k.Op == "<<" || k.Op == ">>") {
@@ -291,7 +296,8 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (t.Kind == ir::TypeKind::Bytes && t.BitSize == 0) {
                 return unsupported("UNSUPPORTED_COMPARISON", "comparison of dynamic bytes");
               }
-              if ((t.Kind == ir::TypeKind::String || t.Kind == ir::TypeKind::Bytes) && k.Op != "==" && k.Op != "!=") {
+              if ((t.Kind == ir::TypeKind::String || t.Kind == ir::TypeKind::Bytes) &&
+                  k.Op != "==" && k.Op != "!=") {
                 return unsupported("UNSUPPORTED_COMPARISON", k.Op);
               }
               if (!typeSupported(t) && t.Kind != ir::TypeKind::IntConst) {
@@ -344,7 +350,8 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
           },
           [&](const ir::TupleExpr& k) -> std::string {
             std::vector<std::string> parts;
-            for (const ir::Expr* c : k.Components) parts.push_back(c == nullptr ? "_" : emitExpr(c));
+            for (const ir::Expr* c : k.Components)
+              parts.push_back(c == nullptr ? "_" : emitExpr(c));
             return support::Join(parts, ", ");
           },
           [&](const ir::CallExpr& k) -> std::string { return emitCall(k); },
@@ -455,7 +462,8 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
         // An explicit narrowing keeps the low bits, as Solidity does.
         return emitExpr(a) + ".Trunc(" + std::to_string(t.BitSize) + ")";
       }
-      if (s.Kind == ir::TypeKind::Uint || s.Kind == ir::TypeKind::IntConst || a->As<ir::LiteralExpr>()) {
+      if (s.Kind == ir::TypeKind::Uint || s.Kind == ir::TypeKind::IntConst ||
+          a->As<ir::LiteralExpr>()) {
         return emitExprAs(a, t);
       }
       return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
@@ -466,7 +474,8 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       }
       std::string x = emitExpr(a);
       if (s.IsU256()) {
-        if (t.Kind != ir::TypeKind::Uint) return unsupported("UNSUPPORTED_CONVERSION", "int(uint256)");
+        if (t.Kind != ir::TypeKind::Uint)
+          return unsupported("UNSUPPORTED_CONVERSION", "int(uint256)");
         x = x + ".Low64()";
       } else if (!isInteger(s) && !(s.Kind == ir::TypeKind::Enum && enums.count(s.Name))) {
         return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
@@ -492,10 +501,12 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       if (s.Kind == ir::TypeKind::Bytes && s.BitSize == t.BitSize) return emitExpr(a);
       return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
     }
-    if (t.Kind == ir::TypeKind::Bytes && (s.Kind == ir::TypeKind::String || (s.Kind == ir::TypeKind::Bytes && s.BitSize == 0))) {
+    if (t.Kind == ir::TypeKind::Bytes &&
+        (s.Kind == ir::TypeKind::String || (s.Kind == ir::TypeKind::Bytes && s.BitSize == 0))) {
       return "[]byte(" + emitExpr(a) + ")";
     }
-    if (t.Kind == ir::TypeKind::String && (s.Kind == ir::TypeKind::String || (s.Kind == ir::TypeKind::Bytes && s.BitSize == 0))) {
+    if (t.Kind == ir::TypeKind::String &&
+        (s.Kind == ir::TypeKind::String || (s.Kind == ir::TypeKind::Bytes && s.BitSize == 0))) {
       return "string(" + emitExpr(a) + ")";
     }
     if (t.Kind == ir::TypeKind::Bool && s.Kind == ir::TypeKind::Bool) return emitExpr(a);
@@ -572,7 +583,8 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     }
     if (ln == "string" && cm->Member == "concat") {
       std::vector<std::string> parts;
-      for (const ir::Expr* a : call.Args) parts.push_back(emitExprAs(a, ir::MakeType(ir::TypeKind::String)));
+      for (const ir::Expr* a : call.Args)
+        parts.push_back(emitExprAs(a, ir::MakeType(ir::TypeKind::String)));
       if (parts.empty()) return "\"\"";
       return "(" + support::Join(parts, " + ") + ")";
     }
@@ -607,8 +619,8 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     ir::TypeRef ot = resolveExprType(cm->Object);
     std::string go;
     std::vector<ir::TypeRef> params;
-    if (ot.Kind == ir::TypeKind::Contract && ot.Name == "IERC20" && erc20Method(cm->Member, &go, &params) &&
-        params.size() == call.Args.size()) {
+    if (ot.Kind == ir::TypeKind::Contract && ot.Name == "IERC20" &&
+        erc20Method(cm->Member, &go, &params) && params.size() == call.Args.size()) {
       std::vector<std::string> args;
       for (size_t i = 0; i < call.Args.size(); ++i) {
         args.push_back(emitExprAs(call.Args[i], params[i]));

@@ -123,7 +123,9 @@ bool hasDirectDecl(const ir::StmtList& list) {
 
 std::string emitCtx::unsupported(const std::string& reason, const std::string& what) {
   if (!pending) {
-    std::string scope = fn != nullptr ? (!fn->Name.empty() ? fn->Name : std::string(ir::KindText(fn->Kind))) : "contract";
+    std::string scope = fn != nullptr
+                            ? (!fn->Name.empty() ? fn->Name : std::string(ir::KindText(fn->Kind)))
+                            : "contract";
     ir::Hole h = ir::newHole(reason, what, scope);
     madeHoles.push_back(std::move(h));
     const ir::Hole* made = &madeHoles.back();
@@ -216,7 +218,8 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   std::string unknown;
   for (const ir::ModifierCall& m : f.Modifiers) {
     if (m.Name == "nonReentrant" || defined.count(m.Name) > 0) continue;
-    if (f.Kind == ir::FunctionKind::Constructor && !m.Name.empty() && m.Name[0] >= 'A' && m.Name[0] <= 'Z') {
+    if (f.Kind == ir::FunctionKind::Constructor && !m.Name.empty() && m.Name[0] >= 'A' &&
+        m.Name[0] <= 'Z') {
       continue;  // a base constructor call in the constructor's header
     }
     unknown = m.Name;
@@ -359,7 +362,8 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
     std::string go = c.bindLocalName(v.Name, v.Type);
     if (pointer) {
       (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(v.Name);
-      if (go != v.Name) (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(go);
+      if (go != v.Name)
+        (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(go);
     }
     if (d.Init == nullptr) {
       if (inline_clause) {
@@ -525,7 +529,8 @@ void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string
       if (m->Member == "push" && call->Args.size() <= 1) {
         // Through a mapping, the array is read, extended and stored back.
         auto access = c.unwrapMappingAccess(m->Object);
-        std::string t = access ? c.emitMapRead(*access) : c.resolveArrayTarget(m->Object, &ptr, &elem);
+        std::string t =
+            access ? c.emitMapRead(*access) : c.resolveArrayTarget(m->Object, &ptr, &elem);
         if (access) elem = access->value.ElemType ? *access->value.ElemType : ir::TypeRef{};
         if (access && access->value.Kind != ir::TypeKind::Array) {
           c.unsupported("UNSUPPORTED_ARRAY_OP", "push on a mapping value");
@@ -663,9 +668,11 @@ void StmtWriter::ret(std::string& out, const ir::ReturnStmt& r, const std::strin
     out += I + "return " + support::Join(parts, ", ") + "\n";
     return;
   }
-  std::string v = results.size() == 1 ? c.emitExprAs(r.Value, results[0].Type) : c.emitExpr(r.Value);
+  std::string v =
+      results.size() == 1 ? c.emitExprAs(r.Value, results[0].Type) : c.emitExpr(r.Value);
   // A storage struct reference is returned as a copy of the stored struct.
-  if (const auto* id = r.Value->As<ir::IdentExpr>(); id != nullptr && c.structRefLocals.count(id->Name)) {
+  if (const auto* id = r.Value->As<ir::IdentExpr>();
+      id != nullptr && c.structRefLocals.count(id->Name)) {
     v = "*" + c.localNames[id->Name];
   }
   out += I + "return " + v + "\n";

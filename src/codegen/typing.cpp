@@ -140,7 +140,8 @@ std::string emitCtx::emitAsString(const ir::Expr* e) {
     // The raw bytes: distinct values give distinct keys.
     return t.BitSize > 0 ? "string(" + code + "[:])" : "string(" + code + ")";
   }
-  if (t.Kind == ir::TypeKind::Uint || t.Kind == ir::TypeKind::IntConst || (t.Kind == ir::TypeKind::Enum && enums.count(t.Name))) {
+  if (t.Kind == ir::TypeKind::Uint || t.Kind == ir::TypeKind::IntConst ||
+      (t.Kind == ir::TypeKind::Enum && enums.count(t.Name))) {
     return rtPrefix + "FormatU64(uint64(" + code + "))";
   }
   return unsupported("UNSUPPORTED_VALUE_AS_TEXT", ir::TypeText(t));

@@ -152,7 +152,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         if (k == "sources") f.pending = Expect::SourcesMap;
         break;
       case Expect::Diagnostic:
-        for (std::string_view name : {"severity", "type", "errorCode", "message", "formattedMessage"}) {
+        for (std::string_view name :
+             {"severity", "type", "errorCode", "message", "formattedMessage"}) {
           if (k == name) {
             f.pending = Expect::DiagString;
             f.pending_key = name;
@@ -285,7 +286,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     if ((depth_ == 0)) {
       // A bare scalar where an object was expected.
       if (kind == Scalar::Null && root_ == Expect::NodeValue) return true;
-      return fail("json: cannot unmarshal " + std::string(jsonKind(kind)) + " into Go value of type " +
+      return fail("json: cannot unmarshal " + std::string(jsonKind(kind)) +
+                  " into Go value of type " +
                   (root_ == Expect::NodeValue ? "solc.Node" : "solc.standardJSONOutput"));
     }
     Frame& f = top();
@@ -294,7 +296,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         return true;
       case Expect::DiagString:
         if (kind == Scalar::Null) return true;
-        if (kind != Scalar::String) return typeError(jsonKind(kind), "diagnostic." + std::string(f.pending_key), "string");
+        if (kind != Scalar::String)
+          return typeError(jsonKind(kind), "diagnostic." + std::string(f.pending_key), "string");
         if (f.pending_key == "severity") diag_.Severity = text;
         if (f.pending_key == "type") diag_.Type = text;
         if (f.pending_key == "errorCode") diag_.ErrorCode = text;
@@ -308,7 +311,9 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         return true;
       case Expect::TypeDescStr:
         if (kind == Scalar::Null) return true;
-        if (kind != Scalar::String) return typeError(jsonKind(kind), "TypeDescriptions." + std::string(f.pending_key), "string");
+        if (kind != Scalar::String)
+          return typeError(jsonKind(kind), "TypeDescriptions." + std::string(f.pending_key),
+                           "string");
         (f.pending_key == "typeIdentifier" ? f.td->TypeIdentifier : f.td->TypeString) = store(text);
         return true;
       case Expect::NodeId:
@@ -318,7 +323,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         return true;
       case Expect::NodeInlineStr: {
         if (kind == Scalar::Null) return true;
-        if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + std::string(f.pending_key), "string");
+        if (kind != Scalar::String)
+          return typeError(jsonKind(kind), "Node." + std::string(f.pending_key), "string");
         std::string_view s = store(text);
         if (f.pending_key == "nodeType") {
           f.node->node_type_ = s;
@@ -337,13 +343,15 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
       case Expect::SourceEntry:
       case Expect::Diagnostic:
         if (kind == Scalar::Null) return true;
-        return fail("json: cannot unmarshal " + std::string(jsonKind(kind)) + " into a JSON object");
+        return fail("json: cannot unmarshal " + std::string(jsonKind(kind)) +
+                    " into a JSON object");
       default:
         return true;
     }
   }
 
-  bool fieldScalar(Frame& f, const FieldInfo* field, Scalar kind, std::string_view text, int64_t num) {
+  bool fieldScalar(Frame& f, const FieldInfo* field, Scalar kind, std::string_view text,
+                   int64_t num) {
     if (f.is_array) {
       // An element of a node list or string list.
       if (field->shape == Shape::Strs) {
@@ -351,7 +359,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
           f.strings.emplace_back();
           return true;
         }
-        if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "string");
+        if (kind != Scalar::String)
+          return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "string");
         f.strings.push_back(store(text));
         return true;
       }
@@ -373,21 +382,25 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     if (kind == Scalar::Null) return true;
     switch (field->shape) {
       case Shape::Str: {
-        if (kind != Scalar::String) return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "string");
+        if (kind != Scalar::String)
+          return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "string");
         std::string_view s = store(text);
         addSlot(field->key, static_cast<uint32_t>(s.size()), s.data());
         return true;
       }
       case Shape::Bool:
-        if (kind != Scalar::Bool) return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "bool");
+        if (kind != Scalar::Bool)
+          return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "bool");
         addIntSlot(field->key, num);
         return true;
       case Shape::Int:
-        if (kind != Scalar::Int) return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "int64");
+        if (kind != Scalar::Int)
+          return typeError(jsonKind(kind), "Node." + std::string(field->json_key), "int64");
         addIntSlot(field->key, num);
         return true;
       default:
-        return typeError(jsonKind(kind), "Node." + std::string(field->json_key), goTypeName(field->shape));
+        return typeError(jsonKind(kind), "Node." + std::string(field->json_key),
+                         goTypeName(field->shape));
     }
   }
 
@@ -464,14 +477,17 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         }
         switch (field->shape) {
           case Shape::Node:
-            if (is_array) return typeError("array", "Node." + std::string(field->json_key), "solc.Node");
+            if (is_array)
+              return typeError("array", "Node." + std::string(field->json_key), "solc.Node");
             nf.kind = Expect::NodeValue;
             nf.node = make<Node>();
             nf.owner = field;
             break;
           case Shape::List:
           case Shape::Strs:
-            if (!is_array) return typeError("object", "Node." + std::string(field->json_key), goTypeName(field->shape));
+            if (!is_array)
+              return typeError("object", "Node." + std::string(field->json_key),
+                               goTypeName(field->shape));
             nf.kind = Expect::Field;
             nf.owner = field;
             break;

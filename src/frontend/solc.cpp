@@ -20,7 +20,8 @@ namespace {
 using support::Quote;
 
 const support::Regex& importPattern() {
-  static const support::Regex re(R"re((?m)^\s*import\s+(?:[^"';]+\s+from\s+)?["']([^"']+)["']\s*;)re");
+  static const support::Regex re(
+      R"re((?m)^\s*import\s+(?:[^"';]+\s+from\s+)?["']([^"']+)["']\s*;)re");
   return re;
 }
 
@@ -47,7 +48,8 @@ class TempFile {
  public:
   Status Create(const std::string& pattern_prefix, const std::string& suffix) {
     const char* dir = getenv("TMPDIR");
-    std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/" + pattern_prefix + "XXXXXX" + suffix;
+    std::string tmpl =
+        std::string(dir && *dir ? dir : "/tmp") + "/" + pattern_prefix + "XXXXXX" + suffix;
     int fd = mkstemps(tmpl.data(), static_cast<int>(suffix.size()));
     if (fd < 0) return Error("open " + tmpl + ": " + support::ErrnoText(errno));
     close(fd);
@@ -75,7 +77,8 @@ class ImportResolver {
 
   // Finds an import's text on disk (through remappings, include directories
   // and the working directory) or among the shims.
-  std::optional<Loaded> loadImport(const std::string& import_path, const std::string& importer) const {
+  std::optional<Loaded> loadImport(const std::string& import_path,
+                                   const std::string& importer) const {
     if (isRelativeImport(import_path)) {
       std::string name = support::ToSlash(
           support::JoinPath(support::DirPath(importer), import_path));
@@ -96,7 +99,8 @@ class ImportResolver {
   std::optional<Loaded> loadNonRelative(const std::string& import_path) const {
     std::string mapped;
     if (applyRemappings(import_path, remappings_, &mapped)) {
-      if (auto text = support::ReadFile(mapped); text.ok()) return Loaded{import_path, std::move(*text)};
+      if (auto text = support::ReadFile(mapped); text.ok())
+        return Loaded{import_path, std::move(*text)};
     }
     for (const std::string& dir : include_dirs_) {
       if (auto text = support::ReadFile(support::JoinPath(dir, import_path)); text.ok()) {
@@ -142,7 +146,8 @@ void resolveImports(SourceMap& sources, const ImportResolver& resolver) {
   }
 }
 
-Result<StandardJSONOutput> runStandardJSON(const std::string& solc, const SourceMap& sources, Ast& ast) {
+Result<StandardJSONOutput> runStandardJSON(const std::string& solc, const SourceMap& sources,
+                                           Ast& ast) {
   nlohmann::json input;
   input["language"] = "Solidity";
   nlohmann::json srcs = nlohmann::json::object();

@@ -13,8 +13,9 @@
 namespace quarn::support {
 namespace {
 
-Status walkRec(const std::string& path, const WalkEntry& entry,
-               const std::function<Status(const std::string&, const WalkEntry&, const Error*)>& fn) {
+Status walkRec(
+    const std::string& path, const WalkEntry& entry,
+    const std::function<Status(const std::string&, const WalkEntry&, const Error*)>& fn) {
   if (!entry.is_dir) return fn(path, entry, nullptr);
   std::vector<std::string> names;
   std::optional<Error> list_err;

@@ -103,8 +103,9 @@ std::optional<std::vector<std::string>> Regex::FindSubmatch(std::string_view tex
   std::vector<std::string> m;
   for (size_t i = 0; i < idx->size(); i += 2) {
     int b = (*idx)[i], e = (*idx)[i + 1];
-    m.push_back(b < 0 ? std::string()
-                      : std::string(text.substr(static_cast<size_t>(b), static_cast<size_t>(e - b))));
+    m.push_back(b < 0
+                    ? std::string()
+                    : std::string(text.substr(static_cast<size_t>(b), static_cast<size_t>(e - b))));
   }
   return m;
 }

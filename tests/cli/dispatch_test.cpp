@@ -59,7 +59,8 @@ TEST(DispatchTest, CommandFrame) {
   Outcome help = run({"convert", "-h"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err.rfind("Usage of convert:\n", 0), 0u);
-  EXPECT_NE(help.err.find("  -max-retries int\n    \tMaximum AI repair retries when 'gno test' fails (default 2)\n"),
+  EXPECT_NE(help.err.find("  -max-retries int\n    \tMaximum AI repair retries when 'gno test' "
+                          "fails (default 2)\n"),
             std::string::npos);
   EXPECT_NE(help.err.find("  -include-path value\n"), std::string::npos);
 
@@ -75,10 +76,12 @@ TEST(DispatchTest, CommandFrame) {
   EXPECT_NE(missing.err.find("error: flag needs an argument: -o\n"), std::string::npos);
 
   // Usage errors of each command.
-  EXPECT_EQ(run({"convert"}).err, "error: usage: quarn convert [options] <file.sol | directory> [...]\n");
+  EXPECT_EQ(run({"convert"}).err,
+            "error: usage: quarn convert [options] <file.sol | directory> [...]\n");
   EXPECT_EQ(run({"convert", "--ai=Assist"}).err,
             "error: usage: quarn convert [options] <file.sol | directory> [...]\n");
-  EXPECT_EQ(run({"analyze"}).err, "error: usage: quarn analyze [options] <file.sol | directory> [...]\n");
+  EXPECT_EQ(run({"analyze"}).err,
+            "error: usage: quarn analyze [options] <file.sol | directory> [...]\n");
   EXPECT_EQ(run({"deploy"}).err, "error: usage: quarn deploy [options] <pkg-dir>\n");
   for (const char* cmd : {"analyze", "verify", "deploy"}) {
     Outcome h = run({cmd, "--help"});

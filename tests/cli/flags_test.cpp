@@ -78,7 +78,9 @@ TEST(FlagSetTest, HelpPrintsSummaryOnly) {
 
 TEST(FlagSetTest, SyntaxForms) {
   RefSet s;
-  ASSERT_TRUE(s.fs.Parse({"--o=x", "-v", "--max-retries", "-3", "-idiomatic=false", "pos", "-zero", "1"}).ok());
+  ASSERT_TRUE(
+      s.fs.Parse({"--o=x", "-v", "--max-retries", "-3", "-idiomatic=false", "pos", "-zero", "1"})
+          .ok());
   EXPECT_EQ(s.fs.Lookup("o")->value->String(), "x");
   EXPECT_EQ(s.fs.Lookup("v")->value->String(), "true");
   EXPECT_EQ(s.fs.Lookup("max-retries")->value->String(), "-3");

@@ -42,7 +42,8 @@ TEST(BehaviourTest, ConvertedContractsBehaveLikeTheirSolidity) {
   std::vector<std::string> packages;
   for (const testing::BehaviourFixture& f : fixtures) {
     SCOPED_TRACE(f.name);
-    auto m = testing::LowerAndPass(compiled, {"/" + f.name + "/" + fs::path(f.sol).filename().string()});
+    auto m =
+        testing::LowerAndPass(compiled, {"/" + f.name + "/" + fs::path(f.sol).filename().string()});
     Options opts = DefaultOptions();
     opts.ModulePathPrefix = "gno.land/r/quarntest/" + f.name;
     std::vector<OutputFile> files = testing::GenerateOrFail(*m, opts);

@@ -101,7 +101,8 @@ inline std::vector<BehaviourFixture> BehaviourFixtures(const std::string& rel) {
     for (const auto& e : fs::directory_iterator(d)) {
       std::string n = e.path().filename().string();
       std::string lower;
-      for (char ch : n) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+      for (char ch : n)
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
       if (lower == f.name + ".sol") f.sol = e.path().string();
       if (support::HasSuffix(n, "_test.gno")) f.tests.push_back(e.path().string());
     }

@@ -32,12 +32,12 @@ class ModuleBuilder {
   void AddRequireCall(ir::Contract* c) {
     const ir::Expr* callee =
         m.New(ir::IdentExpr{.Type = ir::MakeType(ir::TypeKind::Unknown), .Name = "require"});
-    const ir::Expr* cond =
-        m.New(ir::LiteralExpr{.Type = ir::MakeType(ir::TypeKind::Bool), .Kind = "bool", .Value = "true"});
-    const ir::Expr* msg =
-        m.New(ir::LiteralExpr{.Type = ir::MakeType(ir::TypeKind::String), .Kind = "string", .Value = "ok"});
-    const ir::Expr* call =
-        m.New(ir::CallExpr{.Type = ir::MakeType(ir::TypeKind::Unknown), .Callee = callee, .Args = {cond, msg}});
+    const ir::Expr* cond = m.New(
+        ir::LiteralExpr{.Type = ir::MakeType(ir::TypeKind::Bool), .Kind = "bool", .Value = "true"});
+    const ir::Expr* msg = m.New(ir::LiteralExpr{
+        .Type = ir::MakeType(ir::TypeKind::String), .Kind = "string", .Value = "ok"});
+    const ir::Expr* call = m.New(ir::CallExpr{
+        .Type = ir::MakeType(ir::TypeKind::Unknown), .Callee = callee, .Args = {cond, msg}});
     ir::Function* f = m.New<ir::Function>();
     f->Name = "check";
     f->GoName = "Check";

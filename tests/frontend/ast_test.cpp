@@ -20,7 +20,9 @@ TEST(AstDecodeTest, ParametersAsObjectOrArrayGiveTheSameNodes) {
   Ast ast;
   const Node* obj = decode(ast, R"({"nodeType":"FunctionDefinition","parameters":
       {"nodeType":"ParameterList","parameters":[{"id":1,"name":"a"},{"id":2,"name":"b"}]}})");
-  const Node* arr = decode(ast, R"({"nodeType":"ParameterList","parameters":[{"id":1,"name":"a"},{"id":2,"name":"b"}]})");
+  const Node* arr = decode(
+      ast,
+      R"({"nodeType":"ParameterList","parameters":[{"id":1,"name":"a"},{"id":2,"name":"b"}]})");
   for (const Node* n : {obj, arr}) {
     NodeList params = ParamNodes(n->Parameters());
     ASSERT_EQ(params.size(), 2u);
@@ -39,10 +41,12 @@ TEST(AstDecodeTest, ValueIsTextNodeOrIgnored) {
   const Node* lit = decode(ast, R"({"nodeType":"Literal","value":"0x1f","kind":"number"})");
   EXPECT_EQ(lit->Value().String, "0x1f");
   EXPECT_EQ(lit->Value().Node, nullptr);
-  const Node* var = decode(ast, R"({"nodeType":"VariableDeclaration","value":{"nodeType":"Literal","value":"1"}})");
+  const Node* var = decode(
+      ast, R"({"nodeType":"VariableDeclaration","value":{"nodeType":"Literal","value":"1"}})");
   ASSERT_NE(var->Value().Node, nullptr);
   EXPECT_EQ(var->Value().Node->Value().String, "1");
-  for (const char* ignored : {R"({"value":42})", R"({"value":true})", R"({"value":[1,{"a":2}]})", R"({"value":null})"}) {
+  for (const char* ignored :
+       {R"({"value":42})", R"({"value":true})", R"({"value":[1,{"a":2}]})", R"({"value":null})"}) {
     const Node* n = decode(ast, ignored);
     ASSERT_NE(n, nullptr) << ignored;
     EXPECT_EQ(n->Value().String, "");
@@ -137,7 +141,8 @@ TEST(AstDecodeTest, StandardJSONOutput) {
     "errors": [{"severity": "warning", "errorCode": "1878", "message": "m",
                 "formattedMessage": "Warning: m", "sourceLocation": {"file": "a.sol"}}],
     "sources": {"b.sol": {"id": 1, "ast": {"nodeType": "SourceUnit"}},
-                "a.sol": {"id": 0, "ast": {"nodeType": "SourceUnit", "absolutePath": "a.sol"}}}})", ast);
+                "a.sol": {"id": 0, "ast": {"nodeType": "SourceUnit", "absolutePath": "a.sol"}}}})",
+                                      ast);
   ASSERT_TRUE(out.ok()) << out.error().Message();
   ASSERT_EQ(out->Errors.size(), 1u);
   EXPECT_EQ(out->Errors[0].Severity, "warning");
@@ -151,7 +156,8 @@ TEST(AstDecodeTest, StandardJSONOutput) {
 
   Ast ast2;
   EXPECT_FALSE(DecodeStandardJSONOutput("[]", ast2).ok());
-  EXPECT_FALSE(DecodeStandardJSONOutput(R"({"sources": {"a": {"ast": {"parameters": "x"}}}})", ast2).ok());
+  EXPECT_FALSE(
+      DecodeStandardJSONOutput(R"({"sources": {"a": {"ast": {"parameters": "x"}}}})", ast2).ok());
   EXPECT_EQ(DecodeStandardJSONOutput("", ast2).error().Message(), "unexpected end of JSON input");
 }
 

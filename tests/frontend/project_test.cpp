@@ -82,7 +82,8 @@ TEST(RemappingTest, FirstMatchWins) {
 TEST(FoundryConfigTest, Discovery) {
   TempDir tmp;
   // foundry.toml without libs, a lib folder, a commented remappings array.
-  tmp.Write("proj/foundry.toml", "[profile.default]\n# remappings = ['oz/=lib/oz/', \"@x/=vendor/x/\"]\n");
+  tmp.Write("proj/foundry.toml",
+            "[profile.default]\n# remappings = ['oz/=lib/oz/', \"@x/=vendor/x/\"]\n");
   tmp.Write("proj/lib/.keep", "");
   tmp.Write("proj/remappings.txt", "first/=lib/first/\n\n# skipped\n");
   tmp.Write("proj/src/deep/A.sol", "");

@@ -27,7 +27,9 @@ Runner runner() {
   return r;
 }
 
-bool hasSource(const CompileResult& r, const std::string& name) { return r.Sources.count(name) > 0; }
+bool hasSource(const CompileResult& r, const std::string& name) {
+  return r.Sources.count(name) > 0;
+}
 
 void makeExecutable(const std::string& path) { ASSERT_EQ(chmod(path.c_str(), 0755), 0); }
 
@@ -37,7 +39,8 @@ TEST(CompileTest, MissingLibraryImportIsServedFromShim) {
   tmp.Write("Vault.sol", kOwned);
   auto r = runner().Compile({"Vault.sol"});
   ASSERT_TRUE(r.ok()) << r.error().Message();
-  EXPECT_EQ(r->ShimmedImports, (std::vector<std::string>{"@openzeppelin/contracts/access/Ownable.sol"}));
+  EXPECT_EQ(r->ShimmedImports,
+            (std::vector<std::string>{"@openzeppelin/contracts/access/Ownable.sol"}));
   ASSERT_TRUE(hasSource(*r, "@openzeppelin/contracts/access/Ownable.sol"));
   const auto& shim = r->Sources.at("@openzeppelin/contracts/access/Ownable.sol");
   EXPECT_TRUE(shim->IsShim);
@@ -155,10 +158,14 @@ TEST(CompileTest, RangePragmasAndMixedErrorsAreNotRelaxed) {
   // The compiler stops at a version mismatch before checking types, so the
   // relaxed second run is the one that reports the real error.
   tmp.Write("Mixed/A.sol", "pragma solidity 0.8.19;\ncontract A {}\n");
-  tmp.Write("Mixed/B.sol", "pragma solidity ^0.8.0;\ncontract B { function f() public { uint x = true; } }\n");
+  tmp.Write("Mixed/B.sol",
+            "pragma solidity ^0.8.0;\ncontract B { function f() public { uint x = true; } }\n");
   auto mixed = runner().Compile({"Mixed"});
   ASSERT_FALSE(mixed.ok());
-  EXPECT_EQ(mixed.error().Message().rfind("errores de compilación solc:\nTypeError: Type bool is not implicitly convertible", 0), 0u)
+  EXPECT_EQ(
+      mixed.error().Message().rfind(
+          "errores de compilación solc:\nTypeError: Type bool is not implicitly convertible", 0),
+      0u)
       << mixed.error().Message();
 }
 
@@ -188,7 +195,8 @@ TEST(CompileTest, LargeInputReachesTheCompilerWhole) {
   TempDir tmp;
   ScopedCwd cwd(tmp.path());
   std::string big = "pragma solidity ^0.8.0;\n";
-  for (int i = 0; i < 6000; ++i) big += "// padding line " + std::to_string(i) + " ..........................\n";
+  for (int i = 0; i < 6000; ++i)
+    big += "// padding line " + std::to_string(i) + " ..........................\n";
   big += "contract Big { function f() public pure returns (uint) { return 7; } }\n";
   tmp.Write("Big.sol", big);
   auto r = runner().Compile({"Big.sol"});
@@ -266,9 +274,11 @@ TEST(PragmaTest, RelaxPinnedPragma) {
   EXPECT_FALSE(hasOnlyPragmaMismatchErrors({}));
   EXPECT_FALSE(hasOnlyPragmaMismatchErrors({{"warning", "", "5333", "", ""}}));
   EXPECT_TRUE(hasOnlyPragmaMismatchErrors(
-      {{"error", "", "5333", "", ""}, {"error", "", "", "Source file requires different compiler version", ""},
+      {{"error", "", "5333", "", ""},
+       {"error", "", "", "Source file requires different compiler version", ""},
        {"warning", "", "1878", "", ""}}));
-  EXPECT_FALSE(hasOnlyPragmaMismatchErrors({{"error", "", "5333", "", ""}, {"error", "", "7407", "x", ""}}));
+  EXPECT_FALSE(
+      hasOnlyPragmaMismatchErrors({{"error", "", "5333", "", ""}, {"error", "", "7407", "x", ""}}));
 }
 
 }  // namespace

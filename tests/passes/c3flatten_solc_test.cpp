@@ -65,7 +65,8 @@ TEST(Flatten, DiamondSuperChainVisitsEveryBaseOnce) {
   auto m = Flattened("c3_super.sol");
   ir::Contract* d = ContractNamed(*m, "D");
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(FunctionNames(*d), (Strings{"f", "c", "b", "a", "super_A_f", "super_B_f", "super_C_f"}));
+  EXPECT_EQ(FunctionNames(*d),
+            (Strings{"f", "c", "b", "a", "super_A_f", "super_B_f", "super_C_f"}));
   EXPECT_EQ(Body(d, "super_C_f"), R"ir(ReturnStmt
   Value: BinaryExpr Type=uint256 Op="*"
     Left: CallExpr Type=uint256
@@ -304,7 +305,8 @@ TEST(Flatten, SynthesizedConstructorRunsTheBaseBody) {
   ir::Contract* q = ContractNamed(*m, "Q0");
   ASSERT_NE(q, nullptr);
   ASSERT_EQ(FunctionNames(*q), Strings{"constructor"});
-  EXPECT_EQ(ir::PrintFunction(*q->Functions[0]), R"ir(Function Kind="constructor" IsInit=true Visibility="public"
+  EXPECT_EQ(ir::PrintFunction(*q->Functions[0]),
+            R"ir(Function Kind="constructor" IsInit=true Visibility="public"
   Body: BlockStmt
     Stmts: AssignStmt Op="="
       LHS: IdentExpr Type=uint256 Name="s"

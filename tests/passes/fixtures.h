@@ -33,7 +33,8 @@ inline const frontend::CompileResult& Compiled(const std::vector<std::string>& f
   auto& slot = cache[files];
   if (slot == nullptr) {
     std::vector<std::string> inputs;
-    for (const std::string& f : files) inputs.push_back(quarn::testing::TestdataPath("passes/" + f));
+    for (const std::string& f : files)
+      inputs.push_back(quarn::testing::TestdataPath("passes/" + f));
     frontend::Runner runner;
     runner.SolcPath = quarn::testing::SolcjsPath();
     auto compiled = runner.Compile(inputs);
@@ -99,7 +100,8 @@ inline ir::Function* FunctionNamed(const ir::Contract& c, const std::string& nam
 /// for the constructor, the kind for fallback and receive).
 inline std::vector<std::string> FunctionNames(const ir::Contract& c) {
   std::vector<std::string> out;
-  for (const ir::Function* f : c.Functions) out.push_back(f->Name.empty() ? std::string(ir::KindText(f->Kind)) : f->Name);
+  for (const ir::Function* f : c.Functions)
+    out.push_back(f->Name.empty() ? std::string(ir::KindText(f->Kind)) : f->Name);
   return out;
 }
 

@@ -81,15 +81,17 @@ TEST(NamingPass, Getters) {
   ir::Contract* c = ContractNamed(*m, "Names");
   ASSERT_NE(c, nullptr);
   const ir::Function* total = c->Functions[c->Functions.size() - 2];
-  EXPECT_EQ(ir::PrintFunction(*total),
-            R"ir(Function Name="totalSupply" GoName="TotalSupply" Kind="function" IsGetter=true ViewOrPure=true Visibility="public"
+  EXPECT_EQ(
+      ir::PrintFunction(*total),
+      R"ir(Function Name="totalSupply" GoName="TotalSupply" Kind="function" IsGetter=true ViewOrPure=true Visibility="public"
   Returns: Param Type=uint256
   Body: ReturnStmt
     Value: IdentExpr Type=uint256 Name="totalSupply"
 )ir");
   const ir::Function* allowance = c->Functions.back();
-  EXPECT_EQ(ir::PrintFunction(*allowance),
-            R"ir(Function Name="allowance" GoName="Allowance" Kind="function" IsGetter=true ViewOrPure=true Visibility="public"
+  EXPECT_EQ(
+      ir::PrintFunction(*allowance),
+      R"ir(Function Name="allowance" GoName="Allowance" Kind="function" IsGetter=true ViewOrPure=true Visibility="public"
   Params: Param Name="k0" GoName="k0" Type=address
   Params: Param Name="k1" GoName="k1" Type=address
   Returns: Param Type=uint256

@@ -79,15 +79,17 @@ TEST(PathsTest, WalkIsLexicalAndSkipsDirectories) {
   tmp.Write("a/skip/x.txt", "");
   tmp.Write("c.txt", "");
   std::vector<std::string> seen;
-  Status st = Walk(tmp.str(), [&](const std::string& p, const WalkEntry& e, const Error* err) -> Status {
-    if (err) return *err;
-    auto rel = RelPath(tmp.str(), p);
-    seen.push_back(*rel + (e.is_dir ? "/" : ""));
-    if (e.is_dir && BasePath(p) == "skip") return SkipDir();
-    return Ok();
-  });
+  Status st =
+      Walk(tmp.str(), [&](const std::string& p, const WalkEntry& e, const Error* err) -> Status {
+        if (err) return *err;
+        auto rel = RelPath(tmp.str(), p);
+        seen.push_back(*rel + (e.is_dir ? "/" : ""));
+        if (e.is_dir && BasePath(p) == "skip") return SkipDir();
+        return Ok();
+      });
   ASSERT_TRUE(st.ok());
-  EXPECT_EQ(seen, (std::vector<std::string>{"./", "a/", "a/skip/", "a/y.txt", "b/", "b/z.txt", "c.txt"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"./", "a/", "a/skip/", "a/y.txt", "b/", "b/z.txt", "c.txt"}));
 }
 
 }  // namespace
