@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -110,6 +111,15 @@ class Linker {
   /// of the runtime-mapped library call); null when call is neither, and the
   /// caller lowers it as usual.
   const Expr* LowerCall(const LowerCtx& ctx, const frontend::Node* call, const TypeRef& t);
+
+  /// The arguments of call in the order of the parameters of what it calls:
+  /// named arguments f({b: 1, a: 2}) go into the order of the function's,
+  /// event's or error's parameters or of the struct's members (the compiler
+  /// evaluates them in that order too); a call that names none keeps its
+  /// written order. Empty when names are given but the called declaration,
+  /// or a parameter for each name, cannot be found.
+  std::optional<std::vector<const frontend::Node*>> OrderedArguments(
+      const frontend::Node* call) const;
 
   /// An identifier or member access naming a library or file-level constant
   /// (its copy), a type through a qualifier (Math.Rounding: the type's plain

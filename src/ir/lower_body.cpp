@@ -25,6 +25,16 @@ ExprList lowerExprs(const LowerCtx& ctx, frontend::NodeList nodes) {
   return out;
 }
 
+/// The arguments of a call in the order of the called declaration's
+/// parameters (named arguments reordered); empty when they are named and no
+/// order can be found, or when nothing links the declarations.
+std::optional<std::vector<const Node*>> orderedArguments(const LowerCtx& ctx, const Node* call) {
+  frontend::NodeList actual = call->Arguments();
+  if (call->Names().empty()) return std::vector<const Node*>(actual.begin(), actual.end());
+  if (ctx.Link == nullptr) return std::nullopt;
+  return ctx.Link->OrderedArguments(call);
+}
+
 /// The name an emit or revert statement calls: an identifier's name, or the
 /// member of a qualified name (emit IERC20.Transfer(...), revert
 /// Errors.Unauthorized()).
@@ -42,8 +52,10 @@ template <class K>
 const Stmt* namedCallStmt(const LowerCtx& ctx, const Node* call, std::string K::*name) {
   K k;
   if (call != nullptr) {
+    auto args = orderedArguments(ctx, call);
+    if (!args) return holeStmt(ctx, "UNSUPPORTED_NAMED_ARGUMENTS", call);
     k.*name = calledName(call);
-    k.Args = lowerExprs(ctx, call->Arguments());
+    k.Args = lowerExprs(ctx, *args);
   }
   return ctx.Mod->New(std::move(k));
 }
@@ -159,10 +171,12 @@ const Expr* lowerCall(const LowerCtx& ctx, const Node* n, TypeRef t) {
       return callee;
     }
   }
+  auto args = orderedArguments(ctx, n);
+  if (!args) return holeExpr(ctx, "UNSUPPORTED_NAMED_ARGUMENTS", n, std::move(t));
   const bool cast = n->Kind() == "typeConversion";
   CallExpr call{.Type = t,
                 .Callee = callee,
-                .Args = lowerExprs(ctx, n->Arguments()),
+                .Args = lowerExprs(ctx, *args),
                 .IsTypeCast = cast,
                 .IsStructCtor = n->Kind() == "structConstructorCall",
                 .CastTarget = cast ? t : TypeRef{}};

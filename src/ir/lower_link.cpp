@@ -547,23 +547,13 @@ const Expr* Linker::LowerCall(const LowerCtx& ctx, const Node* call, const TypeR
   const RuntimeMapped* mapped = runtimeMapping(d->owner, d->node);
   if (mapped != nullptr && !bound && mapped->As == d->owner->Name()) return nullptr;
 
+  // Named arguments that cannot be put in order are left to the ordinary
+  // lowering, which makes the call a hole.
+  std::optional<std::vector<const Node*>> actual = OrderedArguments(call);
+  if (!actual) return nullptr;
   ExprList args;
   if (bound) args.push_back(lowerExpr(ctx, callee->Expression()));
-  frontend::NodeList actual = call->Arguments();
-  frontend::StringList names = call->Names();
-  if (!names.empty() && names.size() == actual.size()) {
-    // Named arguments go into parameter order.
-    frontend::NodeList params = frontend::ParamNodes(d->node->Parameters());
-    for (size_t p = bound ? 1 : 0; p < params.size(); ++p) {
-      for (size_t i = 0; i < names.size(); ++i) {
-        if (params[p] != nullptr && names[i] == params[p]->Name()) {
-          args.push_back(lowerExpr(ctx, actual[i]));
-        }
-      }
-    }
-  } else {
-    for (const Node* a : actual) args.push_back(lowerExpr(ctx, a));
-  }
+  for (const Node* a : *actual) args.push_back(lowerExpr(ctx, a));
 
   const TypeRef callee_type = typeFromDescriptions(callee->TypeDescriptions());
   const Expr* target = nullptr;
@@ -581,6 +571,44 @@ const Expr* Linker::LowerCall(const LowerCtx& ctx, const Node* call, const TypeR
                                .IsTypeCast = false,
                                .IsStructCtor = false,
                                .CastTarget = {}});
+}
+
+std::optional<std::vector<const Node*>> Linker::OrderedArguments(const Node* call) const {
+  frontend::NodeList actual = call->Arguments();
+  frontend::StringList names = call->Names();
+  if (names.empty()) return std::vector<const Node*>(actual.begin(), actual.end());
+  if (names.size() != actual.size()) return std::nullopt;
+  const Decl* d = find(call->Expression());
+  if (d == nullptr) return std::nullopt;
+  frontend::NodeList params;
+  switch (d->node->Type()) {
+    case NodeKind::FunctionDefinition:
+    case NodeKind::EventDefinition:
+    case NodeKind::ErrorDefinition:
+      params = frontend::ParamNodes(d->node->Parameters());
+      break;
+    case NodeKind::StructDefinition:
+      params = d->node->Members();
+      break;
+    default:
+      return std::nullopt;
+  }
+  // A bound call's first parameter is the value in front of the dot, which
+  // no name names; every name must find its own parameter.
+  std::vector<const Node*> out;
+  std::vector<bool> used(names.size(), false);
+  for (const Node* p : params) {
+    if (p == nullptr) continue;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (!used[i] && names[i] == p->Name()) {
+        used[i] = true;
+        out.push_back(actual[i]);
+        break;
+      }
+    }
+  }
+  if (out.size() != names.size()) return std::nullopt;
+  return out;
 }
 
 const Expr* Linker::LowerReference(const LowerCtx& ctx, const Node* n, const TypeRef& t) {

@@ -342,11 +342,13 @@ TEST(KitchenSinkTest, UnitsAndQualifiedNames) {
   for (const char* v : {"\"1e18\"", "\"2.5e3\"", "\"0xff\"", "\"1_000\""}) {
     EXPECT_NE(text.find(std::string("Kind=\"number\" Value=") + v), std::string::npos) << v;
   }
-  // emit FileEvent({note: ..., id: ...}) keeps the written argument order.
+  // emit FileEvent({note: ..., id: ...}) passes its arguments in the order
+  // of the event's parameters (id, note), whatever order they are written in.
   EXPECT_NE(text.find("    Body: EmitStmt EventName=\"FileEvent\"\n"
-                      "      Args: LiteralExpr Type=string Kind=\"string\" Value=\"named\"\n"
-                      "      Args: LiteralExpr Type=int_const Kind=\"number\" Value=\"2\"\n"),
-            std::string::npos);
+                      "      Args: LiteralExpr Type=int_const Kind=\"number\" Value=\"2\"\n"
+                      "      Args: LiteralExpr Type=string Kind=\"string\" Value=\"named\"\n"),
+            std::string::npos)
+      << text;
   // emit ICallee.Pinged(...) and revert MathLib.Overflow(...) name the event
   // and error by their member name.
   EXPECT_NE(text.find("    Body: EmitStmt EventName=\"Pinged\"\n"), std::string::npos);
