@@ -104,6 +104,19 @@ class EmitTest : public ::testing::Test {
     e.setup(ctx, *gen, *k);
   }
 
+  /// Sets the generator up again with a resolver that answers every hole
+  /// (and records what it was asked), and returns that resolver.
+  std::shared_ptr<AssistResolver> UseAssistResolver() {
+    auto resolver = std::make_shared<AssistResolver>();
+    Options opts = DefaultOptions();
+    opts.EmbedRuntime = false;
+    opts.Resolver = resolver;
+    gen = NewGenerator(opts);
+    e = emitCtx{};
+    e.setup(ctx, *gen, *k);
+    return resolver;
+  }
+
   void State(const std::string& name, TypeRef t) {
     auto* v = m.New<ir::StateVar>();
     v->Name = v->GoName = name;
@@ -986,13 +999,7 @@ TEST_F(EmitTest, LoopsBlocksEventsAndReverts) {
 }
 
 TEST_F(EmitTest, HolesTakeTheIndentOfTheirStatement) {
-  auto resolver = std::make_shared<AssistResolver>();
-  Options opts = DefaultOptions();
-  opts.EmbedRuntime = false;
-  opts.Resolver = resolver;
-  gen = NewGenerator(opts);
-  e = emitCtx{};
-  e.setup(ctx, *gen, *k);
+  auto resolver = UseAssistResolver();
   ir::Hole* h = m.New<ir::Hole>();
   h->ID = "0123456789ab";
   h->Reason = "UNSUPPORTED_YUL";
@@ -1028,13 +1035,7 @@ TEST_F(EmitTest, AHoleInAMappingKeyIsAskedForOnce) {
   // An element of a bytes value kept in a mapping, keyed by a hole: the key
   // is written once, so the resolver hears of the hole once.
   State("blobs", Map(Addr(), Bytes(0)));
-  auto resolver = std::make_shared<AssistResolver>();
-  Options opts = DefaultOptions();
-  opts.EmbedRuntime = false;
-  opts.Resolver = resolver;
-  gen = NewGenerator(opts);
-  e = emitCtx{};
-  e.setup(ctx, *gen, *k);
+  auto resolver = UseAssistResolver();
   InFunction(true, {{"b", Bytes(1)}});
   ir::Hole* h = m.New<ir::Hole>();
   h->ID = "0123456789ab";
