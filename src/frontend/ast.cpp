@@ -253,7 +253,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
 
   // The expectation for the value arriving now, and the field it belongs to.
   std::pair<Expect, const FieldInfo*> expectation() {
-    if ((depth_ == 0)) return {root_, nullptr};
+    if (depth_ == 0) return {root_, nullptr};
     Frame& f = top();
     if (f.is_array) {
       switch (f.kind) {
@@ -281,9 +281,9 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool scalar(Scalar kind, std::string_view text, int64_t num) {
-    if (!(depth_ == 0) && top().skip_depth > 0) return true;
+    if (depth_ != 0 && top().skip_depth > 0) return true;
     auto [expect, field] = expectation();
-    if ((depth_ == 0)) {
+    if (depth_ == 0) {
       // A bare scalar where an object was expected.
       if (kind == Scalar::Null && root_ == Expect::NodeValue) return true;
       return fail("json: cannot unmarshal " + std::string(jsonKind(kind)) +
@@ -405,7 +405,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool open(bool is_array) {
-    if (!(depth_ == 0) && top().skip_depth > 0) {
+    if (depth_ != 0 && top().skip_depth > 0) {
       top().skip_depth++;
       return true;
     }
@@ -426,7 +426,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
       case Expect::TypeDescStr:
       case Expect::NodeInlineStr:
         if (expect != Expect::Skip) return mismatch("string");
-        if ((depth_ == 0)) {
+        if (depth_ == 0) {
           nf.kind = Expect::Skip;
           nf.skip_depth = 1;
           depth_++;
@@ -453,7 +453,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         nf.node = make<Node>();
         break;
       case Expect::Field: {
-        bool in_list = !(depth_ == 0) && top().is_array;
+        bool in_list = depth_ != 0 && top().is_array;
         if (field == nullptr) {
           // "value": an object is the initial value node; arrays are ignored.
           if (is_array) {
