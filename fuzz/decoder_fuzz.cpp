@@ -64,6 +64,10 @@ std::string memoryFile(std::string_view text) {
 
 }  // namespace
 
+// What the target read, kept in a volatile global so that no read is optimised
+// away.
+volatile size_t g_kept = 0;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   size_t sink = 0;
@@ -113,7 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto node = quarn::frontend::DecodeNode(text, node_ast);
   if (node.ok()) sink += touch(*node);
   // Stored where the optimiser must keep it, so no read above is dropped.
-  static volatile size_t kept;
-  kept = sink;
+  g_kept = sink;
   return 0;
 }
