@@ -354,6 +354,21 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               parts.push_back(c == nullptr ? "_" : emitExpr(c));
             return support::Join(parts, ", ");
           },
+          [&](const ir::ArrayLitExpr& k) -> std::string {
+            // [a, b, c] is one value of T[N]: a Gno array literal whose
+            // elements are converted to T, as the compiler converts them.
+            const ir::TypeRef& t = k.Type;
+            if (!t.ElemType || t.ArrayLen != static_cast<int64_t>(k.Elements.size()) ||
+                !typeSupported(t)) {
+              return unsupported("UNSUPPORTED_INLINE_ARRAY", ir::TypeText(t));
+            }
+            std::vector<std::string> parts;
+            for (const ir::Expr* el : k.Elements) {
+              if (el == nullptr) return unsupported("UNSUPPORTED_INLINE_ARRAY", "empty element");
+              parts.push_back(emitExprAs(el, *t.ElemType));
+            }
+            return gnoType(t) + "{" + support::Join(parts, ", ") + "}";
+          },
           [&](const ir::CallExpr& k) -> std::string { return emitCall(k); },
           [&](const ir::HoleExpr& k) -> std::string {
             resolve::HoleResolution r = resolveHole(k.Hole);

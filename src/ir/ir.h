@@ -101,7 +101,7 @@ struct TypeRef {
   std::shared_ptr<const TypeRef> KeyType;    ///< Mapping only
   std::shared_ptr<const TypeRef> ValueType;  ///< Mapping only
   std::shared_ptr<const TypeRef> ElemType;   ///< Array only
-  /// Never set by lowering: fixed-size arrays are represented like dynamic ones.
+  /// Length of a fixed-size Array (T[N]); 0 for a dynamic one.
   int64_t ArrayLen = 0;
 
   /// Uint wider than 64 bits (uint72 to uint256).
@@ -292,6 +292,12 @@ struct TupleExpr {
   /// An omitted component is a null entry.
   ExprList Components;
 };
+/// An inline array [a, b, c]: a fixed-size array value (Type is T[N]) whose
+/// elements have the element type.
+struct ArrayLitExpr {
+  TypeRef Type;
+  ExprList Elements;
+};
 struct CallExpr {
   TypeRef Type;
   const Expr* Callee = nullptr;
@@ -308,7 +314,8 @@ struct HoleExpr {
 };
 
 using ExprVariant = std::variant<LiteralExpr, IdentExpr, MemberExpr, IndexExpr, BinaryExpr,
-                                 UnaryExpr, TernaryExpr, TupleExpr, CallExpr, HoleExpr>;
+                                 UnaryExpr, TernaryExpr, TupleExpr, ArrayLitExpr, CallExpr,
+                                 HoleExpr>;
 
 /// An expression: exactly one of the kinds above.
 struct Expr : ExprVariant {

@@ -341,10 +341,15 @@ const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
                               .Left = lowerExpr(ctx, n->LeftExpression()),
                               .Right = lowerExpr(ctx, n->RightExpression())});
     case NodeKind::TupleExpression: {
-      // An inline array ([a, b]) shares the node kind with tuples but is an
-      // array value; as a TupleExpr it would read as a list of values (and [x]
-      // as x alone).
-      if (n->IsInlineArray()) return holeExpr(ctx, "UNSUPPORTED_EXPR_TupleExpression", n, t);
+      // An inline array ([a, b]) shares the node kind with tuples but is one
+      // fixed-size array value (of the type the compiler gives it, T[N]).
+      if (n->IsInlineArray()) {
+        if (t.Kind != TypeKind::Array || t.ArrayLen == 0 || !t.ElemType) {
+          return holeExpr(ctx, "UNSUPPORTED_EXPR_TupleExpression", n, std::move(t));
+        }
+        return m.New(
+            ArrayLitExpr{.Type = std::move(t), .Elements = lowerExprs(ctx, n->Components())});
+      }
       frontend::NodeList comps = n->Components();
       if (comps.size() == 1 && comps[0] != nullptr) return lowerExpr(ctx, comps[0]);
       return m.New(TupleExpr{.Type = std::move(t), .Components = lowerExprs(ctx, comps)});

@@ -389,6 +389,7 @@ class Printer {
                    },
                    [&](const TernaryExpr& k) { typedLine(role, "TernaryExpr", k.Type); },
                    [&](const TupleExpr& k) { typedLine(role, "TupleExpr", k.Type); },
+                   [&](const ArrayLitExpr& k) { typedLine(role, "ArrayLitExpr", k.Type); },
                    [&](const CallExpr& k) {
                      Fields f;
                      f.Type("Type", k.Type);

@@ -84,6 +84,8 @@ void ForEachField(K& k, F&& fn) {
     fn("FalseExpr", k.FalseExpr);
   } else if constexpr (std::is_same_v<T, TupleExpr>) {
     fn("Components", k.Components);
+  } else if constexpr (std::is_same_v<T, ArrayLitExpr>) {
+    fn("Elements", k.Elements);
   } else if constexpr (std::is_same_v<T, CallExpr>) {
     fn("Callee", k.Callee);
     fn("Args", k.Args);

@@ -107,7 +107,7 @@ bool repeatable(const ir::Expr* e) {
                   },
                   [&](const ir::HoleExpr&) { ok = false; },
                   ir::Ignore<ir::LiteralExpr, ir::IdentExpr, ir::MemberExpr, ir::IndexExpr,
-                             ir::BinaryExpr, ir::TernaryExpr, ir::TupleExpr>{},
+                             ir::BinaryExpr, ir::TernaryExpr, ir::TupleExpr, ir::ArrayLitExpr>{},
               });
   return ok;
 }

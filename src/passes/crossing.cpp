@@ -84,7 +84,7 @@ auto scanner(ir::Contract& c, BodyReads& reads) {
       ir::Ignore<ir::BlockStmt, ir::HoleStmt, ir::ExprStmt, ir::ReturnStmt, ir::WhileStmt,
                  ir::IfStmt, ir::ForStmt, ir::PlaceholderStmt, ir::BreakStmt, ir::ContinueStmt,
                  ir::LiteralExpr, ir::IdentExpr, ir::IndexExpr, ir::TernaryExpr, ir::TupleExpr,
-                 ir::HoleExpr>{},
+                 ir::ArrayLitExpr, ir::HoleExpr>{},
   };
 }
 

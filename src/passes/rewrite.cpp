@@ -93,7 +93,7 @@ auto nameCollector(std::set<std::string>& names) {
                  ir::WhileStmt, ir::EmitStmt, ir::RevertStmt, ir::AssignStmt, ir::IfStmt,
                  ir::ForStmt, ir::PlaceholderStmt, ir::BreakStmt, ir::ContinueStmt,
                  ir::LiteralExpr, ir::MemberExpr, ir::IndexExpr, ir::BinaryExpr, ir::UnaryExpr,
-                 ir::TernaryExpr, ir::TupleExpr, ir::CallExpr, ir::HoleExpr>{},
+                 ir::TernaryExpr, ir::TupleExpr, ir::ArrayLitExpr, ir::CallExpr, ir::HoleExpr>{},
   };
 }
 

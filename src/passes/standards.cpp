@@ -22,20 +22,20 @@ std::optional<int64_t> decimalsValue(const std::string& text) {
 /// Whether the statements read msg.sender anywhere.
 bool readsSender(const ir::StmtList& body) {
   bool found = false;
-  ir::Walk(body, ir::Overloaded{
-                     [&](const ir::MemberExpr& m) {
-                       const auto* id =
-                           m.Object != nullptr ? m.Object->As<ir::IdentExpr>() : nullptr;
-                       if (id != nullptr && id->Name == "msg" && m.Member == "sender") found = true;
-                     },
-                     ir::Ignore<ir::BlockStmt, ir::UncheckedStmt, ir::HoleStmt, ir::ExprStmt,
-                                ir::ReturnStmt, ir::WhileStmt, ir::EmitStmt, ir::RevertStmt,
-                                ir::VarDeclStmt, ir::AssignStmt, ir::IfStmt, ir::ForStmt,
-                                ir::PlaceholderStmt, ir::BreakStmt, ir::ContinueStmt,
-                                ir::LiteralExpr, ir::IdentExpr, ir::IndexExpr, ir::BinaryExpr,
-                                ir::UnaryExpr, ir::TernaryExpr, ir::TupleExpr, ir::CallExpr,
-                                ir::HoleExpr>{},
-                 });
+  ir::Walk(
+      body,
+      ir::Overloaded{
+          [&](const ir::MemberExpr& m) {
+            const auto* id = m.Object != nullptr ? m.Object->As<ir::IdentExpr>() : nullptr;
+            if (id != nullptr && id->Name == "msg" && m.Member == "sender") found = true;
+          },
+          ir::Ignore<ir::BlockStmt, ir::UncheckedStmt, ir::HoleStmt, ir::ExprStmt, ir::ReturnStmt,
+                     ir::WhileStmt, ir::EmitStmt, ir::RevertStmt, ir::VarDeclStmt, ir::AssignStmt,
+                     ir::IfStmt, ir::ForStmt, ir::PlaceholderStmt, ir::BreakStmt, ir::ContinueStmt,
+                     ir::LiteralExpr, ir::IdentExpr, ir::IndexExpr, ir::BinaryExpr, ir::UnaryExpr,
+                     ir::TernaryExpr, ir::TupleExpr, ir::ArrayLitExpr, ir::CallExpr,
+                     ir::HoleExpr>{},
+      });
   return found;
 }
 

@@ -49,14 +49,6 @@ struct KnownFailure {
 
 const std::vector<KnownFailure>& KnownFailures() {
   static const auto* known = new std::vector<KnownFailure>{
-      // `uint16[3] public weights = [uint16(1), 2, 3];`: the inline array becomes a hole
-      // (UNSUPPORTED_EXPR_TupleExpression) in the state variable's initialiser, which
-      // panics while the package loads, so nothing of the contract can be used.
-      {"inline array literal as a state initialiser is a hole that panics at load",
-       {"c011_leaderboard/highscores11", "c040_leaderboard/highscores40",
-        "c069_leaderboard/leaderboard69", "c098_leaderboard/highscores98",
-        "c127_leaderboard/ranking127", "c156_leaderboard/leaderboard156",
-        "c185_leaderboard/leaderboard185", "c214_leaderboard/ranking214"}},
       // A base constructor call that the passes cannot bind becomes a hole inside init,
       // which panics while the package loads: `contract Tip is Relay(41)` with Relay passing
       // `NeedsArg(r + 1)` (restated as 41 + 1: UNSUPPORTED_OPERAND_TYPE), `Relay(gasleft())`

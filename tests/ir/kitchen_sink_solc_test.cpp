@@ -185,6 +185,11 @@ class Checker {
                      // Omitted components are the only null entries allowed.
                      for (const Expr* comp : k.Components) OptExpr(comp, fn);
                    },
+                   [&](const ArrayLitExpr& k) {
+                     note_expr("ArrayLitExpr");
+                     EXPECT_EQ(k.Type.ArrayLen, static_cast<int64_t>(k.Elements.size()));
+                     Exprs(k.Elements, fn);
+                   },
                    [&](const CallExpr& k) {
                      note_expr("CallExpr");
                      Required(k.Callee, fn);
@@ -259,14 +264,14 @@ TEST(KitchenSinkTest, EveryFormLowersToIrOrAHole) {
                                                "PlaceholderStmt", "BreakStmt", "ContinueStmt"}));
   EXPECT_EQ(expr_kinds, (std::set<std::string>{
                             "LiteralExpr", "IdentExpr", "MemberExpr", "IndexExpr", "BinaryExpr",
-                            "UnaryExpr", "TernaryExpr", "TupleExpr", "CallExpr", "HoleExpr"}));
+                            "UnaryExpr", "TernaryExpr", "TupleExpr", "ArrayLitExpr", "CallExpr",
+                            "HoleExpr"}));
   // What the fixture's untranslatable forms become.
   EXPECT_EQ(reasons, (std::set<std::string>{
                          "UNSUPPORTED_DELEGATECALL",  // who.delegatecall("")
                          "UNSUPPORTED_EXPR_FunctionCallOptions",  // f{value: ...}(...)
                          "UNSUPPORTED_EXPR_IndexAccess",          // abi.decode(d, (uint256[]))
                          "UNSUPPORTED_EXPR_IndexRangeAccess",     // data[1:], data[:2], data[1:3]
-                         "UNSUPPORTED_EXPR_TupleExpression",      // [uint256(1), 2, 3]
                          "UNSUPPORTED_FALLBACK",                  // receive and fallback
                          "UNSUPPORTED_LOW_LEVEL_CALL",            // who.staticcall("")
                          "UNSUPPORTED_SELFDESTRUCT",

@@ -342,8 +342,8 @@ ReturnStmt
 // An inline array is not a tuple: [x] must not lower to x.
 {"inlineArray", R"IR(VarDeclStmt
   Vars: Param Name="a" Type={Kind="array" ElemType=uint256 ArrayLen=1}
-  Init: HoleExpr Type={Kind="array" ElemType=uint256 ArrayLen=1}
-    Hole: Hole ID=<id> Reason="UNSUPPORTED_EXPR_TupleExpression" OriginalSolidity="[x]" ScopeSummary="inlineArray"
+  Init: ArrayLitExpr Type={Kind="array" ElemType=uint256 ArrayLen=1}
+    Elements: IdentExpr Type=uint256 Name="x"
 ReturnStmt
   Value: IndexExpr Type=uint256
     Base: IdentExpr Type={Kind="array" ElemType=uint256 ArrayLen=1} Name="a"
@@ -377,7 +377,7 @@ TEST(BodyTest, HolesAreListedOnTheirFunctionAndContract) {
     }
   }
   EXPECT_EQ(c.Holes, want);
-  EXPECT_EQ(c.Holes.size(), 16u);
+  EXPECT_EQ(c.Holes.size(), 15u);
 }
 
 TEST(BodyTest, HoleIdsComeFromTheConstructAtCreation) {

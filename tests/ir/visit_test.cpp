@@ -44,7 +44,7 @@ TEST(WalkTest, PreOrderInFieldOrder) {
                    Ignore<BlockStmt, UncheckedStmt, HoleStmt, ReturnStmt, WhileStmt, EmitStmt,
                           RevertStmt, VarDeclStmt, IfStmt, PlaceholderStmt, BreakStmt,
                           ContinueStmt, MemberExpr, IndexExpr, TernaryExpr, TupleExpr,
-                          HoleExpr>{},
+                          ArrayLitExpr, HoleExpr>{},
                });
   EXPECT_EQ(seen, (std::vector<std::string>{"for", "assign=", "i", "0", "<", "i", "n",
                                             "exprstmt", "++", "i", "assign+=", "total", "call",

@@ -64,4 +64,22 @@ contract Arrays {
     }
 
     function outOfRange(uint256 i) public view returns (uint256) { return triple[i]; }
+
+    // Inline arrays: a state initialiser, memory values of several element
+    // types, a nested one, and one passed as an argument.
+    uint16[3] public weights = [uint16(1), 2, 300];
+
+    function weightSum() public view returns (uint256 s) {
+        for (uint256 i = 0; i < weights.length; i++) s += weights[i];
+    }
+
+    function inlined(uint256 x) public pure returns (uint256, uint8, uint256) {
+        uint256[3] memory a = [x, x + 1, 10 ** 20];
+        uint8[2][2] memory grid = [[1, 2], [3, 4]];
+        return (a[0] + a[1] + a[2], grid[1][0], sumOf([uint256(7), 8]));
+    }
+
+    function sumOf(uint256[2] memory pair) internal pure returns (uint256) {
+        return pair[0] + pair[1];
+    }
 }

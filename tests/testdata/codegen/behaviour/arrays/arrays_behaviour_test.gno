@@ -55,3 +55,13 @@ func TestNewArrays(t *testing.T) {
 		t.Errorf("BytesOf = %s %v", bl.String(), b1)
 	}
 }
+
+func TestInlineArrays(t *testing.T) {
+	if got := WeightSum(); got.String() != "303" {
+		t.Errorf("WeightSum = %s, want 303", got.String())
+	}
+	sum, cell, pair := Inlined(n(5))
+	if sum.String() != "100000000000000000011" || cell != 3 || pair.String() != "15" {
+		t.Errorf("Inlined(5) = %s %d %s", sum.String(), cell, pair.String())
+	}
+}
