@@ -29,8 +29,8 @@ fuzz-smoke: setup
 
 # The bundled examples, converted and verified with gno (set-up's
 # tools/gno/bin/gno, or the one GNO names): the token into out/, then the
-# Foundry project into out/vault (in this order, since a run clears the stale
-# generated files below its output folder).
+# Foundry project into out/vault. Each run touches only the files its own
+# .quarn-manifest lists, so either may be converted again later.
 SOLCJS := tools/solc/node_modules/.bin/solcjs
 EXAMPLE_GNO = $(if $(GNO),$(GNO),tools/gno/bin/gno)
 

@@ -1,5 +1,7 @@
 #include "cli/app.h"
 
+#include "support/interrupt.h"
+
 namespace quarn::cli {
 
 const std::string& UsageText() {
@@ -50,7 +52,11 @@ int Main(const std::vector<std::string>& args, Io io) {
   }
   if (!st.ok()) {
     io.out.flush();
-    io.err << "error: " << st.error().Message() << "\n";
+    // An interrupt may surface as some step's failure ("running solc: ...");
+    // the user is told what really ended the run.
+    io.err << "error: "
+           << (support::Interrupted() ? support::InterruptedError() : st.error()).Message()
+           << "\n";
     return 1;
   }
   return 0;

@@ -52,6 +52,8 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
   bool* no_render = fs.Bool("no-render", false, "Skip generating Render(path string) string");
   bool* no_tests = fs.Bool("no-tests", false, "Skip generating *_test.gno");
   bool* verify_flag = fs.Bool("verify", false, "Automatically run 'gno test' after generation");
+  bool* force = fs.Bool("force", false,
+                        "Replace generated files you edited since quarn wrote them");
   std::string* gno =
       fs.String("gno", "", "Explicit path to gno binary (for --verify or --ai=assist)");
   std::string* ai = fs.String(
@@ -124,6 +126,7 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
   }
   opts.LockfilePath = *lockfile;
   opts.Verify = *verify_flag;
+  opts.Force = *force;
   if (*verify_flag || !gno->empty() || assisted) {
     opts.Verifier = std::make_shared<verify::Verifier>(*gno);
   }
@@ -137,6 +140,7 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
   io.out << "quarn convert: generated " << res.Files.size() << " files in " << *out_dir
          << " (attempts: " << res.Attempts << ")\n";
   for (const codegen::OutputFile& f : res.Files) io.out << "  - " << f.RelPath << "\n";
+  for (const std::string& note : res.OutputNotes) io.out << "note: " << note << "\n";
   if (res.TotalHoles > 0) {
     io.out << "Holes: " << res.TotalHoles << " total (lock: " << res.FromLock
            << ", ai: " << res.FromAI << ", TODO stubs: " << res.FromStub << ")\n";

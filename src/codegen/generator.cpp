@@ -1,15 +1,8 @@
 #include "codegen/generator.h"
 
-#include <dirent.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <utility>
 
@@ -125,167 +118,6 @@ Result<std::vector<OutputFile>> generateContract(const Generator& gen, const sup
   return files;
 }
 
-// ---- Writing and cleaning -------------------------------------------------
-
-/// A system error in the form of Go's *PathError: "<op> <path>: <reason>".
-Error pathError(const std::string& op, const std::string& path, int err) {
-  return Error(op + " " + path + ": " + support::ErrnoText(err));
-}
-
-/// Deletes a stale file; the error reads "remove stale <path>: remove <path>: ...".
-Status removeStale(const std::string& path) {
-  if (unlink(path.c_str()) != 0) {
-    return Wrap("remove stale " + path + ": ", pathError("remove", path, errno));
-  }
-  return Ok();
-}
-
-/// A regular file (not a link, not a device) whose first line starts with
-/// quarn's generated-code comment. Anything that cannot be read is treated as
-/// the user's.
-bool isQuarnGeneratedFile(const std::string& path) {
-  struct stat sb;
-  if (lstat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return false;
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string head(kGeneratedMark.size(), '\0');
-  size_t got = 0;
-  while (got < head.size()) {
-    ssize_t n = read(fd, head.data() + got, head.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  return got == head.size() && head == kGeneratedMark;
-}
-
-/// The names in dir, or nothing when it cannot be listed.
-std::optional<std::vector<std::string>> listDir(const std::string& dir) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return std::nullopt;
-  std::vector<std::string> names;
-  while (dirent* de = readdir(d)) {
-    std::string n = de->d_name;
-    if (n != "." && n != "..") names.push_back(std::move(n));
-  }
-  closedir(d);
-  return names;
-}
-
-/// A folder that directly holds an entry named ".git" or "go.mod" belongs to a
-/// project of the user's; cleaning never touches anything in it.
-bool isUserProject(const std::string& dir) {
-  struct stat sb;
-  for (const char* marker : {".git", "go.mod"}) {
-    if (lstat(support::JoinPath(dir, marker).c_str(), &sb) == 0) return true;
-  }
-  return false;
-}
-
-/// True when path holds nothing quarn must keep for the user: it is a file
-/// this run writes (rel, relative to the output folder, is in kept), or a real
-/// directory (not a link) whose entries all hold nothing in that sense.
-/// Anything that cannot be examined counts as the user's.
-bool holdsOnlyQuarnOutput(const std::string& path, const std::string& rel,
-                          const std::set<std::string>& kept) {
-  if (kept.count(rel) > 0) return true;
-  struct stat sb;
-  if (lstat(path.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) return false;
-  std::optional<std::vector<std::string>> names = listDir(path);
-  if (!names) return false;
-  for (const std::string& n : *names) {
-    if (!holdsOnlyQuarnOutput(support::JoinPath(path, n), rel + "/" + n, kept)) return false;
-  }
-  return true;
-}
-
-/// Removes what an earlier run wrote below out_dir and this run does not
-/// write again, without losing anything of the user's:
-/// - nothing at all when out_dir is missing, is not a directory, or directly
-///   holds ".git" or "go.mod" (then it is a project of the user's), and
-///   nothing inside any folder below it that holds one of those;
-/// - a stale ".gno" file only when it is a regular file whose first line is
-///   quarn's generated-code comment (a hand-written one survives);
-/// - a stale manifest only when, after that, nothing but this run's files
-///   and empty folders remains beside it (a package of the user's keeps its
-///   manifest);
-/// - then every directory below out_dir that became empty, children first.
-/// Symbolic links are never followed or deleted.
-Status cleanStaleGnoFiles(const std::string& out_dir, const std::set<std::string>& kept) {
-  struct stat sb;
-  if (stat(out_dir.c_str(), &sb) != 0) {
-    int err = errno;
-    if (err == ENOENT) return Ok();
-    return Wrap("stat " + out_dir + ": ", pathError("stat", out_dir, err));
-  }
-  if (!S_ISDIR(sb.st_mode)) return Ok();
-  if (isUserProject(out_dir)) return Ok();
-
-  std::vector<std::string> dirs;  // below the root, in walk order
-  // Stale manifests in walk order: full path and path relative to out_dir.
-  std::vector<std::pair<std::string, std::string>> manifests;
-  bool at_root = true;
-  Status walked = support::Walk(
-      out_dir,
-      [&](const std::string& path, const support::WalkEntry& entry, const Error* err) -> Status {
-        if (err != nullptr) return *err;
-        if (at_root) {
-          at_root = false;
-          return Ok();
-        }
-        if (entry.is_dir) {
-          // A project of the user's inside the output folder (a repository
-          // they cloned there, say) is left alone like the folder itself.
-          if (isUserProject(path)) return support::SkipDir();
-          dirs.push_back(path);
-          return Ok();
-        }
-        Result<std::string> rel = support::RelPath(out_dir, path);
-        if (!rel.ok()) return std::move(rel).take_error();
-        std::string rel_slash = support::ToSlash(support::CleanPath(*rel));
-        if (kept.count(rel_slash) > 0) return Ok();
-        if (entry.is_symlink) return Ok();
-        std::string base = support::BasePath(path);
-        if (base == kManifestName) {
-          manifests.emplace_back(path, rel_slash);
-        } else if (support::HasSuffix(base, ".gno") && isQuarnGeneratedFile(path)) {
-          QUARN_RETURN_IF_ERROR(removeStale(path));
-        }
-        return Ok();
-      });
-  QUARN_RETURN_IF_ERROR(walked);
-
-  // Deepest manifests first, so that a nested package removed here no longer
-  // counts as content beside its parent's manifest. (Walk order is not depth
-  // order: "a/b/gnomod.toml" comes before "a/gnomod.toml".)
-  auto depth = [](const std::string& rel) { return std::count(rel.begin(), rel.end(), '/'); };
-  std::stable_sort(manifests.begin(), manifests.end(),
-                   [&](const auto& x, const auto& y) { return depth(x.second) > depth(y.second); });
-  for (const auto& [path, rel] : manifests) {
-    std::string dir = support::DirPath(path);
-    std::string rel_dir = support::DirPath(rel);
-    std::optional<std::vector<std::string>> names = listDir(dir);
-    if (!names) continue;
-    bool alone = true;
-    for (const std::string& n : *names) {
-      if (n == kManifestName) continue;
-      std::string rel_entry = rel_dir == "." ? n : rel_dir + "/" + n;
-      if (!holdsOnlyQuarnOutput(support::JoinPath(dir, n), rel_entry, kept)) {
-        alone = false;
-        break;
-      }
-    }
-    if (alone) QUARN_RETURN_IF_ERROR(removeStale(path));
-  }
-
-  for (auto it = dirs.rbegin(); it != dirs.rend(); ++it) {
-    std::optional<std::vector<std::string>> names = listDir(*it);
-    if (names && names->empty()) rmdir(it->c_str());
-  }
-  return Ok();
-}
-
 }  // namespace
 
 Options DefaultOptions() {
@@ -352,23 +184,6 @@ Result<std::string> buildEmbeddedSolrt(const std::string& pkg) {
   std::string out = *formatted;
   out.replace(at, clause.size(), "\npackage " + pkg + "\n");
   return out;
-}
-
-Status WriteFiles(const std::string& out_dir, const std::vector<OutputFile>& files) {
-  std::set<std::string> kept;
-  for (const OutputFile& f : files) {
-    kept.insert(support::ToSlash(support::CleanPath(support::FromSlash(f.RelPath))));
-  }
-  QUARN_RETURN_IF_ERROR(cleanStaleGnoFiles(out_dir, kept));
-  for (const OutputFile& f : files) {
-    std::string target = support::JoinPath(out_dir, support::FromSlash(f.RelPath));
-    std::string dir = support::DirPath(target);
-    Status made = support::MkdirAll(dir);
-    if (!made.ok()) return Wrap("mkdir " + dir + ": ", std::move(made).take_error());
-    Status written = support::WriteFile(target, f.Content);
-    if (!written.ok()) return Wrap("write " + target + ": ", std::move(written).take_error());
-  }
-  return Ok();
 }
 
 }  // namespace quarn::codegen

@@ -1,13 +1,6 @@
 #include "driver/convert.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <map>
-#include <set>
-#include <system_error>
 #include <utility>
 
 #include "ir/lower.h"
@@ -15,6 +8,7 @@
 #include "resolve/cached.h"
 #include "resolve/lockfile.h"
 #include "support/gotext.h"
+#include "support/interrupt.h"
 #include "support/paths.h"
 
 namespace quarn::driver {
@@ -100,90 +94,14 @@ std::string attemptText(int64_t attempt, int64_t limit) {
          std::to_string(limit + 1) + ")";
 }
 
-// ---- All-or-nothing writing --------------------------------------------------
-
-bool exists(const std::string& path) {
-  struct stat sb;
-  return lstat(path.c_str(), &sb) == 0;
-}
-
-/// Generated-looking files WriteFiles may overwrite or delete: manifests and
-/// .gno files (symbolic links are never touched by it, so never saved).
-bool mayBeRewritten(const std::string& path) {
-  std::string base = support::BasePath(path);
-  return base == "gnomod.toml" || support::HasSuffix(base, ".gno");
-}
-
-/// What the output folder held before a write, enough to put it back.
-struct Snapshot {
-  /// Regular files that WriteFiles may change or delete, with their text.
-  std::map<std::string, std::string> saved;
-  /// Target files that did not exist.
-  std::vector<std::string> created_files;
-  /// Folders that did not exist, parents before children.
-  std::vector<std::string> created_dirs;
-};
-
-Snapshot takeSnapshot(const std::string& out_dir, const std::vector<codegen::OutputFile>& files) {
-  Snapshot snap;
-  if (support::DirExists(out_dir)) {
-    // Errors while looking around only make the snapshot smaller; the write
-    // itself reports what is wrong with the folder.
-    (void)support::Walk(out_dir, [&](const std::string& path, const support::WalkEntry& entry,
-                                     const Error* err) -> Status {
-      if (err != nullptr || entry.is_dir || entry.is_symlink) return Ok();
-      if (!mayBeRewritten(path)) return Ok();
-      Result<std::string> text = support::ReadFile(path);
-      if (text.ok()) snap.saved.emplace(path, std::move(*text));
-      return Ok();
-    });
-  }
-  std::set<std::string> dirs_seen;
-  for (const codegen::OutputFile& f : files) {
-    std::string target = support::JoinPath(out_dir, support::FromSlash(f.RelPath));
-    if (!exists(target)) {
-      snap.created_files.push_back(target);
-    } else if (!snap.saved.count(target)) {
-      struct stat sb;
-      if (lstat(target.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) {
-        Result<std::string> text = support::ReadFile(target);
-        if (text.ok()) snap.saved.emplace(target, std::move(*text));
-      }
-    }
-    // The missing folders on the way to the file, outermost first.
-    std::vector<std::string> missing;
-    for (std::string d = support::DirPath(target); !exists(d); d = support::DirPath(d)) {
-      missing.push_back(d);
-      if (d == support::DirPath(d)) break;
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-      if (dirs_seen.insert(*it).second) snap.created_dirs.push_back(*it);
-    }
-  }
-  return snap;
-}
-
-void restore(const Snapshot& snap) {
-  for (const std::string& f : snap.created_files) unlink(f.c_str());
-  for (const auto& [path, text] : snap.saved) {
-    Result<std::string> now = support::ReadFile(path);
-    if (now.ok() && *now == text) continue;
-    std::error_code ec;
-    std::filesystem::create_directories(support::DirPath(path), ec);
-    (void)support::WriteFile(path, text);
-  }
-  for (auto it = snap.created_dirs.rbegin(); it != snap.created_dirs.rend(); ++it) {
-    rmdir(it->c_str());  // only succeeds when empty, which is what is wanted
-  }
-}
-
 }  // namespace
 
-Status WriteOutput(const std::string& out_dir, const std::vector<codegen::OutputFile>& files) {
-  Snapshot snap = takeSnapshot(out_dir, files);
-  Status written = codegen::WriteFiles(out_dir, files);
-  if (!written.ok()) restore(snap);
-  return written;
+Result<codegen::WriteReport> WriteOutput(const std::string& out_dir,
+                                         const std::vector<codegen::OutputFile>& files,
+                                         bool force) {
+  codegen::WriteOptions opts;
+  opts.Force = force;
+  return codegen::WriteFiles(out_dir, files, opts);
 }
 
 std::vector<std::string> uniquePackageDirs(const std::string& out_dir,
@@ -246,6 +164,7 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
   std::string verify_output;
   std::string failure;
   std::optional<Error> verify_err;
+  std::vector<std::string> output_notes;
   int64_t attempts = 0;
   for (int64_t attempt = 0; attempt <= limit; ++attempt) {
     attempts = attempt + 1;
@@ -256,21 +175,31 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
         codegen::NewGenerator(gen_opts)->GenerateContext(ctx, module);
     if (!generated.ok()) return failed(std::move(generated).take_error());
     files = std::move(*generated);
+    if (files.empty()) {
+      // Writing nothing would only clear the folder of the last run's output.
+      return failed(Error(
+          "nothing to generate: the input holds no deployable contract (interfaces and abstract "
+          "contracts get no package); the output folder was left as it was"));
+    }
+    if (support::Interrupted()) return failed(support::InterruptedError());
 
     if (!opts.OutDir.empty()) {
       report(opts.Progress,
              "writing " + std::to_string(files.size()) + " files to " + opts.OutDir);
-      Status written = WriteOutput(opts.OutDir, files);
+      Result<codegen::WriteReport> written = WriteOutput(opts.OutDir, files, opts.Force);
       if (!written.ok()) return failed(std::move(written).take_error());
+      output_notes = std::move(written->Notes);
     }
     if (!verifying) {
       ConvertResult res = resultFrom(std::move(files), cache->Stats, attempts);
       res.HoleErrors = model->errors();
+      res.OutputNotes = std::move(output_notes);
       return finish(std::move(res), std::nullopt);
     }
 
     VerifyAllOutcome v =
         verifyAll(ctx, *verifier, uniquePackageDirs(opts.OutDir, files), opts.Progress);
+    if (support::Interrupted()) return failed(support::InterruptedError());
     if (!v.Err) {
       if (assisted && !cache->Stats.PendingLock.empty()) {
         cache->CommitVerified();
@@ -280,6 +209,7 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
         }
       }
       ConvertResult res = resultFrom(std::move(files), cache->Stats, attempts);
+      res.OutputNotes = std::move(output_notes);
       res.Verified = true;
       res.VerifyOutput = std::move(v.Output);
       res.HoleErrors = model->errors();
@@ -297,6 +227,7 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
     break;
   }
 
+  if (support::Interrupted()) return failed(support::InterruptedError());
   if (assisted && !cache->Stats.PendingLock.empty()) {
     // The last attempt's model answers did not pass: the output goes back to
     // the deterministic stubs, which never reach the model or the cache.
@@ -309,8 +240,12 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
     if (stubs.ok()) {
       files = std::move(*stubs);
       if (!opts.OutDir.empty()) {
-        Status written = WriteOutput(opts.OutDir, files);
-        if (!written.ok()) write_failure = written.error().Message();
+        Result<codegen::WriteReport> written = WriteOutput(opts.OutDir, files, opts.Force);
+        if (written.ok()) {
+          output_notes = std::move(written->Notes);
+        } else {
+          write_failure = written.error().Message();
+        }
       }
     }
     ConvertResult res;
@@ -319,6 +254,7 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
     res.FromStub = cache->Stats.TotalHoles;
     res.Attempts = attempts;
     res.FellBackToStubs = true;
+    res.OutputNotes = std::move(output_notes);
     res.VerifyOutput = std::move(verify_output);
     res.LastError = failure;
     res.HoleErrors = model->errors();
@@ -331,6 +267,7 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
   }
 
   ConvertResult res = resultFrom(std::move(files), cache->Stats, attempts);
+  res.OutputNotes = std::move(output_notes);
   res.VerifyOutput = std::move(verify_output);
   res.LastError = failure;
   res.HoleErrors = model->errors();
@@ -345,6 +282,7 @@ ConvertOutcome Convert(const support::Context& ctx, const ConvertOptions& opts) 
     report(opts.Progress, "compiling");
     Result<frontend::CompileResult> compiled = opts.Compiler.Compile(opts.Inputs);
     if (!compiled.ok()) return failed(std::move(compiled).take_error());
+    if (support::Interrupted()) return failed(support::InterruptedError());
     report(opts.Progress, "lowering " + std::to_string(compiled->TargetFiles.size()) +
                               " source file(s)");
     module = ir::Lower(*compiled);

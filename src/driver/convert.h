@@ -54,6 +54,8 @@ struct ConvertOptions {
   std::string LockfilePath;
   /// Verify the written packages even without assisted mode.
   bool Verify = false;
+  /// Replace generated files the user edited since quarn wrote them.
+  bool Force = false;
   /// Runs the package tests; null means gno from PATH when verification is
   /// needed.
   std::shared_ptr<verify::PackageVerifier> Verifier;
@@ -86,6 +88,9 @@ struct ConvertResult {
   /// One "hole <id>: <error>" line per hole of the last attempt that the
   /// assisting resolver could not answer (each got its TODO stub instead).
   std::vector<std::string> HoleErrors;
+  /// What writing left alone or replaced although the user had changed it
+  /// (codegen::WriteReport::Notes of the last write).
+  std::vector<std::string> OutputNotes;
 };
 
 /// Convert's answer. Res and Err may both be present: packages were
@@ -105,7 +110,8 @@ ConvertOutcome Convert(const support::Context& ctx, const ConvertOptions& opts);
 /// The attempt loop over a module that has been through the passes.
 ///
 /// Assisted mode reads the lockfile (a missing one is empty; a broken one
-/// fails with no result). Each attempt generates, writes to OutDir (a write
+/// fails with no result). A module with nothing to generate fails with no
+/// result and nothing written. Each attempt generates, writes to OutDir (a write
 /// that fails part-way puts the folder back as it was and fails with no
 /// result) and, in assisted mode or with Verify, verifies every package
 /// (uniquePackageDirs, verifyAll). A pass commits the attempt's model
@@ -148,11 +154,12 @@ VerifyAllOutcome verifyAll(const support::Context& ctx, verify::PackageVerifier&
                            const std::vector<std::string>& dirs,
                            const ProgressFunc& progress = nullptr);
 
-/// Writes files below out_dir as codegen::WriteFiles does (stale generated
-/// files cleaned), but all or nothing: when writing fails part-way, every
-/// file it created is removed, every generated file it changed or deleted
-/// gets its old content back, and the folders it made are removed again, so
-/// no half-written package stays behind. The error is WriteFiles' own.
-Status WriteOutput(const std::string& out_dir, const std::vector<codegen::OutputFile>& files);
+/// Writes files below out_dir with codegen::WriteFiles (force replaces
+/// recorded files the user edited). All or nothing: the files are prepared
+/// beside the folder and moved in at the end; a failure leaves the folder as
+/// it was. The error is WriteFiles' own.
+Result<codegen::WriteReport> WriteOutput(const std::string& out_dir,
+                                         const std::vector<codegen::OutputFile>& files,
+                                         bool force = false);
 
 }  // namespace quarn::driver

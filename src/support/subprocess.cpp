@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "support/gotext.h"
+#include "support/interrupt.h"
 #include "support/paths.h"
 
 extern char** environ;
@@ -66,6 +67,52 @@ std::vector<std::string> mergedEnv(const std::vector<std::string>& extra) {
   return out;
 }
 
+/// Waits for pid without blocking past an interrupt: true when it ended
+/// (its status in *st), false when SIGINT/SIGTERM came first.
+bool waitOrInterrupt(pid_t pid, int* st) {
+  const int wake = InterruptWakeFd();
+  while (true) {
+    pid_t got = waitpid(pid, st, wake >= 0 ? WNOHANG : 0);
+    if (got == pid) return true;
+    if (got < 0 && errno != EINTR) return true;  // nothing left to wait for
+    if (Interrupted()) return false;
+    if (wake >= 0) {
+      // The interrupt handler writes to the wake pipe; the timeout covers a
+      // child that ends without a signal reaching us.
+      pollfd p{wake, POLLIN, 0};
+      (void)poll(&p, 1, 100);
+    }
+  }
+}
+
+/// Stops a child after an interrupt and reaps it. A child in a process group
+/// of its own gets the signal for the whole group (its own children
+/// included), then SIGKILL when it has not ended within two seconds.
+void stopChild(pid_t pid, bool own_group) {
+  const int sig = InterruptSignal() != 0 ? InterruptSignal() : SIGTERM;
+  auto send = [&](int s) {
+    if (own_group) {
+      kill(-pid, s);
+    } else {
+      kill(pid, s);
+    }
+  };
+  send(sig);
+  int st = 0;
+  for (int i = 0; i < 200; ++i) {
+    pid_t got = waitpid(pid, &st, WNOHANG);
+    if (got == pid || (got < 0 && errno != EINTR)) {
+      // The leader is gone; whatever of its group is left goes too.
+      if (own_group) kill(-pid, SIGKILL);
+      return;
+    }
+    usleep(10000);
+  }
+  send(SIGKILL);
+  while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 std::string ProcessResult::StatusText() const {
@@ -110,6 +157,7 @@ Result<ProcessResult> Run(const Command& cmd) {
     return found.error();
   }
   const std::string program = found.value();
+  if (Interrupted()) return InterruptedError();
 
   Pipe in, out, err, status;
   if (!status.open()) return Error("pipe: " + ErrnoText(errno));
@@ -145,7 +193,13 @@ Result<ProcessResult> Run(const Command& cmd) {
     closeFd(in_file);
     return Error("fork/exec " + program + ": " + ErrnoText(errno));
   }
+  // A child whose streams quarn collects runs in a process group of its
+  // own, so that an interrupt stops it with everything it started. An
+  // interactive child stays in ours: it reads the terminal, and the
+  // terminal's Ctrl-C reaches it directly.
+  const bool own_group = !cmd.inherit_stdio;
   if (pid == 0) {
+    if (own_group) setpgid(0, 0);
     if (!cmd.inherit_stdio) {
       dup2(in_file >= 0 ? in_file : in.r, 0);
       dup2(out_file >= 0 ? out_file : out.w, 1);
@@ -163,6 +217,7 @@ Result<ProcessResult> Run(const Command& cmd) {
     (void)!write(status.w, report, sizeof report);
     _exit(127);
   }
+  if (own_group) setpgid(pid, pid);  // also here, so that no signal finds it unset
   closeFd(status.w);
   closeFd(out_file);
   closeFd(in_file);
@@ -193,8 +248,15 @@ Result<ProcessResult> Run(const Command& cmd) {
       fcntl(in.w, F_SETFL, fcntl(in.w, F_GETFL) | O_NONBLOCK);
     }
     char buf[65536];
+    const int wake = InterruptWakeFd();
     while (in.w >= 0 || out.r >= 0 || err.r >= 0) {
+      if (Interrupted()) {
+        sigaction(SIGPIPE, &old, nullptr);
+        stopChild(pid, own_group);
+        return InterruptedError();
+      }
       std::vector<pollfd> fds;
+      if (wake >= 0) fds.push_back({wake, POLLIN, 0});
       if (in.w >= 0) fds.push_back({in.w, POLLOUT, 0});
       if (out.r >= 0) fds.push_back({out.r, POLLIN, 0});
       if (err.r >= 0) fds.push_back({err.r, POLLIN, 0});
@@ -203,7 +265,7 @@ Result<ProcessResult> Run(const Command& cmd) {
         break;
       }
       for (const pollfd& p : fds) {
-        if (p.revents == 0) continue;
+        if (p.revents == 0 || p.fd == wake) continue;
         if (p.fd == in.w) {
           ssize_t n = write(in.w, cmd.stdin_data.data() + written, cmd.stdin_data.size() - written);
           if (n < 0 && errno != EINTR && errno != EAGAIN) {
@@ -227,7 +289,9 @@ Result<ProcessResult> Run(const Command& cmd) {
     sigaction(SIGPIPE, &old, nullptr);
   }
   int st = 0;
-  while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  if (!waitOrInterrupt(pid, &st)) {
+    stopChild(pid, own_group);
+    return InterruptedError();
   }
   if (WIFSIGNALED(st)) {
     res.signal = WTERMSIG(st);
