@@ -175,6 +175,7 @@ std::string refusalText(const std::vector<std::string>& refusals) {
       "the output folder holds files that quarn did not write or that changed since it wrote "
       "them; nothing was written:";
   for (const std::string& r : refusals) text += "\n  " + r;
+  text += "\nmove them away, or convert into another folder with -o";
   return text;
 }
 
@@ -318,11 +319,13 @@ Result<WriteReport> WriteFiles(const std::string& out_dir, const std::vector<Out
     return std::move(st).take_error();
   }
   // A rename works within one file system only: an output folder mounted on
-  // its own gets its staging folder inside.
+  // its own gets its staging folder inside, and so does one whose parent
+  // quarn may not write to.
   const std::string stage_parent =
       root_exists && !support::SameFileSystem(*abs, parent) ? *abs : parent;
   support::TempFolder stage;
   st = stage.Create(stage_parent, kStagePrefix);
+  if (!st.ok() && root_exists && stage_parent != *abs) st = stage.Create(*abs, kStagePrefix);
   if (!st.ok()) {
     removeMade(made);
     return Wrap("preparing the output: ", std::move(st).take_error());

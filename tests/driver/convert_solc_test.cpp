@@ -325,7 +325,8 @@ TEST_F(ConvertModuleTest, FailedStubWriteIsReported) {
                       0),
             0u)
       << msg;
-  EXPECT_NE(msg.find("\nwriting the TODO stubs failed: write " + out_ + "/holes.gno: "),
+  EXPECT_NE(msg.find("\nwriting the TODO stubs failed: "), std::string::npos) << msg;
+  EXPECT_NE(msg.find("\n  " + out_ + "/holes.gno: a folder stands where a file goes"),
             std::string::npos)
       << msg;
 }
