@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <errno.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace quarn::testing {
@@ -119,6 +122,20 @@ ScopedEnv::~ScopedEnv() {
   } else {
     unsetenv(name_.c_str());
   }
+}
+
+bool ProcessEnds(int pid) {
+  for (int i = 0; i <= 100; ++i) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    if (!in || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z')) {
+      return true;
+    }
+    usleep(20000);
+  }
+  return false;
 }
 
 }  // namespace quarn::testing

@@ -33,6 +33,10 @@ support::ProcessResult RunQuarn(const std::vector<std::string>& args, const std:
                                 const std::vector<std::string>& env = {},
                                 const std::string& input = "");
 
+/// Waits up to two seconds for process pid to end; true when it is gone or
+/// a zombie (an orphan's zombie may stay until init reaps it).
+bool ProcessEnds(int pid);
+
 /// Reads a whole file; fails the calling test when it cannot.
 std::string ReadFile(const std::string& path);
 

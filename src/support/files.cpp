@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -31,18 +30,6 @@ Result<EntryKind> Lstat(const std::string& path) {
   if (S_ISDIR(sb.st_mode)) return EntryKind::Dir;
   if (S_ISREG(sb.st_mode)) return EntryKind::File;
   return EntryKind::Other;
-}
-
-Result<std::vector<std::string>> ListDir(const std::string& dir) {
-  std::error_code ec;
-  std::vector<std::string> names;
-  fs::directory_iterator it(dir, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    names.push_back(it->path().filename().string());
-  }
-  if (ec) return sysError("open " + dir, ec.value());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 Result<std::string> ReadRegularFile(const std::string& path) {
@@ -128,8 +115,10 @@ void TempFolder::Remove() {
 }
 
 Status TempFolder::Create(const std::string& parent, const std::string& prefix) {
-  std::string tmpl = JoinPath(parent, prefix + "XXXXXX");
-  if (mkdtemp(tmpl.data()) == nullptr) return sysError("mkdir " + tmpl, errno);
+  const std::string pattern = JoinPath(parent, prefix + "XXXXXX");
+  // mkdtemp fills in the X's even when it fails: the error names the pattern.
+  std::string tmpl = pattern;
+  if (mkdtemp(tmpl.data()) == nullptr) return sysError("mkdir " + pattern, errno);
   path_ = tmpl;
   return Ok();
 }

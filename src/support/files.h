@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "support/error.h"
 
@@ -20,10 +19,6 @@ enum class EntryKind { Missing, File, Dir, Symlink, Other };
 /// failure is "lstat <path>: <reason>" (ENOTDIR among them: a file stands
 /// where a folder on the way should be).
 Result<EntryKind> Lstat(const std::string& path);
-
-/// The names in dir (without "." and ".."), sorted; entries are not followed.
-/// An error reads "open <dir>: <reason>".
-Result<std::vector<std::string>> ListDir(const std::string& dir);
 
 /// The content of a regular file, opened with O_NOFOLLOW: a symbolic link,
 /// folder or device is an error ("open <path>: ..." or "<path> is not a

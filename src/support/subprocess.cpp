@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -71,6 +72,9 @@ std::vector<std::string> mergedEnv(const std::vector<std::string>& extra) {
 /// (its status in *st), false when SIGINT/SIGTERM came first.
 bool waitOrInterrupt(pid_t pid, int* st) {
   const int wake = InterruptWakeFd();
+  // Most children end right after closing their output, so the first waits
+  // are short; they grow to a tenth of a second for a slow one.
+  int timeout_ms = 1;
   while (true) {
     pid_t got = waitpid(pid, st, wake >= 0 ? WNOHANG : 0);
     if (got == pid) return true;
@@ -80,7 +84,8 @@ bool waitOrInterrupt(pid_t pid, int* st) {
       // The interrupt handler writes to the wake pipe; the timeout covers a
       // child that ends without a signal reaching us.
       pollfd p{wake, POLLIN, 0};
-      (void)poll(&p, 1, 100);
+      (void)poll(&p, 1, timeout_ms);
+      timeout_ms = std::min(timeout_ms * 2, 100);
     }
   }
 }

@@ -12,8 +12,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -197,16 +195,6 @@ std::string SlowProgram(const TempDir& tmp, const std::string& name, const std::
   return path;
 }
 
-/// True when pid no longer runs (gone, or a zombie nobody reaped yet).
-bool Ended(pid_t pid) {
-  if (kill(pid, 0) != 0 && errno == ESRCH) return true;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  if (!in) return true;
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
-}
-
 /// Waits up to the deadline for cond.
 template <typename F>
 bool WaitFor(F cond, std::chrono::milliseconds limit) {
@@ -285,8 +273,7 @@ TEST(OutputFolder, InterruptStopsChildrenAndKeepsTheOldOutput) {
       waitpid(pid, &status, 0);
     }
     // Whatever happened, nothing of the stand-in may outlive the test.
-    bool children_ended =
-        WaitFor([&] { return Ended(script) && Ended(grandchild); }, std::chrono::seconds(5));
+    bool children_ended = testing::ProcessEnds(script) && testing::ProcessEnds(grandchild);
     kill(script, SIGKILL);
     kill(grandchild, SIGKILL);
 

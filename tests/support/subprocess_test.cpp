@@ -1,7 +1,15 @@
 #include "support/subprocess.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "support/interrupt.h"
 #include "support/paths.h"
 #include "test_support.h"
 
@@ -67,6 +75,60 @@ TEST(SubprocessTest, SignalEndIsReported) {
   ASSERT_TRUE(r.ok());
   EXPECT_FALSE(r->Success());
   EXPECT_EQ(r->StatusText(), "signal: killed");
+}
+
+// Runs a shell that starts a grandchild, is interrupted by SIGTERM after
+// 300 ms, and exits 3 when Run returned the interrupted error and refused to
+// start anything after it (4 otherwise).
+[[noreturn]] void runInterrupted(const std::string& pids, bool inherit) {
+  InstallInterruptHandlers();
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(getpid(), SIGTERM);
+  }).detach();
+  Command cmd;
+  cmd.argv = {"sh", "-c", "sleep 60 >/dev/null 2>&1 & echo $$ $! > " + pids + "; wait"};
+  cmd.inherit_stdio = inherit;
+  auto r = Run(cmd);
+  bool stopped = !r.ok() && r.error().Is(kInterruptedKind) &&
+                 r.error().Message() == "interrupted by SIGTERM";
+  Command again;
+  again.argv = {"true"};
+  bool refused = !Run(again).ok();
+  if (inherit) {
+    // Only the shell was signalled; its child holds a copy of the death
+    // test's pipe, so it must go before this process ends.
+    int sh = 0, grandchild = 0;
+    if (FILE* f = std::fopen(pids.c_str(), "r")) {
+      if (std::fscanf(f, "%d %d", &sh, &grandchild) == 2) kill(grandchild, SIGKILL);
+      std::fclose(f);
+    }
+  }
+  std::exit(stopped && refused ? 3 : 4);
+}
+
+// An interrupt while a child runs stops the child's whole process group (a
+// grandchild included) and Run returns the interrupted error. Run in a
+// forked child of the test, as the handlers and the flag are process-wide.
+TEST(SubprocessTest, InterruptStopsTheChildsProcessGroup) {
+  for (bool inherit : {false, true}) {
+    SCOPED_TRACE(inherit ? "shared streams" : "collected streams");
+    testing::TempDir tmp;
+    const std::string pids = tmp.str() + "/pids";
+    EXPECT_EXIT(runInterrupted(pids, inherit), ::testing::ExitedWithCode(3), "");
+    int sh = 0, grandchild = 0;
+    FILE* f = std::fopen(pids.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fscanf(f, "%d %d", &sh, &grandchild), 2);
+    std::fclose(f);
+    // The shell is gone; the grandchild too when the group was signalled (an
+    // interactive child shares our group and is signalled alone).
+    EXPECT_TRUE(testing::ProcessEnds(sh));
+    if (!inherit) {
+      EXPECT_TRUE(testing::ProcessEnds(grandchild));
+    }
+    kill(grandchild, SIGKILL);
+  }
 }
 
 }  // namespace
