@@ -86,3 +86,18 @@ if [ ! -d "$gnoroot/gnovm/stdlibs" ] || [ ! -d "$gnoroot/examples/gno.land/p" ];
   exit 1
 fi
 echo "setup: gno GNOROOT is $gnoroot"
+
+# The EVM helper quarn's differential check runs the compiler's bytecode on
+# (tools/evmrun, go-ethereum pinned in its go.mod), built into tools/evm/bin.
+# Rebuilt when the binary is missing or older than its sources.
+evm_bin="$PWD/tools/evm/bin/evmrun"
+if [ -x "$evm_bin" ] && [ -z "$(find tools/evmrun -newer "$evm_bin" -type f 2>/dev/null)" ]; then
+  echo "setup: evmrun present in tools/evm/bin"
+else
+  echo "setup: building evmrun into tools/evm/bin"
+  mkdir -p tools/evm/bin
+  if ! (cd tools/evmrun && go build -o "$evm_bin" .); then
+    echo "setup: could not build tools/evmrun (go build failed); quarn's --differential needs it" >&2
+    exit 1
+  fi
+fi
