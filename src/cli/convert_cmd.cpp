@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "cli/app.h"
+#include "cli/differential_flags.h"
 #include "cli/flags.h"
 #include "codegen/generator.h"
 #include "driver/convert.h"
@@ -72,6 +74,8 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
       fs.Int("max-retries", 2, "Maximum AI repair retries when 'gno test' fails");
   StringSliceFlag include_paths;
   fs.Var(&include_paths, "include-path", "Additional directory for resolving imports (repeatable)");
+  DifferentialFlags diff;
+  diff.Register(fs);
   auto go_on = ParseCommandFlags(fs, args);
   if (!go_on.ok()) return go_on.error();
   if (!*go_on) return Ok();
@@ -132,6 +136,13 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
   }
   opts.MaxRetries = *max_retries;
   opts.Progress = terminalProgress(io);
+  // With --differential the one compiler request also asks for bytecode and
+  // ABI; the check runs on the written packages after the conversion.
+  std::optional<frontend::CompileResult> compiled;
+  if (*diff.Enabled) {
+    opts.Compiler.WantBytecode = true;
+    opts.OnCompiled = [&compiled](const frontend::CompileResult& c) { compiled = c; };
+  }
 
   driver::ConvertOutcome outcome = driver::Convert(support::Context::Background(), opts);
   if (!outcome.Res) return outcome.Err ? *outcome.Err : Error("conversion gave no result");
@@ -148,6 +159,9 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
   if (!res.VerifyOutput.empty()) io.out << res.VerifyOutput;
   io.out << std::flush;
   if (outcome.Err) return *outcome.Err;
+  if (*diff.Enabled && compiled && !out_dir->empty()) {
+    return RunDifferentialCheck(*compiled, *out_dir, diff, *gno, io);
+  }
   return Ok();
 }
 

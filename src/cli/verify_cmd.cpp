@@ -1,18 +1,82 @@
+#include <algorithm>
+#include <filesystem>
+
 #include "cli/app.h"
+#include "cli/differential_flags.h"
 #include "cli/flags.h"
+#include "differential/model.h"
+#include "frontend/solc.h"
+#include "support/paths.h"
 #include "support/context.h"
 #include "verify/verifier.h"
 
 namespace quarn::cli {
+namespace {
+
+// The Solidity sources convert recorded in the packages' header lines, read
+// relative to the working folder (as convert was given them) or else to the
+// output folder's parent.
+std::vector<std::string> recordedSources(const std::string& dir) {
+  std::vector<std::string> out;
+  std::vector<std::string> dirs = {dir};
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    if (e.is_directory(ec)) dirs.push_back(e.path().string());
+  }
+  for (const std::string& d : dirs) {
+    auto pkg = differential::ReadGnoPackage(d);
+    if (!pkg.ok()) continue;
+    for (const std::string& src : pkg->SourcePaths) {
+      std::string path = src;
+      if (!support::FileExists(path)) {
+        path = support::JoinPath(support::DirPath(support::CleanPath(dir)), src);
+      }
+      if (support::FileExists(path) &&
+          std::find(out.begin(), out.end(), path) == out.end()) {
+        out.push_back(path);
+      }
+    }
+  }
+  return out;
+}
+
+Status verifyDifferential(const std::string& dir, const std::string& source,
+                          const std::string& solc, const DifferentialFlags& diff,
+                          const std::string& gno, Io io) {
+  std::vector<std::string> inputs;
+  if (!source.empty()) {
+    inputs.push_back(source);
+  } else {
+    inputs = recordedSources(dir);
+  }
+  if (inputs.empty()) {
+    return Error("differential check: cannot find the Solidity sources of " + dir +
+                 "; give them with --source PATH");
+  }
+  frontend::Runner runner;
+  runner.SolcPath = solc;
+  runner.WantBytecode = true;
+  auto compiled = runner.Compile(inputs);
+  if (!compiled.ok()) return compiled.error();
+  return RunDifferentialCheck(*compiled, dir, diff, gno, io);
+}
+
+}  // namespace
 
 Status runVerify(const std::vector<std::string>& args, Io io) {
   FlagSet fs("verify", io.err);
   std::string* gno = fs.String("gno", "", "Explicit path to gno binary");
+  DifferentialFlags diff;
+  diff.Register(fs);
+  std::string* source =
+      fs.String("source", "", "Solidity sources for --differential (default: those convert recorded)");
+  std::string* solc = fs.String("solc", "", "Explicit path to solc or solcjs binary");
   auto go_on = ParseCommandFlags(fs, args);
   if (!go_on.ok()) return go_on.error();
   if (!*go_on) return Ok();
   // Further positional arguments are ignored.
   const std::string dir = fs.Args().empty() ? "." : fs.Args().front();
+  if (*diff.Enabled) return verifyDifferential(dir, *source, *solc, diff, *gno, io);
 
   verify::Verifier verifier(*gno);
   verify::VerifyOutcome outcome = verifier.VerifyDir(support::Context::Background(), dir);

@@ -286,6 +286,7 @@ ConvertOutcome Convert(const support::Context& ctx, const ConvertOptions& opts) 
     report(opts.Progress, "lowering " + std::to_string(compiled->TargetFiles.size()) +
                               " source file(s)");
     module = ir::Lower(*compiled);
+    if (opts.OnCompiled) opts.OnCompiled(*compiled);
   }
   report(opts.Progress, "running passes");
   passes::Pipeline pipeline =

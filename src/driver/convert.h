@@ -64,6 +64,9 @@ struct ConvertOptions {
   int64_t MaxRetries = 0;
   /// Progress lines; null shows nothing.
   ProgressFunc Progress;
+  /// Hears the compile result once lowering is done (the differential check
+  /// keeps the ABI, bytecode and sources it needs); may be null.
+  std::function<void(const frontend::CompileResult&)> OnCompiled;
 };
 
 /// What a conversion reports.

@@ -146,14 +146,51 @@ void resolveImports(SourceMap& sources, const ImportResolver& resolver) {
   }
 }
 
+using ArtifactMap = std::map<std::string, std::map<std::string, ContractArtifact>>;
+
+/// Reads the "contracts" part of an answer file: ABI and bytecode per
+/// contract. The source trees and diagnostics are skipped while parsing.
+Result<ArtifactMap> readArtifacts(const std::string& path) {
+  auto text = support::ReadFile(path);
+  if (!text.ok()) return text.error();
+  size_t start = text->find('{');
+  if (start == std::string::npos) return Error("no JSON object in the answer");
+  ArtifactMap out;
+  try {
+    auto skip_trees = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+      return !(depth == 1 && event == nlohmann::json::parse_event_t::key &&
+               (parsed == "sources" || parsed == "errors"));
+    };
+    nlohmann::json root = nlohmann::json::parse(text->begin() + static_cast<long>(start),
+                                                text->end(), skip_trees);
+    if (!root.contains("contracts")) return out;
+    for (const auto& [src, contracts] : root["contracts"].items()) {
+      for (const auto& [name, c] : contracts.items()) {
+        ContractArtifact a;
+        if (c.contains("abi")) a.ABI = c["abi"].dump();
+        if (c.contains("evm") && c["evm"].contains("bytecode") &&
+            c["evm"]["bytecode"].contains("object")) {
+          a.Bytecode = c["evm"]["bytecode"]["object"].get<std::string>();
+        }
+        out[src][name] = std::move(a);
+      }
+    }
+  } catch (const std::exception& e) {
+    return Error(e.what());
+  }
+  return out;
+}
+
 Result<StandardJSONOutput> runStandardJSON(const std::string& solc, const SourceMap& sources,
-                                           Ast& ast) {
+                                           Ast& ast, bool want_bytecode, ArtifactMap* artifacts) {
   nlohmann::json input;
   input["language"] = "Solidity";
   nlohmann::json srcs = nlohmann::json::object();
   for (const auto& [name, text] : sources.text) srcs[name] = {{"content", text}};
   input["sources"] = std::move(srcs);
-  input["settings"] = {{"outputSelection", {{"*", {{"", nlohmann::json::array({"ast"})}}}}}};
+  nlohmann::json selection = {{"", nlohmann::json::array({"ast"})}};
+  if (want_bytecode) selection["*"] = nlohmann::json::array({"abi", "evm.bytecode.object"});
+  input["settings"] = {{"outputSelection", {{"*", std::move(selection)}}}};
   std::string payload;
   try {
     payload = input.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -193,6 +230,11 @@ Result<StandardJSONOutput> runStandardJSON(const std::string& solc, const Source
   }
   auto decoded = DecodeStandardJSONOutputFile(out.path(), ast);
   if (!decoded.ok()) return Wrap("error parseando salida JSON de " + solc + ": ", decoded.error());
+  if (want_bytecode) {
+    auto read = readArtifacts(out.path());
+    if (!read.ok()) return Wrap("error parseando salida JSON de " + solc + ": ", read.error());
+    *artifacts = std::move(read).value();
+  }
   return std::move(decoded).value();
 }
 
@@ -255,11 +297,11 @@ Result<CompileResult> Runner::Compile(const std::vector<std::string>& inputs) co
   ImportResolver resolver(*this, remappings, include_dirs);
   resolveImports(sources, resolver);
 
+  CompileResult result;
   auto ast = std::make_shared<Ast>();
-  auto answer = runStandardJSON(*solc, sources, *ast);
+  auto answer = runStandardJSON(*solc, sources, *ast, WantBytecode, &result.Artifacts);
   if (!answer.ok()) return answer.error();
 
-  CompileResult result;
   if (RelaxPragma && hasOnlyPragmaMismatchErrors(answer->Errors)) {
     bool rewritten = false;
     for (auto& [name, text] : sources.text) {
@@ -274,7 +316,7 @@ Result<CompileResult> Runner::Compile(const std::vector<std::string>& inputs) co
     if (rewritten) {
       // The first answer's trees are no longer needed: start a fresh arena.
       ast = std::make_shared<Ast>();
-      answer = runStandardJSON(*solc, sources, *ast);
+      answer = runStandardJSON(*solc, sources, *ast, WantBytecode, &result.Artifacts);
       if (!answer.ok()) return answer.error();
     }
   }

@@ -20,6 +20,13 @@ struct SourceOutput {
   bool IsShim = false;      ///< the text came from the built-in shims
 };
 
+/// What the compiler built for one deployable contract, asked for only when
+/// Runner::WantBytecode is set.
+struct ContractArtifact {
+  std::string ABI;       ///< the contract's ABI as the compiler's JSON text
+  std::string Bytecode;  ///< creation code in hex, no "0x"; empty for abstract contracts
+};
+
 /// What Compile hands on. Node pointers stay valid as long as the result lives.
 struct CompileResult {
   std::string CompilerBinary;
@@ -29,6 +36,8 @@ struct CompileResult {
   std::vector<std::string> ShimmedImports;                    ///< ascending
   std::map<std::string, std::string> RelaxedPragmas;          ///< source name -> old version text
   std::shared_ptr<Ast> Arena;                                 ///< owns every Node
+  /// Source name -> contract name -> ABI and bytecode; empty unless asked for.
+  std::map<std::string, std::map<std::string, ContractArtifact>> Artifacts;
 };
 
 /// The settings of one compilation.
@@ -38,6 +47,9 @@ struct Runner {
   std::vector<Remapping> Remappings;      ///< caller-given remappings
   bool UseShims = true;                   ///< serve built-in shims for missing imports
   bool RelaxPragma = true;                ///< relax pinned 0.8.x pragmas on a version mismatch
+  /// Also ask, in the same request, for every contract's ABI and creation
+  /// bytecode (CompileResult::Artifacts); without it only the AST is asked for.
+  bool WantBytecode = false;
 
   /// Collects the inputs, loads their imports, runs the compiler once in
   /// standard-JSON mode (twice when pinned pragmas are relaxed) and decodes
