@@ -346,10 +346,18 @@ std::optional<std::string> UnquoteGo(std::string_view s) {
     char e = s[++i];
     auto hex = [&](size_t n) -> std::optional<uint32_t> {
       if (i + n >= s.size()) return std::nullopt;
-      auto v = support::ParseInt(std::string(s.substr(i + 1, n)), 16);
-      if (!v.ok()) return std::nullopt;
+      uint32_t v = 0;
+      for (size_t k = 1; k <= n; ++k) {
+        char h = s[i + k];
+        int d = (h >= '0' && h <= '9')   ? h - '0'
+                : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+                : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                         : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + uint32_t(d);
+      }
       i += n;
-      return uint32_t(*v);
+      return v;
     };
     switch (e) {
       case 'a': out += '\a'; break;
