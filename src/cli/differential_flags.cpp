@@ -68,9 +68,15 @@ Status RunDifferentialCheck(const frontend::CompileResult& compiled, const std::
   if (!rep.ok()) return Wrap("differential check: ", rep.error());
   io.out << rep->Text() << std::flush;
   int diverged = 0;
-  for (const auto& c : rep->Contracts) diverged += c.Diverged ? 1 : 0;
-  if (diverged > 0) {
-    return Error("differential check: " + std::to_string(diverged) + " contract(s) diverge");
+  int failed = 0;
+  for (const auto& c : rep->Contracts) {
+    diverged += c.Diverged ? 1 : 0;
+    failed += c.Failed ? 1 : 0;
+  }
+  if (diverged > 0 || failed > 0) {
+    std::string msg = "differential check: " + std::to_string(diverged) + " contract(s) diverge";
+    if (failed > 0) msg += ", " + std::to_string(failed) + " could not be checked";
+    return Error(msg);
   }
   return Ok();
 }

@@ -350,7 +350,13 @@ Result<SideResults> runBoth(const Target& t, const Plan& p, const std::vector<Se
   r.Evm = std::move(evm).value();
   r.EvmSeconds = since(start);
 
-  auto test = GnoTestFile(p.Pkg, p.Abi, p.Bindings, p.Probes, seqs, p.Pool, p.Init);
+  std::vector<std::vector<bool>> skip(seqs.size());
+  for (size_t i = 0; i < seqs.size(); ++i) {
+    for (const Outcome& c : r.Evm[i].Calls) {
+      skip[i].push_back(c.RevertKind == "failure" && contains(c.RevertText, "gas"));
+    }
+  }
+  auto test = GnoTestFile(p.Pkg, p.Abi, p.Bindings, p.Probes, seqs, p.Pool, p.Init, skip);
   if (!test.ok()) return test.error();
   TempFolder tmp;
   QUARN_RETURN_IF_ERROR(tmp.Create());
@@ -358,7 +364,8 @@ Result<SideResults> runBoth(const Target& t, const Plan& p, const std::vector<Se
   QUARN_RETURN_IF_ERROR(copyPackage(t.PackageDir, dir));
   QUARN_RETURN_IF_ERROR(support::WriteFile(dir + "/quarn_differential_test.gno", *test));
   start = std::chrono::steady_clock::now();
-  auto run = verify::RunGnoTestOffline(opts.GnoPath, {dir}, {"-v", "-run", kTestPrefix});
+  auto run = verify::RunGnoTestOffline(opts.GnoPath, {dir},
+                                       {"-v", "-timeout", "600s", "-run", kTestPrefix});
   if (!run.ok()) return run.error();
   r.GnoSeconds = since(start);
   // A test file that does not build leaves no result line at all.
@@ -580,6 +587,11 @@ bool Report::Diverged() const {
 std::string Report::Text() const {
   std::string out;
   for (const ContractReport& c : Contracts) {
+    if (c.Failed) {
+      out += "differential: " + c.Contract + " (" + c.PackageDir + "): NOT CHECKED: " + c.Error +
+             "\n";
+      continue;
+    }
     out += "differential: " + c.Contract + " (" + c.PackageDir + "): " +
            (c.Diverged ? "DIVERGES" : "agrees") + " over " + std::to_string(c.Sequences) +
            " sequences, " + std::to_string(c.Calls) + " calls (seed " + std::to_string(Seed) +
@@ -598,27 +610,60 @@ Result<std::vector<Target>> FindTargets(const frontend::CompileResult& compiled,
     auto pkg = ReadGnoPackage(dir);
     if (pkg.ok()) pkgs.push_back(std::move(pkg).value());
   }
-  std::vector<Target> out;
+  // Candidates: every (contract, package) pair whose package name and
+  // source fit. Two contracts may fit one package name ("C" and "Cpkg" both
+  // give cpkg before numbering), so each pair is scored by how many of the
+  // contract's ABI functions the package exports, and pairs are taken best
+  // first, each contract and package once.
+  struct Pair {
+    int score;
+    size_t contract;
+    size_t pkg;
+  };
+  std::vector<Target> contracts;
+  std::vector<Pair> pairs;
   for (const std::string& file : compiled.TargetFiles) {
     auto art = compiled.Artifacts.find(file);
     if (art == compiled.Artifacts.end()) continue;
     for (const auto& [name, a] : art->second) {
       if (a.Bytecode.empty()) continue;
-      for (const GnoPackage& pkg : pkgs) {
-        if (!pkgNameFits(pkg.Name, name) || !sourceFits(pkg.SourcePaths, file)) continue;
-        Target t;
-        t.Contract = name;
-        t.SourcePath = file;
-        t.AbiJSON = a.ABI;
-        t.Bytecode = a.Bytecode;
-        t.PackageDir = pkg.Dir;
-        for (const auto& [path, src] : compiled.Sources) {
-          if (src) collectFunctionLines(*src, name, &t.FunctionLines);
+      Target t;
+      t.Contract = name;
+      t.SourcePath = file;
+      t.AbiJSON = a.ABI;
+      t.Bytecode = a.Bytecode;
+      auto abi = ParseAbi(a.ABI);
+      for (size_t k = 0; k < pkgs.size(); ++k) {
+        if (!pkgNameFits(pkgs[k].Name, name) || !sourceFits(pkgs[k].SourcePaths, file)) continue;
+        int score = 0;
+        if (abi.ok()) {
+          for (const AbiFunction& f : abi->Functions) {
+            score += pkgs[k].Exported.count(passes::exportCamel(f.Name)) > 0 ? 1 : 0;
+          }
         }
-        out.push_back(std::move(t));
-        break;
+        pairs.push_back({score, contracts.size(), k});
       }
+      contracts.push_back(std::move(t));
     }
+  }
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const Pair& x, const Pair& y) { return x.score > y.score; });
+  std::vector<bool> contract_taken(contracts.size()), pkg_taken(pkgs.size());
+  std::vector<std::optional<size_t>> chosen(contracts.size());
+  for (const Pair& pr : pairs) {
+    if (contract_taken[pr.contract] || pkg_taken[pr.pkg]) continue;
+    contract_taken[pr.contract] = pkg_taken[pr.pkg] = true;
+    chosen[pr.contract] = pr.pkg;
+  }
+  std::vector<Target> out;
+  for (size_t i = 0; i < contracts.size(); ++i) {
+    if (!chosen[i]) continue;
+    Target t = std::move(contracts[i]);
+    t.PackageDir = pkgs[*chosen[i]].Dir;
+    for (const auto& [path, src] : compiled.Sources) {
+      if (src) collectFunctionLines(*src, t.Contract, &t.FunctionLines);
+    }
+    out.push_back(std::move(t));
   }
   return out;
 }
@@ -688,7 +733,15 @@ Result<Report> RunDifferential(const std::vector<Target>& targets, const Options
   rep.Seed = opts.Seed;
   for (const Target& t : targets) {
     auto c = CheckContract(t, opts);
-    if (!c.ok()) return c.error();
+    if (!c.ok()) {
+      ContractReport failed;
+      failed.Contract = t.Contract;
+      failed.PackageDir = t.PackageDir;
+      failed.Failed = true;
+      failed.Error = c.error().Message();
+      rep.Contracts.push_back(std::move(failed));
+      continue;
+    }
     rep.Contracts.push_back(std::move(c).value());
   }
   return rep;

@@ -45,6 +45,9 @@ struct ContractReport {
   /// Remarks that are not divergences (a hole reached, a run cut short).
   std::vector<std::string> Notes;
   bool Diverged = false;
+  /// The check could not run for this contract (Error says why).
+  bool Failed = false;
+  std::string Error;
   /// The shrunk reproduction with both sides' results, when Diverged.
   std::string Reproduction;
   double EvmSeconds = 0;
@@ -67,7 +70,8 @@ struct Report {
 Result<std::vector<Target>> FindTargets(const frontend::CompileResult& compiled,
                                         const std::string& out_dir);
 
-/// Runs every target differentially.
+/// Runs every target differentially; a contract the check cannot run is
+/// reported Failed and the others still run.
 Result<Report> RunDifferential(const std::vector<Target>& targets, const Options& opts);
 
 /// Checks one contract: generates the sequences, runs both sides once each,

@@ -8,9 +8,10 @@
 
 namespace quarn::differential {
 
-/// The fixed chain the EVM side runs on.
-inline constexpr uint64_t kBlockNumber = 1000;
-inline constexpr uint64_t kBlockTimestamp = 1700000000;
+/// The fixed chain the EVM side runs on: the block height and time gno test
+/// gives every test, so block.number and block.timestamp read alike.
+inline constexpr uint64_t kBlockNumber = 123;
+inline constexpr uint64_t kBlockTimestamp = 1234567890;
 inline constexpr uint64_t kChainID = 1;
 
 /// Runs the sequences on the EVM helper (tools/evm/bin/evmrun): every

@@ -42,11 +42,20 @@ bool Representable(const AbiFunction& f, const GnoFunction& g);
 ///   QUARN <seq> <call> ok|revert <quoted value>...
 ///   QUARNP <seq> <call> <probe> ok|revert <quoted value>...
 /// with <call> -1 for the deployment.
+///
+/// skip[s][c], when set, makes call c of sequence s revert at once with
+/// kSkippedText instead of running: a call that ran out of gas on the EVM
+/// (an unbounded loop, say) would run for ever under gno test, and on chain
+/// it fails and is rolled back either way.
 Result<std::string> GnoTestFile(const GnoPackage& pkg, const ContractAbi& abi,
                                 const std::vector<Binding>& bindings,
                                 const std::vector<Probe>& probes,
                                 const std::vector<Sequence>& sequences, const SenderPool& pool,
-                                const std::optional<Binding>& init);
+                                const std::optional<Binding>& init,
+                                const std::vector<std::vector<bool>>& skip = {});
+
+/// The revert text of a call the Gno side leaves out.
+inline constexpr const char* kSkippedText = "quarn: not run (the EVM ran out of gas)";
 
 /// Reads a gno run's output back into one SequenceOutcome per sequence.
 /// Addresses are mapped back to EVM addresses through pool where the ABI
