@@ -192,6 +192,14 @@ Result<ContractAbi> ParseAbi(const std::string& json_text) {
 
 void ScanGnoFile(const std::string& text, GnoPackage* pkg) {
   std::vector<std::string> lines = support::Split(text, "\n");
+  std::map<std::string, std::string> imports;
+  for (const std::string& l : lines) {
+    std::string t = trim(l);
+    if (t.rfind("import ", 0) == 0) t = trim(t.substr(7));
+    if (t.size() < 2 || t.front() != '"' || t.back() != '"') continue;
+    std::string path = t.substr(1, t.size() - 2);
+    imports[support::BasePath(path)] = path;
+  }
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.rfind(kHeader, 0) == 0) {
@@ -240,6 +248,9 @@ void ScanGnoFile(const std::string& text, GnoPackage* pkg) {
         pkg->HasInitFunc = true;
         pkg->InitCrossing = crossing;
         pkg->InitBody = body;
+        for (const auto& [name, path] : imports) {
+          if (body.find(name + ".") != std::string::npos) pkg->InitImports[name] = path;
+        }
         if (crossing && ps[0].first != "cur") pkg->InitBody.clear();
         continue;
       }

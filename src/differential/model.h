@@ -55,6 +55,9 @@ struct GnoPackage {
   bool HasInitFunc = false;  ///< a package initialiser `func init(...)`; its body in InitBody
   bool InitCrossing = false; ///< the initialiser takes `cur realm`
   std::string InitBody;
+  /// The imports of the file holding the initialiser (path by package name),
+  /// for the copy of its body in the generated test.
+  std::map<std::string, std::string> InitImports;
   std::vector<std::string> SourcePaths;  ///< the "Source:" of the header lines
 };
 
