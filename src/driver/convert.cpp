@@ -143,6 +143,10 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
   if (assisted && !opts.LockfilePath.empty()) {
     Result<resolve::Lockfile> loaded = resolve::LoadLockfile(opts.LockfilePath);
     if (!loaded.ok()) return failed(std::move(loaded).take_error());
+    // Refused before any model is asked, not after the answers are verified.
+    if (Status writable = resolve::CheckLockfileWritable(opts.LockfilePath); !writable.ok()) {
+      return failed(std::move(writable).take_error());
+    }
     *lock = std::move(*loaded);
   }
   std::shared_ptr<resolve::HoleResolver> inner =

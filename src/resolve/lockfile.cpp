@@ -244,6 +244,20 @@ Result<std::string> EncodeLockfile(const Lockfile& lock) {
   return w.Finish();
 }
 
+Status CheckLockfileWritable(const std::string& path) {
+  // The rename that saves a lockfile would replace a read-only file all the
+  // same (only the folder's permission counts), so the file's own mode is
+  // looked at: no write bit at all, or no write access for this process,
+  // refuses. Root passes access(2) on any file, hence the mode bits.
+  struct stat sb;
+  if (stat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return Ok();
+  if ((sb.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0) {
+    return Error("not overwriting " + path +
+                 ": the lockfile is read-only (make it writable or pass another --lockfile)");
+  }
+  return Ok();
+}
+
 Status SaveLockfile(const std::string& path, const Lockfile* lock, const RenameFunc& rename_fn) {
   if (lock == nullptr) return Ok();
   const std::string dir = support::DirPath(path);
@@ -264,6 +278,11 @@ Status SaveLockfile(const std::string& path, const Lockfile* lock, const RenameF
     }
   }
 
+  // A lockfile the user made read-only is one they do not want changed.
+  if (Status writable = CheckLockfileWritable(path); !writable.ok()) return writable;
+  struct stat old_sb;
+  const bool exists = stat(target.c_str(), &old_sb) == 0;
+
   // What is there must be a lockfile (or nothing): a file quarn cannot read
   // may be the user's, or a lockfile a human broke, and is theirs to fix.
   auto old = LoadLockfile(target);
@@ -271,6 +290,10 @@ Status SaveLockfile(const std::string& path, const Lockfile* lock, const RenameF
 
   PendingFile tmp;
   if (!tmp.Create(target)) return Error("open " + path + ": " + support::ErrnoText(errno));
+  // The new file keeps the permissions the user gave the old one.
+  if (exists && fchmod(tmp.fd(), old_sb.st_mode & 07777) != 0) {
+    return Error("chmod " + path + ": " + support::ErrnoText(errno));
+  }
   Status wrote = writeAll(tmp.fd(), text.value());
   if (!wrote.ok()) return Wrap("write " + path + ": ", std::move(wrote).take_error());
   if (fsync(tmp.fd()) != 0) return Error("sync " + path + ": " + support::ErrnoText(errno));

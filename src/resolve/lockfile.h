@@ -65,6 +65,11 @@ Result<std::string> EncodeLockfile(const Lockfile& lock);
 /// with errno set (the contract of rename(2), which is the default).
 using RenameFunc = std::function<int(const char* from, const char* to)>;
 
+/// Fails with "not overwriting <path>: the lockfile is read-only ..." when
+/// path is an existing regular file without a write permission bit or that
+/// this process may not write; anything else (no file yet) passes.
+Status CheckLockfileWritable(const std::string& path);
+
 /// Writes lock to path (a null lock writes nothing and succeeds). Missing
 /// parent folders are created with mode 0755 ("mkdir lockfile dir <dir>:
 /// <cause>" on failure). The text goes to a temporary file in the lockfile's
@@ -74,7 +79,9 @@ using RenameFunc = std::function<int(const char* from, const char* to)>;
 /// file is removed and the error names the lockfile. An existing file that
 /// LoadLockfile cannot read is never replaced: the save fails with
 /// "not overwriting <path>: <load error>". A path that is a symbolic link
-/// keeps the link and replaces the file it points to. rename is for tests
+/// keeps the link and replaces the file it points to. A read-only lockfile
+/// (see CheckLockfileWritable) is refused; a writable one keeps its
+/// permissions (a new file gets 0644). rename is for tests
 /// that make the final step fail; null means rename(2).
 Status SaveLockfile(const std::string& path, const Lockfile* lock,
                     const RenameFunc& rename = nullptr);

@@ -90,6 +90,86 @@ Result<std::string> urlHost(const std::string& url) {
   return out;
 }
 
+// The URL a chat request goes to, and the form every message shows.
+struct ChatURL {
+  std::string request;  // the endpoint with the chat path added to its path
+  std::string shown;    // the same with its query replaced by kRedacted
+  std::string query;    // the query as written ("" when there is none)
+};
+
+// An endpoint may carry a key in its query ("...?api-key=..."); the query is
+// never shown. This is the display of an endpoint libcurl cannot read: the
+// path goes where the query began, and the query is replaced.
+std::string shownUnparsed(std::string_view endpoint) {
+  size_t q = endpoint.find('?');
+  std::string base(endpoint.substr(0, q));
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (!support::HasSuffix(base, kChatPath)) base += kChatPath;
+  if (q != std::string_view::npos) {
+    base += '?';
+    base += kRedacted;
+  }
+  return base;
+}
+
+// One URL part as libcurl gives it; "" when the part is absent.
+std::string urlPart(CURLU* u, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(u, part, &text, 0) != CURLUE_OK || text == nullptr) return "";
+  std::string out(text);
+  curl_free(text);
+  return out;
+}
+
+// Parses the endpoint with libcurl's URL API and puts the chat path at the
+// end of its path (once; trailing "/" dropped first), before any query. The
+// fragment is never sent and is dropped.
+Result<ChatURL> chatURL(const std::string& endpoint) {
+  std::unique_ptr<CURLU, CurlUrlCloser> u(curl_url());
+  if (!u) return Error("out of memory");
+  CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, endpoint.c_str(), 0);
+  if (rc != CURLUE_OK) return Error(curl_url_strerror(rc));
+  std::string path = urlPart(u.get(), CURLUPART_PATH);
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  if (!support::HasSuffix(path, kChatPath)) path += kChatPath;
+  rc = curl_url_set(u.get(), CURLUPART_PATH, path.c_str(), 0);
+  if (rc == CURLUE_OK) rc = curl_url_set(u.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  if (rc != CURLUE_OK) return Error(curl_url_strerror(rc));
+  ChatURL out;
+  out.request = urlPart(u.get(), CURLUPART_URL);
+  out.query = urlPart(u.get(), CURLUPART_QUERY);
+  // The shown form: no query, and a password as "xxxxx" (the way Go's HTTP
+  // client shows URLs in its errors).
+  std::unique_ptr<CURLU, CurlUrlCloser> shown(curl_url_dup(u.get()));
+  if (!shown) return Error("out of memory");
+  rc = curl_url_set(shown.get(), CURLUPART_QUERY, nullptr, 0);
+  if (rc == CURLUE_OK && !urlPart(shown.get(), CURLUPART_PASSWORD).empty()) {
+    rc = curl_url_set(shown.get(), CURLUPART_PASSWORD, "xxxxx", 0);
+  }
+  if (rc != CURLUE_OK) return Error(curl_url_strerror(rc));
+  out.shown = urlPart(shown.get(), CURLUPART_URL);
+  if (!out.query.empty()) {
+    out.shown += '?';
+    out.shown += kRedacted;
+  }
+  if (out.request.empty() || out.shown.empty()) return Error("out of memory");
+  return out;
+}
+
+// The values of a query's "name=value" pairs that are long enough to be a
+// secret (a short value such as "1" would blank unrelated text if scrubbed).
+std::vector<std::string> querySecrets(const std::string& query) {
+  std::vector<std::string> out;
+  if (query.empty()) return out;
+  out.push_back(query);
+  for (const std::string& pair : support::Split(query, "&")) {
+    size_t eq = pair.find('=');
+    std::string value = eq == std::string::npos ? pair : pair.substr(eq + 1);
+    if (value.size() >= 8) out.push_back(value);
+  }
+  return out;
+}
+
 // The URL as it may be shown: a password in its user part becomes "xxxxx",
 // as Go's HTTP client shows URLs in its errors.
 std::string displayURL(std::string_view url) {
@@ -137,14 +217,15 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 // text may carry: as is, percent-encoded and JSON-escaped.
 class KeyScrubber {
  public:
-  explicit KeyScrubber(const std::string& key) {
-    if (key.empty()) return;
-    forms_.push_back(key);
-    std::string json;
-    support::AppendJSONString(json, key);
-    json = json.substr(1, json.size() - 2);
-    for (const std::string& form : {percentEncode(key), json}) {
-      if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+  explicit KeyScrubber(const std::vector<std::string>& secrets) {
+    for (const std::string& key : secrets) {
+      if (key.empty()) continue;
+      std::string json;
+      support::AppendJSONString(json, key);
+      json = json.substr(1, json.size() - 2);
+      for (const std::string& form : {key, percentEncode(key), json}) {
+        if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+      }
     }
     // A longer form may contain a shorter one; replace the longest first.
     std::sort(forms_.begin(), forms_.end(),
@@ -495,23 +576,38 @@ std::string StripCodeFences(std::string_view reply) {
 }
 
 Resolved OpenAICompatResolver::Resolve(const support::Context& ctx, HoleRequest req) {
-  const KeyScrubber scrub(cfg_.APIKey);
+  // The endpoint's query may hold a key too: it is scrubbed like the key.
+  const std::string& endpoint = cfg_.Endpoint;
+  Result<ChatURL> target = chatURL(endpoint);
+  std::vector<std::string> secrets = {cfg_.APIKey};
+  {
+    size_t q = endpoint.find('?');
+    if (q != std::string::npos) {
+      std::string raw = endpoint.substr(q + 1);
+      raw = raw.substr(0, raw.find('#'));
+      for (std::string& v : querySecrets(raw)) secrets.push_back(std::move(v));
+    }
+  }
+  const KeyScrubber scrub(secrets);
   auto fail = [&scrub](const Error& e) { return Resolved{HoleResolution{}, scrub.Err(e)}; };
 
   const std::string user = buildUserPrompt(req);
   Result<std::string> body = marshalRequest(cfg_.Model, cfg_.Temperature, user);
   if (!body.ok()) return fail(Wrap("marshaling AI request: ", body.error()));
 
-  std::string url = cfg_.Endpoint;
-  while (!url.empty() && url.back() == '/') url.pop_back();
-  if (!support::HasSuffix(url, kChatPath)) url += kChatPath;
-  const std::string shown_url = displayURL(url);
+  const std::string shown_url =
+      target.ok() ? target->shown : displayURL(shownUnparsed(endpoint));
   const std::string calling = "calling AI endpoint " + shown_url + ": ";
 
-  const std::string scheme = urlScheme(url);
+  const std::string scheme = urlScheme(endpoint);
   if (scheme != "http" && scheme != "https") {
     return fail(Wrap(calling, Error("unsupported protocol scheme " + support::Quote(scheme))));
   }
+  if (!target.ok()) {
+    return fail(Wrap("creating AI HTTP request: ",
+                     Wrap("parse " + support::Quote(shown_url) + ": ", target.error())));
+  }
+  const std::string& url = target->request;
   Result<std::string> host = urlHost(url);
   if (!host.ok()) {
     return fail(Wrap("creating AI HTTP request: ",

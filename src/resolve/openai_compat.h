@@ -78,7 +78,8 @@ bool IsLoopbackHost(std::string_view host);
 /// How to reach the chat-completions service.
 struct OpenAICompatConfig {
   /// Base URL of the service, e.g. "https://api.example.com/v1"; the path
-  /// "/chat/completions" is added unless the URL already ends with it.
+  /// "/chat/completions" is added to the URL's path (before any query)
+  /// unless the path already ends with it. A fragment is dropped.
   std::string Endpoint;
   std::string Model;
   /// Sent as "Authorization: Bearer <key>" when not empty. Never printed.
@@ -115,7 +116,9 @@ std::string StripCodeFences(std::string_view reply);
 ///
 /// The API key never appears in a message or a resolution: every text taken from the endpoint or
 /// the service (URL, error bodies, the answer itself) has the key replaced by "[REDACTED]" and a
-/// password in the URL by "xxxxx". The key is not sent over plain HTTP to a
+/// password in the URL by "xxxxx". The endpoint's query may hold a key as well: a URL is shown
+/// with its query replaced by "[REDACTED]", and the query (and each of its values of 8
+/// characters or more) is scrubbed from every text like the key. The key is not sent over plain HTTP to a
 /// host that is not loopback; such a call fails before connecting.
 class OpenAICompatResolver : public HoleResolver {
  public:

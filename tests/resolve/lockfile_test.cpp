@@ -318,5 +318,44 @@ TEST_F(LockfileTest, SaveThroughASymlinkKeepsTheLink) {
   EXPECT_EQ(Names(tmp.path() / "store"), std::set<std::string>{"quarn.lock"});
 }
 
+// A lockfile without write permission is the user's way of freezing it: the
+// save is refused and the file keeps its text and mode. A writable lockfile
+// is replaced and keeps the mode it had.
+TEST_F(LockfileTest, ReadOnlyLockfileIsRefusedAndWritableOneKeepsItsMode) {
+  struct Case {
+    unsigned mode;
+    bool refused;
+  };
+  const Case cases[] = {{0444, true}, {0400, true}, {0000, true}, {0600, false}, {0664, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TempDir tmp;
+    const std::string path = tmp.Write("quarn.lock", kThreeEntries);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    Lockfile lock = OneEntry();
+    Status saved = SaveLockfile(path, &lock);
+    EXPECT_EQ(Mode(path), c.mode);
+    EXPECT_EQ(Names(tmp.path()), std::set<std::string>{"quarn.lock"});
+    if (c.refused) {
+      ASSERT_FALSE(saved.ok());
+      EXPECT_EQ(saved.error().Message(),
+                "not overwriting " + path +
+                    ": the lockfile is read-only (make it writable or pass another --lockfile)");
+      EXPECT_FALSE(CheckLockfileWritable(path).ok());
+      chmod(path.c_str(), 0644);
+      EXPECT_EQ(ReadFile(path), kThreeEntries);
+    } else {
+      ASSERT_TRUE(saved.ok()) << saved.error().Message();
+      EXPECT_TRUE(CheckLockfileWritable(path).ok());
+      auto expected = EncodeLockfile(lock);
+      ASSERT_TRUE(expected.ok());
+      EXPECT_EQ(ReadFile(path), expected.value());
+    }
+  }
+  // No file yet is no refusal.
+  TempDir tmp;
+  EXPECT_TRUE(CheckLockfileWritable((tmp.path() / "quarn.lock").string()).ok());
+}
+
 }  // namespace
 }  // namespace quarn::resolve

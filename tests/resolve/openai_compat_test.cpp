@@ -252,6 +252,13 @@ TEST(OpenAICompat, EndpointForms) {
       {"/v1/chat/completions", "/v1/chat/completions"},
       {"/v1/chat/completions/", "/v1/chat/completions"},
       {"", "/chat/completions"},
+      // The chat path goes into the path, before the query; a fragment is
+      // never sent.
+      {"/v1?api-version=2024-06", "/v1/chat/completions?api-version=2024-06"},
+      {"/v1/?key=sk-q-1234567890&x=1", "/v1/chat/completions?key=sk-q-1234567890&x=1"},
+      {"/v1/chat/completions?k=v", "/v1/chat/completions?k=v"},
+      {"?k=v", "/chat/completions?k=v"},
+      {"/v1#frag", "/v1/chat/completions"},
   };
   for (const auto& [suffix, target] : forms) {
     Resolved r =
@@ -341,6 +348,35 @@ TEST(OpenAICompat, InvalidUTF8IsReplacedNotRejected) {
   EXPECT_EQ(r.Resolution.GnoCode, "s := \"a\xEF\xBF\xBD\"");
 }
 
+// A key in the endpoint's query reaches the service but no message: a
+// time-out shows the URL with its query redacted, and a service that echoes
+// the request target or the query's value gets them scrubbed.
+TEST(OpenAICompat, QueryOfTheEndpointNeverShown) {
+  Fixture f;
+  const std::string secret = "sk-query-5e4d3c2b";
+  LoopbackServer quiet(silent);
+  Resolved r = resolverFor(quiet.base() + "/v1?api-key=" + secret + "&v=1", "", milliseconds(200))
+                   ->Resolve(support::Context::Background(), f.request());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.Err->Message().rfind(
+                "calling AI endpoint " + quiet.base() + "/v1/chat/completions?[REDACTED]: ", 0),
+            0u)
+      << r.Err->Message();
+  EXPECT_EQ(chainText(*r.Err).find(secret), std::string::npos) << chainText(*r.Err);
+  ASSERT_EQ(quiet.requests().size(), 1u);
+  EXPECT_EQ(quiet.requests()[0].target, "/v1/chat/completions?api-key=" + secret + "&v=1");
+
+  LoopbackServer echo([](int fd, const SeenRequest& req, const std::atomic<bool>&) {
+    SendAll(fd, HttpResponse(403, "no access for " + req.target + " (sk-query-5e4d3c2b)"));
+  });
+  r = resolverFor(echo.base() + "/v1?api-key=" + secret)
+          ->Resolve(support::Context::Background(), f.request());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.Err->Message(),
+            "AI endpoint returned HTTP 403: no access for /v1/chat/completions?[REDACTED] "
+            "([REDACTED])");
+}
+
 // A server that never answers: the per-request limit ends the call, and so
 // does a context deadline that comes first.
 TEST(OpenAICompat, TimeLimits) {
@@ -413,16 +449,22 @@ TEST(OpenAICompat, EndpointsThatCannotBeCalled) {
       {"localhost:11434/v1",
        "calling AI endpoint localhost:11434/v1/chat/completions: unsupported protocol scheme \"\""},
       {"file:///etc/passwd#",
-       "calling AI endpoint file:///etc/passwd#/chat/completions: unsupported protocol scheme "
+       "calling AI endpoint file:///etc/passwd/chat/completions: unsupported protocol scheme "
        "\"file\""},
-      // Trailing "/" go first, so "http://" loses its slashes and its scheme.
-      {"http://", "calling AI endpoint http:/chat/completions: unsupported protocol scheme \"\""},
+      {"http://", "creating AI HTTP request: parse \"http:/chat/completions\": "},
       {"http://[::1", "creating AI HTTP request: parse \"http://[::1/chat/completions\": "},
+      // A query is never shown, even of an endpoint that cannot be read.
+      {"http://[::1/v1?key=sk-unparsed-999",
+       "creating AI HTTP request: parse \"http://[::1/v1/chat/completions?[REDACTED]\": "},
+      {"ftp://h/v1?key=sk-unparsed-999",
+       "calling AI endpoint ftp://h/v1/chat/completions?[REDACTED]: unsupported protocol scheme "
+       "\"ftp\""},
   };
   for (const Case& c : cases) {
     Resolved r = resolverFor(c.endpoint)->Resolve(support::Context::Background(), f.request());
     ASSERT_FALSE(r.ok()) << c.endpoint;
     EXPECT_EQ(r.Err->Message().substr(0, c.error.size()), c.error);
+    EXPECT_EQ(chainText(*r.Err).find("sk-unparsed"), std::string::npos) << chainText(*r.Err);
   }
 }
 
