@@ -8,6 +8,7 @@ namespace quarn::cli {
 
 Status runAnalyze(const std::vector<std::string>& args, Io io) {
   FlagSet fs("analyze", io.err);
+  fs.SetSynopsis("quarn analyze [options] <file.sol | directory> [...]");
   bool* as_json = fs.Bool("json", false, "Emit report as JSON");
   std::string* solc = fs.String("solc", "", "Explicit path to solc or solcjs binary");
   bool* no_shims = fs.Bool("no-shims", false, "Disable built-in shims for @openzeppelin/@prb/math");

@@ -1,5 +1,6 @@
 #include "cli/app.h"
 
+#include "support/gotext.h"
 #include "support/interrupt.h"
 
 namespace quarn::cli {
@@ -46,8 +47,10 @@ int Main(const std::vector<std::string>& args, Io io) {
     io.out << UsageText();
     return 0;
   } else {
-    io.err << "unknown command: " << cmd << "\n\n";
-    io.out << UsageText();
+    // A mistyped command is an error: the message and the usage both go to
+    // standard error, so a script reading standard output gets nothing.
+    io.out.flush();
+    io.err << "error: unknown command: " << support::SafeText(cmd) << "\n\n" << UsageText();
     return 1;
   }
   if (!st.ok()) {

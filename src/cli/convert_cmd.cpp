@@ -10,6 +10,7 @@
 #include "cli/flags.h"
 #include "codegen/generator.h"
 #include "driver/convert.h"
+#include "passes/gno_names.h"
 #include "resolve/openai_compat.h"
 #include "support/context.h"
 #include "support/gotext.h"
@@ -39,6 +40,7 @@ driver::ProgressFunc terminalProgress(const Io& io) {
 
 Status runConvert(const std::vector<std::string>& args, Io io) {
   FlagSet fs("convert", io.err);
+  fs.SetSynopsis("quarn convert [options] <file.sol | directory> [...]");
   std::string* out_dir = fs.String("o", "./out", "Output directory for generated Gno files");
   std::string* module_prefix = fs.String("module-prefix", "gno.land/r/ravo-quarn001",
                                          "Module path prefix for gnomod.toml");
@@ -86,6 +88,23 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
     return Error("--ai must be 'off' or 'assist' (got " + support::Quote(*ai) + ")");
   }
   const bool assisted = *ai == driver::kAIModeAssist;
+  // Module paths go into every gnomod.toml and import line, and deploy
+  // publishes them: they are checked against gno's rules before anything runs.
+  if (!module_prefix->empty() && !passes::isGnoModulePrefix(*module_prefix)) {
+    return Error("--module-prefix " + support::Quote(*module_prefix) +
+                 " does not give gno package paths: expected <domain>/<letter>[/<name>...], e.g. "
+                 "gno.land/r/yourname (lower-case letters and digits, single '-' or '_' between "
+                 "them)");
+  }
+  if (!runtime_import->empty() && !passes::isGnoUserPkgPath(*runtime_import)) {
+    return Error("--runtime-import " + support::Quote(*runtime_import) +
+                 " is not a gno package path: expected <domain>/<letter>/<name>[/<name>...], "
+                 "e.g. gno.land/p/yourname/solrt");
+  }
+  // An empty -o would write nothing and still report files "generated in ".
+  if (out_dir->empty()) {
+    return Error("-o needs an output folder (got an empty value); use -o . for this folder");
+  }
 
   // The model's address, name and key: a flag given on the command line
   // wins over the environment; the key falls back whenever it is empty.
@@ -152,6 +171,10 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
          << " (attempts: " << res.Attempts << ")\n";
   for (const codegen::OutputFile& f : res.Files) io.out << "  - " << f.RelPath << "\n";
   for (const std::string& note : res.OutputNotes) io.out << "note: " << note << "\n";
+  for (const std::string& dir : res.PackageDirs) {
+    io.out << "Imports found in " << support::SafeText(dir) << " (used as --include-path "
+           << support::SafeText(dir) << ")\n";
+  }
   if (res.TotalHoles > 0) {
     io.out << "Holes: " << res.TotalHoles << " total (lock: " << res.FromLock
            << ", ai: " << res.FromAI << ", TODO stubs: " << res.FromStub << ")\n";

@@ -10,6 +10,7 @@
 #include "cli/app.h"
 #include "cli/flags.h"
 #include "codegen/generator.h"
+#include "passes/gno_names.h"
 #include "support/gotext.h"
 #include "support/paths.h"
 #include "support/subprocess.h"
@@ -186,10 +187,44 @@ std::string webAddress(const std::string& web, const std::string& pkgpath) {
   return out;
 }
 
+// The marker every TODO stub carries ("panic(...) // TODO(quarn): review
+// hole <id>"): a statement that panics whenever it is reached.
+constexpr std::string_view kHoleMarker = "// TODO(quarn): review hole ";
+
+// "<file>:<line>" of every TODO stub in the package's own .gno files (not
+// its tests), in file order.
+Result<std::vector<std::string>> holesIn(const std::string& pkgdir) {
+  std::vector<std::string> found;
+  std::vector<std::string> files;
+  Status walked = support::Walk(pkgdir, [&](const std::string& p, const support::WalkEntry& e,
+                                            const Error* err) -> Status {
+    if (err != nullptr) return *err;
+    if (e.is_dir) return p == pkgdir ? Ok() : support::SkipDir();
+    if (support::HasSuffix(p, ".gno") && !support::HasSuffix(p, "_test.gno")) files.push_back(p);
+    return Ok();
+  });
+  if (!walked.ok()) {
+    return Wrap("reading package " + support::SafeText(pkgdir) + ": ", walked.error());
+  }
+  for (const std::string& f : files) {
+    Result<std::string> text = support::ReadFile(f);
+    if (!text.ok()) return text.error();
+    size_t line = 1;
+    for (const std::string& l : support::Split(*text, "\n")) {
+      if (l.find(kHoleMarker) != std::string::npos) {
+        found.push_back(support::SafeText(support::BasePath(f)) + ":" + std::to_string(line));
+      }
+      ++line;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 Status runDeploy(const std::vector<std::string>& args, Io io) {
   FlagSet fs("deploy", io.err);
+  fs.SetSynopsis("quarn deploy [options] <pkg-dir>");
   std::string* network = fs.String(
       "network", "onyx", "Target network preset: 'onyx' (testnet), 'mainnet', or 'local'");
   std::string* key = fs.String("key", "quarn-deployer", "Local gnokey key name or address");
@@ -205,6 +240,9 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
   bool* broadcast =
       fs.Bool("broadcast", false,
               "Execute gnokey maketx addpkg interactively (default prints command only)");
+  bool* allow_holes = fs.Bool("allow-holes", false,
+                              "Deploy even when the package holds TODO holes (they panic when "
+                              "reached)");
   auto go_on = ParseCommandFlags(fs, args);
   if (!go_on.ok()) return go_on.error();
   if (!*go_on) return Ok();
@@ -217,10 +255,19 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
     const std::string gnomod = support::JoinPath(pkgdir, "gnomod.toml");
     Result<std::string> module = readModuleFromGnomod(gnomod);
     if (!module.ok()) {
-      return Wrap("could not read module from " + gnomod + " (pass --pkgpath explicitly): ",
+      return Wrap("could not read module from " + support::SafeText(gnomod) +
+                      " (pass --pkgpath explicitly): ",
                   module.error());
     }
     pkgpath = *module;
+  }
+  // The path is published on chain and printed for a shell: only what gno
+  // itself accepts goes on (no blanks, quotes, ";" or control characters).
+  if (!passes::isGnoUserPkgPath(pkgpath)) {
+    return Error("invalid package path " + support::Quote(pkgpath) +
+                 ": gno expects <domain>/<letter>/<name>[/<name>...], e.g. "
+                 "gno.land/r/yourname/token (lower-case letters and digits, single '-' or '_' "
+                 "between them)");
   }
 
   const NetworkPreset* preset = lookupPreset(*network);
@@ -230,6 +277,23 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
   }
   const std::string chain = chainid->empty() ? preset->chain_id : *chainid;
   const std::string rpc = remote->empty() ? preset->remote : *remote;
+
+  // A TODO hole panics whenever it is reached: publishing one is a choice the
+  // user makes knowingly.
+  Result<std::vector<std::string>> holes = holesIn(pkgdir);
+  if (!holes.ok()) return holes.error();
+  if (!holes->empty()) {
+    std::string where = support::Join(*holes, ", ");
+    std::string count = std::to_string(holes->size()) +
+                        (holes->size() == 1 ? " TODO hole" : " TODO holes");
+    if (!*allow_holes) {
+      return Error("package " + support::SafeText(pkgdir) + " holds " + count +
+                   " that panic when reached (" + where +
+                   "): resolve them, or pass --allow-holes to deploy it anyway");
+    }
+    io.err << "warning: package " << support::SafeText(pkgdir) << " holds " << count
+           << " that panic when reached (" << where << ")\n";
+  }
 
   std::vector<std::string> argv = {"maketx",  "addpkg", "-pkgpath",       pkgpath,
                                    "-pkgdir", pkgdir,   "-chainid",       chain,
@@ -249,9 +313,9 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
   std::string command = shellQuote(*gnokey, true);
   for (const std::string& a : argv) command += " " + shellQuote(a, false);
 
-  io.out << "quarn deploy (" << *network << " / " << chain << ")\n";
+  io.out << "quarn deploy (" << *network << " / " << support::SafeText(chain) << ")\n";
   io.out << "  pkgpath : " << pkgpath << "\n";
-  io.out << "  pkgdir  : " << pkgdir << "\n";
+  io.out << "  pkgdir  : " << support::SafeText(pkgdir) << "\n";
   io.out << "  gnoweb  : " << webAddress(preset->web, pkgpath) << "\n\n";
   io.out << "Command:\n  " << command << "\n";
 

@@ -137,6 +137,7 @@ void FlagSet::Usage() const {
   } else {
     out_ << "Usage of " << name_ << ":\n";
   }
+  if (!synopsis_.empty()) out_ << "  " << synopsis_ << "\n\n";
   PrintDefaults();
 }
 

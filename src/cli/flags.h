@@ -74,8 +74,13 @@ class FlagSet {
   /// Calls fn for each flag set during parsing, in name order.
   void Visit(const std::function<void(const Flag&)>& fn) const;
 
-  /// Writes "Usage of <name>:" and the defaults to the output.
+  /// Writes "Usage of <name>:" and the defaults to the output; with a
+  /// synopsis, the synopsis line (indented two blanks) and an empty line come
+  /// between the two.
   void Usage() const;
+  /// The command line the command takes, positional arguments named (for
+  /// example "quarn verify [options] [dir]"), shown by Usage.
+  void SetSynopsis(std::string synopsis) { synopsis_ = std::move(synopsis); }
   /// Writes the per-flag summary like Go's PrintDefaults.
   void PrintDefaults() const;
 
@@ -89,6 +94,7 @@ class FlagSet {
            const std::string& usage);
 
   std::string name_;
+  std::string synopsis_;
   std::ostream& out_;
   std::map<std::string, Flag> formal_;
   std::map<std::string, const Flag*> actual_;

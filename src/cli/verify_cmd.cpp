@@ -65,6 +65,7 @@ Status verifyDifferential(const std::string& dir, const std::string& source,
 
 Status runVerify(const std::vector<std::string>& args, Io io) {
   FlagSet fs("verify", io.err);
+  fs.SetSynopsis("quarn verify [options] [dir]");
   std::string* gno = fs.String("gno", "", "Explicit path to gno binary");
   DifferentialFlags diff;
   diff.Register(fs);

@@ -64,6 +64,10 @@ std::string codeOnly(std::string_view text) {
   return out;
 }
 
+std::string headerSource(const ir::Contract& k) {
+  return support::CommentText(k.SourceLabel.empty() ? k.SourcePath : k.SourceLabel);
+}
+
 bool detectSolrtUsage(std::string_view text) {
   static const char* kMarkers[] = {
       "U256",       "Require(",    "Revert(",    "Assert(",   "SafeAddU",
@@ -218,7 +222,7 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
   }
 
   std::string file =
-      std::string(kGeneratedMark) + " (Solidity -> Gno). Source: " + k.SourcePath + "\n";
+      std::string(kGeneratedMark) + " (Solidity -> Gno). Source: " + headerSource(k) + "\n";
   file += "package " + k.GoPkgName + "\n\n";
   if (!imports.empty()) {
     file += "import (\n";

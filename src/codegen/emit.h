@@ -183,6 +183,10 @@ struct emitCtx {
 /// that words inside them do not count as uses.
 std::string codeOnly(std::string_view text);
 
+/// The source path a generated file's header records (the contract's
+/// SourceLabel, else its SourcePath), made safe for a comment line.
+std::string headerSource(const ir::Contract& k);
+
 /// Whether text holds any of the runtime library's markers.
 bool detectSolrtUsage(std::string_view text);
 

@@ -44,7 +44,8 @@ std::string manifestText(const std::string& module_path) {
 
 /// The smoke test: the package compiles and, when it has one, Render answers.
 std::string emitSmokeTest(const ir::Contract& c, bool generate_render) {
-  std::string out = std::string(kGeneratedMark) + ". Basic smoke test for " + c.Name + ".\n";
+  std::string out = std::string(kGeneratedMark) + ". Basic smoke test for " +
+                    support::CommentText(c.Name) + ".\n";
   out += "package " + c.GoPkgName + "\n\n";
   out += "import \"testing\"\n\n";
   out += "func Test" + c.Name + "Compiles(t *testing.T) {\n";

@@ -37,7 +37,7 @@ Result<std::string> Generator::emitIdiomaticGRC20(const ir::Contract& c) const {
   std::string s;
 
   s += std::string(kGeneratedMark) +
-       " (--idiomatic: Solidity ERC-20 -> Gno GRC-20). Source: " + c.SourcePath + "\n";
+       " (--idiomatic: Solidity ERC-20 -> Gno GRC-20). Source: " + headerSource(c) + "\n";
   s += "package " + c.GoPkgName + "\n\n";
 
   s += "import (\n";

@@ -131,7 +131,7 @@ std::string emitCtx::unsupported(const std::string& reason, const std::string& w
     const ir::Hole* made = &madeHoles.back();
     pending = PendingHole{made, resolveHole(made)};
   }
-  return "/* unsupported: " + reason + " */";
+  return "/* unsupported: " + support::CommentText(reason) + " */";
 }
 
 resolve::HoleResolution emitCtx::resolveHole(const ir::Hole* h) {

@@ -280,6 +280,7 @@ ConvertOutcome ConvertModule(const support::Context& ctx, const ir::Module& modu
 
 ConvertOutcome Convert(const support::Context& ctx, const ConvertOptions& opts) {
   ir::Module module;
+  std::vector<std::string> package_dirs;
   {
     // The compile result (sources and AST) is the largest thing a
     // conversion holds; it goes as soon as lowering is done.
@@ -291,13 +292,16 @@ ConvertOutcome Convert(const support::Context& ctx, const ConvertOptions& opts) 
                               " source file(s)");
     module = ir::Lower(*compiled);
     if (opts.OnCompiled) opts.OnCompiled(*compiled);
+    package_dirs = compiled->PackageDirs;
   }
   report(opts.Progress, "running passes");
   passes::Pipeline pipeline =
       opts.Gen.Idiomatic ? passes::IdiomaticPipeline() : passes::DefaultPipeline();
   Status ran = pipeline.Run(module);
   if (!ran.ok()) return failed(std::move(ran).take_error());
-  return ConvertModule(ctx, module, opts);
+  ConvertOutcome outcome = ConvertModule(ctx, module, opts);
+  if (outcome.Res) outcome.Res->PackageDirs = std::move(package_dirs);
+  return outcome;
 }
 
 }  // namespace quarn::driver

@@ -94,6 +94,9 @@ struct ConvertResult {
   /// What writing left alone or replaced although the user had changed it
   /// (codegen::WriteReport::Notes of the last write).
   std::vector<std::string> OutputNotes;
+  /// Package folders found beside the project that served imports (the
+  /// compiler's PackageDirs).
+  std::vector<std::string> PackageDirs;
 };
 
 /// Convert's answer. Res and Err may both be present: packages were

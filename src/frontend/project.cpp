@@ -65,6 +65,19 @@ Result<std::vector<std::string>> CollectSolidityFiles(const std::vector<std::str
 
 bool fileExists(const std::string& path) { return support::FileExists(path); }
 
+std::string SourceLabel(const std::string& source_name) {
+  const std::string path = support::FromSlash(source_name);
+  if (!fileExists(path)) return source_name;
+  auto abs = support::AbsPath(path);
+  if (!abs.ok()) return support::BasePath(path);
+  std::string root = findProjectRoot(support::DirPath(*abs));
+  if (!root.empty()) {
+    auto rel = support::RelPath(root, *abs);
+    if (rel.ok() && *rel != ".." && !support::HasPrefix(*rel, "../")) return support::ToSlash(*rel);
+  }
+  return support::BasePath(*abs);
+}
+
 std::string findProjectRoot(const std::string& dir) {
   std::string current = dir;
   while (true) {
@@ -138,13 +151,21 @@ FoundryConfig DiscoverFoundryConfig(const std::string& dir) {
   return cfg;
 }
 
-Result<std::string> ResolveBinary(const std::string& explicit_path) {
+Result<std::string> ResolveBinary(const std::string& explicit_path, const std::string& tree_from) {
   if (!explicit_path.empty()) return explicit_path;
   for (const char* name : {"solc", "solcjs"}) {
     auto found = support::LookPath(name);
     if (found.ok()) return found.value();
   }
-  return Error("no se encontró 'solc' ni 'solcjs' en el PATH");
+  // A newcomer's first run: scripts/setup.sh put solcjs inside the tree.
+  std::string beside = support::FindBesideTree(kTreeSolcjs, tree_from);
+  if (!beside.empty()) return beside;
+  std::string where = tree_from.empty() ? std::string("junto al ejecutable de quarn")
+                                        : "en " + support::SafeText(tree_from) +
+                                              " ni en sus carpetas superiores";
+  return Error(std::string("no se encontró 'solc' ni 'solcjs' en el PATH (tampoco ") +
+               kTreeSolcjs + " " + where +
+               ", donde lo instala scripts/setup.sh); indique el compilador con --solc <ruta>");
 }
 
 }  // namespace quarn::frontend

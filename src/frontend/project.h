@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/error.h"
+#include "support/subprocess.h"
 
 namespace quarn::frontend {
 
@@ -24,6 +25,14 @@ Result<std::vector<std::string>> CollectSolidityFiles(const std::vector<std::str
 /// remappings.txt; "" when there is none.
 std::string findProjectRoot(const std::string& dir);
 
+/// How generated files name a source (a published package must not carry
+/// the user's home folder): a source name that is a file on disk becomes its
+/// path relative to the project root (findProjectRoot of its folder), or its
+/// file name alone when there is no root or the file lies outside it; "/"
+/// separated. Any other name (an import path found through remappings,
+/// include folders or the shims) is kept as it is.
+std::string SourceLabel(const std::string& source_name);
+
 /// True when path exists and is not a directory.
 bool fileExists(const std::string& path);
 
@@ -42,8 +51,16 @@ bool parseRemappingLine(const std::string& root, const std::string& line, Remapp
 bool applyRemappings(const std::string& import_path, const std::vector<Remapping>& remappings,
                      std::string* out);
 
+/// Where scripts/setup.sh installs the compiler, relative to quarn's tree.
+inline constexpr const char* kTreeSolcjs = "tools/solc/node_modules/.bin/solcjs";
+
 /// The compiler to run: the explicit path as given, else solc or solcjs from
-/// PATH.
-Result<std::string> ResolveBinary(const std::string& explicit_path);
+/// PATH, else the solcjs set-up installed in the tree the quarn binary was
+/// built in (kTreeSolcjs below the binary's folder or a folder above it;
+/// tree_from names another start folder, for tests). Fails with "no se
+/// encontró 'solc' ni 'solcjs' en el PATH" followed by where else it looked
+/// and the flag that names a compiler.
+Result<std::string> ResolveBinary(const std::string& explicit_path,
+                                  const std::string& tree_from = support::ExecutableDir());
 
 }  // namespace quarn::frontend

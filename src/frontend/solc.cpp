@@ -69,11 +69,45 @@ bool isRelativeImport(const std::string& p) {
   return support::HasPrefix(p, "./") || support::HasPrefix(p, "../");
 }
 
+// Folders that hold packages in the npm layout (node_modules) or the Foundry
+// layout (lib), at start and at every folder above it, nearest first. The
+// file system's root is left out: its lib is the system's.
+std::vector<std::string> packageDirsAbove(const std::string& start) {
+  std::vector<std::string> out;
+  auto abs = support::AbsPath(start);
+  if (!abs.ok()) return out;
+  std::string dir = *abs;
+  while (dir != "/") {
+    for (const char* name : {"node_modules", "lib"}) {
+      std::string d = support::JoinPath(dir, name);
+      if (support::DirExists(d)) out.push_back(d);
+    }
+    std::string parent = support::DirPath(dir);
+    if (parent == dir) break;
+    dir = parent;
+  }
+  return out;
+}
+
 class ImportResolver {
  public:
   ImportResolver(const Runner& runner, const std::vector<Remapping>& remappings,
-                 const std::vector<std::string>& include_dirs)
-      : runner_(runner), remappings_(remappings), include_dirs_(include_dirs) {}
+                 const std::vector<std::string>& include_dirs,
+                 const std::vector<std::string>& package_dirs)
+      : runner_(runner),
+        remappings_(remappings),
+        include_dirs_(include_dirs),
+        package_dirs_(package_dirs) {}
+
+  // The package folders that served at least one import, in the order of
+  // package_dirs.
+  std::vector<std::string> usedPackageDirs() const {
+    std::vector<std::string> out;
+    for (const std::string& d : package_dirs_) {
+      if (used_.count(d) > 0) out.push_back(d);
+    }
+    return out;
+  }
 
   // Finds an import's text on disk (through remappings, include directories
   // and the working directory) or among the shims.
@@ -110,6 +144,17 @@ class ImportResolver {
     if (auto text = support::ReadFile(support::FromSlash(import_path)); text.ok()) {
       return Loaded{import_path, std::move(*text)};
     }
+    // An npm or Foundry package installed beside the project ("@scope/pkg/...",
+    // "forge-std/..."), used as if its folder had been given with
+    // --include-path. What the user installed wins over the built-in shims.
+    if (!isRelativeImport(import_path) && !support::IsAbsPath(import_path)) {
+      for (const std::string& dir : package_dirs_) {
+        if (auto text = support::ReadFile(support::JoinPath(dir, import_path)); text.ok()) {
+          used_.insert(dir);
+          return Loaded{import_path, std::move(*text)};
+        }
+      }
+    }
     if (runner_.UseShims) {
       const auto& shims = builtinShims();
       if (auto it = shims.find(import_path); it != shims.end()) {
@@ -122,6 +167,8 @@ class ImportResolver {
   const Runner& runner_;
   const std::vector<Remapping>& remappings_;
   const std::vector<std::string>& include_dirs_;
+  const std::vector<std::string>& package_dirs_;
+  mutable std::set<std::string> used_;
 };
 
 // Loads the import closure of every source, breadth first. Imports that
@@ -294,7 +341,9 @@ Result<CompileResult> Runner::Compile(const std::vector<std::string>& inputs) co
   remappings.insert(remappings.end(), cfg.remappings.begin(), cfg.remappings.end());
   include_dirs.insert(include_dirs.end(), cfg.libs.begin(), cfg.libs.end());
 
-  ImportResolver resolver(*this, remappings, include_dirs);
+  const std::vector<std::string> package_dirs =
+      packageDirsAbove(support::DirPath(support::FromSlash(files->front())));
+  ImportResolver resolver(*this, remappings, include_dirs, package_dirs);
   resolveImports(sources, resolver);
 
   CompileResult result;
@@ -328,7 +377,15 @@ Result<CompileResult> Runner::Compile(const std::vector<std::string>& inputs) co
     errors.push_back(msg.empty() ? d.Message : msg);
   }
   if (!errors.empty()) {
-    return Error("errores de compilación solc:\n" + support::Join(errors, "\n"));
+    std::string text = "errores de compilación solc:\n" + support::Join(errors, "\n");
+    // The compiler only says it has no file callback; say where quarn looked.
+    if (text.find("File import callback not supported") != std::string::npos) {
+      text += "\nsugerencia: los imports se buscan con las remappings, las carpetas de "
+              "--include-path y las carpetas node_modules y lib en la carpeta del primer archivo "
+              "y sus carpetas superiores; indique la carpeta que contiene el paquete con "
+              "--include-path (por ejemplo --include-path node_modules)";
+    }
+    return Error(text);
   }
 
   std::sort(sources.shimmed.begin(), sources.shimmed.end());
@@ -336,6 +393,7 @@ Result<CompileResult> Runner::Compile(const std::vector<std::string>& inputs) co
   result.TargetFiles = std::move(*files);
   result.Errors = std::move(answer->Errors);
   result.ShimmedImports = std::move(sources.shimmed);
+  result.PackageDirs = resolver.usedPackageDirs();
   for (OutputSource& src : answer->Sources) {
     auto out = std::make_shared<SourceOutput>();
     out->ID = src.ID;
@@ -343,6 +401,7 @@ Result<CompileResult> Runner::Compile(const std::vector<std::string>& inputs) co
     out->AST = src.AST;
     if (auto it = sources.text.find(src.Name); it != sources.text.end()) out->Content = it->second;
     out->IsShim = sources.shims.count(src.Name) > 0;
+    out->Label = out->IsShim ? src.Name : SourceLabel(src.Name);
     result.Sources[src.Name] = std::move(out);
   }
   result.Arena = std::move(ast);

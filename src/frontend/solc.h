@@ -15,6 +15,7 @@ namespace quarn::frontend {
 struct SourceOutput {
   int64_t ID = 0;           ///< the compiler's source id
   std::string Path;         ///< the source name
+  std::string Label;        ///< the name output records (SourceLabel of Path)
   std::string Content;      ///< the text given to the compiler (after any pragma rewrite)
   const Node* AST = nullptr;  ///< the SourceUnit node
   bool IsShim = false;      ///< the text came from the built-in shims
@@ -34,6 +35,10 @@ struct CompileResult {
   std::map<std::string, std::shared_ptr<SourceOutput>> Sources;  ///< by source name
   std::vector<Diagnostic> Errors;                             ///< every diagnostic, warnings too
   std::vector<std::string> ShimmedImports;                    ///< ascending
+  /// node_modules or lib folders (at or above the first input's folder) that
+  /// served imports no remapping, include path or working folder held; they
+  /// were used as if given with --include-path.
+  std::vector<std::string> PackageDirs;
   std::map<std::string, std::string> RelaxedPragmas;          ///< source name -> old version text
   std::shared_ptr<Ast> Arena;                                 ///< owns every Node
   /// Source name -> contract name -> ABI and bytecode; empty unless asked for.

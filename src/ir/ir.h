@@ -430,7 +430,12 @@ struct Contract {
   /// Every hole made while lowering this contract (plus those of inheritance
   /// flattening), in order of creation.
   std::vector<quarn::ir::Hole*> Holes;
+  /// The compiler's source name of the file that declares the contract.
   std::string SourcePath;
+  /// The same file as generated headers record it (the front end's
+  /// SourceOutput::Label: relative to the project root, or the file name);
+  /// empty means SourcePath.
+  std::string SourceLabel;
   /// A contract of an imported file or a built-in shim that a target contract
   /// reaches (as a base, directly or through other bases). It takes part in
   /// the passes as a source of inherited members and modifiers, but never

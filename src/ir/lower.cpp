@@ -114,6 +114,7 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const No
   c->Kind = ContractKindFromText(n->ContractKind());
   c->Abstract = n->Abstract();
   c->SourcePath = src.Path;
+  c->SourceLabel = src.Label;
   c->Events = file_events;
   c->Errors = file_errors;
   const LowerCtx ctx{.Source = &src, .Mod = &mod, .Contract = c, .Fn = nullptr, .Link = link};

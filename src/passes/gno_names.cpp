@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/gotext.h"
+#include "support/regex.h"
 
 namespace quarn::passes {
 
@@ -174,6 +175,30 @@ bool localNamesClash(std::string_view a, std::string_view b) {
 std::string PackageNames::Take(const std::string& plain) {
   int n = ++count_[plain];
   return n > 1 ? plain + "_" + std::to_string(n) : plain;
+}
+
+namespace {
+
+// A package path element: a letter, then letters and digits, with single "-"
+// or "_" between alphanumerics.
+constexpr std::string_view kPathName = "[a-z][a-z0-9]*(?:[_-][a-z0-9]+)*";
+constexpr std::string_view kPathDomain = "(?:[a-z0-9-]+\\.)+[a-z]{2,63}";
+
+const support::Regex& userPkgPathPattern() {
+  static const support::Regex re("^" + std::string(kPathDomain) + "/[a-z]/" +
+                                 std::string(kPathName) + "(?:/" + std::string(kPathName) +
+                                 ")*$");
+  return re;
+}
+
+}  // namespace
+
+bool isGnoUserPkgPath(std::string_view path) { return userPkgPathPattern().Match(path); }
+
+bool isGnoModulePrefix(std::string_view prefix) {
+  while (!prefix.empty() && prefix.back() == '/') prefix.remove_suffix(1);
+  // "pkg" stands for any package name the generator gives.
+  return isGnoUserPkgPath(std::string(prefix) + "/pkg");
 }
 
 }  // namespace quarn::passes

@@ -52,6 +52,18 @@ inline constexpr std::string_view kStructSetPrefix = "set";
 /// (mapGetAddress, mapGetArrU256, ...).
 inline constexpr std::string_view kMapReaderPrefix = "mapGet";
 
+/// Whether path is a package path the gno chain (v1.7.1) accepts for a user
+/// package or realm: "<domain>/<letter>/<name>[/<name>...]", the domain
+/// lower-case ("gno.land"), each name a lower-case letter followed by
+/// lower-case letters and digits, with single "-" or "_" only between them.
+/// Nothing else is allowed: no upper case, blanks, control characters, ".."
+/// or shell characters, no trailing "/".
+bool isGnoUserPkgPath(std::string_view path);
+
+/// Whether prefix (trailing "/" ignored, as module paths are built) followed
+/// by "/" and a package name gives such a path: "<domain>/<letter>" or more.
+bool isGnoModulePrefix(std::string_view prefix);
+
 /// A word a generated name may not equal: the Go keywords, Gno's own words
 /// (realm, cur, revive, cross, address), the predeclared functions and the
 /// predeclared types and values.

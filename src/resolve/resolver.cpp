@@ -26,10 +26,14 @@ std::string FormatAnnotated(const std::string& hole_id, const std::string& code,
   // A stub already says which hole it stands for; only code that someone or
   // something wrote gets the BEGIN/END markers a reviewer searches for.
   if (source == kSourceStub) return code;
-  std::string out = "// BEGIN quarn-ai hole=" + hole_id + " model=" + model + " source=" + source;
+  // The model's name comes from the service or the lockfile: it may hold
+  // anything, a line break that would end the comment included.
+  const std::string id = support::CommentText(hole_id);
+  std::string out = "// BEGIN quarn-ai hole=" + id + " model=" + support::CommentText(model) +
+                    " source=" + support::CommentText(source);
   out += '\n';
   out += support::TrimSpace(code);
-  out += "\n// END quarn-ai hole=" + hole_id;
+  out += "\n// END quarn-ai hole=" + id;
   return out;
 }
 

@@ -67,6 +67,24 @@ bool IsPrint(char32_t r) {
   return r <= 0x10FFFF;
 }
 
+std::string SafeText(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    auto [r, n] = DecodeRune(s, i);
+    // A byte that failed to decode reads as U+FFFD of length 1.
+    if ((r == 0xFFFD && n == 1) || !IsPrint(r)) return Quote(s);
+    i += static_cast<size_t>(n);
+  }
+  return std::string(s);
+}
+
+std::string CommentText(std::string_view s) {
+  std::string out = SafeText(s);
+  for (size_t at = out.find("*/"); at != std::string::npos; at = out.find("*/", at + 3)) {
+    out.replace(at, 2, "* /");
+  }
+  return out;
+}
+
 std::string Quote(std::string_view s) {
   std::string out = "\"";
   for (size_t i = 0; i < s.size();) {

@@ -12,6 +12,20 @@ namespace quarn::support {
 /// \uHHHH / \UHHHHHHHH, and invalid UTF-8 bytes \xHH.
 std::string Quote(std::string_view s);
 
+/// Input text made safe to show: text whose runes are all printable
+/// (IsPrint) stays as it is; any other text (a newline, an escape sequence, a
+/// bidirectional override, invalid UTF-8) is written as its Quote form, so
+/// nothing in it can move the cursor, end a line or disguise what follows.
+std::string SafeText(std::string_view s);
+
+/// Input text made safe to stand inside a generated Go comment (a "//" line
+/// or a "/* */" block). Text whose runes are all printable (IsPrint) stays as
+/// it is; any other text (a newline, a carriage return, a bidirectional
+/// override, invalid UTF-8) is written as its Quote form, so nothing can end
+/// the comment line or disguise the code around it. A "*/" that would close a
+/// block comment becomes "* /".
+std::string CommentText(std::string_view s);
+
 /// Decodes one UTF-8 rune at s[i]. Returns the rune and its byte length;
 /// an invalid sequence yields U+FFFD with length 1 (Go's rule).
 std::pair<char32_t, int> DecodeRune(std::string_view s, size_t i);

@@ -149,6 +149,28 @@ Result<std::string> LookPath(const std::string& name) {
   return Error("exec: " + Quote(name) + ": executable file not found in $PATH");
 }
 
+std::string ExecutableDir() {
+  std::string buf(4096, '\0');
+  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return "";
+  buf.resize(static_cast<size_t>(n));
+  size_t slash = buf.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : buf.substr(0, slash);
+}
+
+std::string FindBesideTree(const std::string& rel, const std::string& start_dir) {
+  if (start_dir.empty()) return "";
+  std::string dir = start_dir;
+  while (true) {
+    std::string cand = (dir == "/" ? "" : dir) + "/" + rel;
+    if (isExecutableFile(cand)) return cand;
+    size_t slash = dir.rfind('/');
+    if (slash == std::string::npos || dir == "/") return "";
+    dir = slash == 0 ? "/" : dir.substr(0, slash);
+  }
+}
+
 Result<ProcessResult> Run(const Command& cmd) {
   QUARN_CHECK(!cmd.argv.empty(), "Run without a program");
   auto found = LookPath(cmd.argv[0]);

@@ -61,4 +61,14 @@ Status RunChecked(const Command& cmd, ProcessResult* out_result);
 /// (`exec: "name": executable file not found in $PATH`).
 Result<std::string> LookPath(const std::string& name);
 
+/// The folder of the running executable (read from /proc/self/exe); "" when
+/// it cannot be read.
+std::string ExecutableDir();
+
+/// Tools that scripts/setup.sh installs inside quarn's source tree (the
+/// compiler under tools/solc, gno under tools/gno) are found from the binary
+/// built in that tree: rel is looked for below start_dir and each folder
+/// above it, nearest first. Returns the first executable file found, or "".
+std::string FindBesideTree(const std::string& rel, const std::string& start_dir);
+
 }  // namespace quarn::support

@@ -155,6 +155,19 @@ bool NeedsOfflineWorkspace(const std::string& dir) {
 
 VerifyOutcome Verifier::VerifyDir(const support::Context& ctx, const std::string& dir) {
   std::string program = BinaryPath.empty() ? "gno" : BinaryPath;
+  if (BinaryPath.empty() && !support::LookPath(program).ok()) {
+    // A newcomer's first run: scripts/setup.sh put gno inside the tree.
+    const std::string from = TreeFrom.empty() ? support::ExecutableDir() : TreeFrom;
+    std::string beside = support::FindBesideTree(kTreeGno, from);
+    if (beside.empty()) {
+      return notStarted(Error(
+          "exec: \"gno\": executable file not found in $PATH (tampoco se encontró " +
+          std::string(kTreeGno) + " en " + support::SafeText(from) +
+          " ni en sus carpetas superiores, donde lo instala scripts/setup.sh); indique gno con "
+          "--gno <ruta>"));
+    }
+    program = beside;
+  }
   // gno runs in the package folder (or a workspace): a relative path to it
   // means relative to where quarn was started.
   if (program.find('/') != std::string::npos && !support::IsAbsPath(program)) {

@@ -50,13 +50,22 @@ class PackageVerifier {
   virtual VerifyOutcome VerifyDir(const support::Context& ctx, const std::string& dir) = 0;
 };
 
+/// Where scripts/setup.sh installs gno, relative to quarn's tree.
+inline constexpr const char* kTreeGno = "tools/gno/bin/gno";
+
 /// Runs `gno test -v ./...` in a package folder.
 struct Verifier : PackageVerifier {
   Verifier() = default;
   explicit Verifier(std::string binary_path) : BinaryPath(std::move(binary_path)) {}
 
-  /// The gno program; empty means "gno" looked up on PATH.
+  /// The gno program; empty means "gno" looked up on PATH, else the gno
+  /// scripts/setup.sh installed in the tree the quarn binary was built in
+  /// (kTreeGno below the binary's folder or a folder above it). Not found
+  /// there either, the error says where it looked and names --gno.
   std::string BinaryPath;
+  /// Where that search in the tree starts; empty means the binary's folder
+  /// (tests name another).
+  std::string TreeFrom;
 
   /// Runs the tests of the package in dir and collects both output streams
   /// (nothing goes to the terminal). gno fetches imported gno.land/...

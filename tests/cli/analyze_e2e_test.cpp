@@ -18,8 +18,11 @@ Outcome quarn(const std::vector<std::string>& args, const std::string& dir = "")
   return {r.exit_code, r.out, r.err};
 }
 
-// Go's flag.PrintDefaults for the analyze flag set.
+// The command line with its positional arguments, then Go's
+// flag.PrintDefaults for the analyze flag set.
 const char kAnalyzeSummary[] = R"(Usage of analyze:
+  quarn analyze [options] <file.sol | directory> [...]
+
   -include-path value
     	Additional directory for resolving imports (repeatable)
   -json

@@ -235,18 +235,17 @@ TEST(ConvertCommand, FailingGeneratedTestExitsOneAfterTheSummary) {
   EXPECT_TRUE(fs::exists(out + "/broken.gno")) << "the package is kept for inspection";
 }
 
-TEST(ConvertCommand, EmptyOutputFolderWritesNothing) {
+// An empty -o is refused before anything runs: it wrote nothing while the
+// summary claimed files "generated in ".
+TEST(ConvertCommand, EmptyOutputFolderIsAnError) {
   TempDir tmp;
-  // Nothing is verified either: the gno named here does not exist.
   auto r = RunQuarn({"convert", Fixture("holes/Holes.sol"), "-o", "", "--verify", "--gno",
                      "/nonexistent/gno", "--solc", SolcjsPath()},
                     tmp.str());
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "quarn convert: generated 4 files in  (attempts: 1)\n"
-            "  - gnomod.toml\n  - holes.gno\n  - solrt_gen.gno\n  - holes_test.gno\n"
-            "Holes: 2 total (lock: 0, ai: 0, TODO stubs: 2)\n");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "error: -o needs an output folder (got an empty value); use -o . for this folder\n");
   EXPECT_TRUE(fs::is_empty(tmp.path()));
 }
 
@@ -280,6 +279,20 @@ TEST(ConvertCommand, BadInputLeavesNothingBehind) {
       {"output folder below a file",
        {holes, "-o", "blocked/out"},
        "error: stat blocked/out: stat blocked/out: not a directory\n"},
+      // Module paths end up in gnomod.toml, imports and on chain: gno's
+      // rules are checked first, and the value is shown quoted.
+      {"module prefix with a shell command",
+       {holes, "-o", "out", "--module-prefix", "gno.land/r/me;rm -rf ~"},
+       "error: --module-prefix \"gno.land/r/me;rm -rf ~\" does not give gno package paths: "},
+      {"module prefix with a newline",
+       {holes, "-o", "out", "--module-prefix", "gno.land/r/me\nx"},
+       "error: --module-prefix \"gno.land/r/me\\nx\" does not give gno package paths: "},
+      {"module prefix without a letter namespace",
+       {holes, "-o", "out", "--module-prefix", "gno.land"},
+       "error: --module-prefix \"gno.land\" does not give gno package paths: "},
+      {"runtime import that is no package path",
+       {holes, "-o", "out", "--runtime-import", "gno.land/p/Me/solrt"},
+       "error: --runtime-import \"gno.land/p/Me/solrt\" is not a gno package path: "},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"convert", "--solc", SolcjsPath()};
@@ -295,11 +308,11 @@ TEST(ConvertCommand, BadInputLeavesNothingBehind) {
                        "ParserError"));
 
   // A negative retry count is no error: it means no retry.
-  auto negative = RunQuarn({"convert", "--max-retries", "-1", "-o", "", "--solc", SolcjsPath(),
+  auto negative = RunQuarn({"convert", "--max-retries", "-1", "-o", "neg", "--solc", SolcjsPath(),
                             holes},
                            tmp.str());
   EXPECT_EQ(negative.exit_code, 0) << negative.err;
-  EXPECT_TRUE(startsWith(negative.out, "quarn convert: generated 4 files in  (attempts: 1)\n"));
+  EXPECT_TRUE(startsWith(negative.out, "quarn convert: generated 4 files in neg (attempts: 1)\n"));
 }
 
 // The generator flags reach the packages; --gno without --verify verifies
@@ -377,8 +390,10 @@ class AssistedConvert : public ::testing::Test {
   std::string lock_;
 };
 
-// Which service, model and key a run uses, by flags and environment. With
-// -o "" the model is asked but nothing is written or verified, so no gno runs.
+// Which service, model and key a run uses, by flags and environment. A gno
+// stand-in that passes everything "verifies" the answer (no gno runs; this
+// test is about which service is asked), and each case writes to its own
+// folder and lockfile, so no answer is served from an earlier case's.
 TEST_F(AssistedConvert, FlagsAndEnvironmentChooseTheService) {
   ChatServer server({kRight});
   struct Case {
@@ -411,9 +426,13 @@ TEST_F(AssistedConvert, FlagsAndEnvironmentChooseTheService) {
       {"then OPENAI_API_KEY", {"--ai-endpoint", at}, {"OPENAI_API_KEY=k-openai"}, 1,
        "qwen2.5-coder:7b", "Bearer k-openai"},
   };
+  int n = 0;
   for (const Case& c : cases) {
     const size_t before = server.requests().size();
-    std::vector<std::string> flags = {"-o", ""};
+    const std::string run = std::to_string(++n);
+    std::vector<std::string> flags = {"-o", (tmp_.path() / ("out-" + run)).string(), "--lockfile",
+                                      (tmp_.path() / ("lock-" + run)).string(), "--gno",
+                                      "/bin/true"};
     flags.insert(flags.end(), c.flags.begin(), c.flags.end());
     auto r = convert(flags, c.env);
     const auto seen = server.requests();
@@ -430,8 +449,6 @@ TEST_F(AssistedConvert, FlagsAndEnvironmentChooseTheService) {
     const auto auth = seen.back().headers.find("authorization");
     EXPECT_EQ(auth == seen.back().headers.end() ? "" : auth->second, c.auth) << c.name;
   }
-  EXPECT_FALSE(fs::exists(out_));
-  EXPECT_FALSE(fs::exists(lock_)) << "unverified answers reached the lockfile";
 }
 
 // The model's first answer passes: it is spliced in, committed to the

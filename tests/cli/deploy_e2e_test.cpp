@@ -108,9 +108,10 @@ TEST(DeployE2E, PrintedCommandPastesIntoAShell) {
   StandIn gnokey;
   testing::TempDir tmp;
   const std::string dir = tmp.str() + "/my pkg's $HOME";
+  tmp.Write("my pkg's $HOME/x.gno", "package x\n");
   const std::vector<std::string> args = {"deploy",    dir,
                                          "--gnokey",  gnokey.path,
-                                         "--pkgpath", "gno.land/r/x*y",
+                                         "--pkgpath", "gno.land/r/x_y",
                                          "--key",     "a\tb\n'c'!\\ `id` ñ",
                                          "--remote",  "http://h:1/?a=b&c=d",
                                          "--gas-fee", "",
@@ -131,7 +132,7 @@ TEST(DeployE2E, PrintedCommandPastesIntoAShell) {
   EXPECT_EQ(run->exit_code, 0) << run->err;
   EXPECT_EQ(gnokey.argv(),
             (std::vector<std::string>{
-                "maketx", "addpkg", "-pkgpath", "gno.land/r/x*y", "-pkgdir", dir, "-chainid",
+                "maketx", "addpkg", "-pkgpath", "gno.land/r/x_y", "-pkgdir", dir, "-chainid",
                 "dev;rm -rf /", "-remote", "http://h:1/?a=b&c=d", "-broadcast=true", "-max-deposit",
                 "20000000ugnot", "-gas-wanted", "150000000", "a\tb\n'c'!\\ `id` ñ"}));
 }

@@ -199,18 +199,27 @@ TEST(DeployCommand, ModuleFromGnomod) {
     std::string content;
     std::string pkgpath;  // empty: an error is expected
     std::string cause;    // the error after "(pass --pkgpath explicitly): ", {F} the file
+    std::string refused = "";  // the quoted path of an "invalid package path" error
   };
   const Case cases[] = {
-      {"double quotes", "module = \"x/y\"\n", "x/y", ""},
-      {"single quotes", "module = 'x/y'\n", "x/y", ""},
-      {"no spaces, no newline", "module=\"x/y\"", "x/y", ""},
-      {"white space and stacked quotes", "\t  module   =  \"'x/y'\"  \r\n", "x/y", ""},
-      {"bare value", "module = x/y\n", "x/y", ""},
-      {"value with an =", "module = \"a=b\"\n", "a=b", ""},
+      {"double quotes", "module = \"gno.land/r/x/y\"\n", "gno.land/r/x/y", ""},
+      {"single quotes", "module = 'gno.land/r/x/y'\n", "gno.land/r/x/y", ""},
+      {"no spaces, no newline", "module=\"gno.land/r/x/y\"", "gno.land/r/x/y", ""},
+      {"white space and stacked quotes", "\t  module   =  \"'gno.land/r/x/y'\"  \r\n",
+       "gno.land/r/x/y", ""},
+      {"bare value", "module = gno.land/r/x/y\n", "gno.land/r/x/y", ""},
       {"first accepted line wins",
-       "module = \"\"\nmodule x/z\nmodule = \"a/b\"\nmodule = \"c/d\"\n", "a/b", ""},
-      {"a 64 KiB line is read", "# " + long_line.substr(2) + "\nmodule = \"x/y\"\n", "x/y", ""},
-      {"a module line before a long one", "module = \"x/y\"\n" + long_line + "x\n", "x/y", ""},
+       "module = \"\"\nmodule gno.land/r/x/z\nmodule = \"gno.land/r/a/b\"\nmodule = "
+       "\"gno.land/r/c/d\"\n",
+       "gno.land/r/a/b", ""},
+      {"a 64 KiB line is read", "# " + long_line.substr(2) + "\nmodule = \"gno.land/r/x/y\"\n",
+       "gno.land/r/x/y", ""},
+      {"a module line before a long one", "module = \"gno.land/r/x/y\"\n" + long_line + "x\n",
+       "gno.land/r/x/y", ""},
+      // Read as it is written, then refused as a package path.
+      {"value with an =", "module = \"a=b\"\n", "", "", "\"a=b\""},
+      {"value with a newline escape", "module = \"gno.land/r/x\\ny\"\n", "", "",
+       "\"gno.land/r/x\\\\ny\""},
       {"no = sign", "module x/y\n", "", "no module entry found in {F}"},
       {"empty file", "", "", "no module entry found in {F}"},
       {"empty value", "module = \"\"\ngno = \"0.9\"\n", "", "no module entry found in {F}"},
@@ -224,7 +233,10 @@ TEST(DeployCommand, ModuleFromGnomod) {
     testing::TempDir tmp;
     const std::string file = tmp.Write("pkg/gnomod.toml", c.content);
     Outcome r = deploy({"--network", "local", tmp.str() + "/pkg"});
-    if (c.pkgpath.empty()) {
+    if (!c.refused.empty()) {
+      EXPECT_EQ(r.error.rfind("invalid package path " + c.refused + ": ", 0), 0u) << r.error;
+      EXPECT_EQ(r.out, "");
+    } else if (c.pkgpath.empty()) {
       std::string cause = c.cause;
       cause.replace(cause.find("{F}"), 3, file);
       EXPECT_EQ(r.error,
@@ -290,6 +302,98 @@ TEST(DeployCommand, CommandLineQuoting) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_NE(r.out.find("Command:\n  " + shown + " maketx addpkg "), std::string::npos) << r.out;
   }
+}
+
+// Package paths are checked against gno's rules before anything is printed
+// or run; the refusal quotes the path, so no control character reaches the
+// terminal.
+TEST(DeployCommand, PackagePathsFollowGnoRules) {
+  Package p;
+  const char* accepted[] = {"gno.land/r/demo/token", "gno.land/p/demo/a-b_c/v2",
+                            "sub.test-net.gno.land/r/x1", "gno.land/e/g1abc/run"};
+  for (const char* path : accepted) {
+    Outcome r = deploy({"--pkgpath", path, p.dir});
+    EXPECT_TRUE(r.ok) << path << ": " << r.error;
+    EXPECT_NE(r.out.find(std::string("\n  pkgpath : ") + path + "\n"), std::string::npos);
+  }
+  struct Refused {
+    std::string path;
+    std::string quoted;
+  };
+  const Refused refused[] = {
+      {"x;rm -rf ~", "\"x;rm -rf ~\""},
+      {"gno.land/r/x\nrm -rf ~", "\"gno.land/r/x\\nrm -rf ~\""},
+      {"gno.land/r/x\x1b[2J", "\"gno.land/r/x\\x1b[2J\""},
+      {"gno.land/r/Demo/token", "\"gno.land/r/Demo/token\""},
+      {"gno.land/r/a//b", "\"gno.land/r/a//b\""},
+      {"gno.land/r/a/", "\"gno.land/r/a/\""},
+      {"gno.land/r/a/../b", "\"gno.land/r/a/../b\""},
+      {"gno.land/r/-a", "\"gno.land/r/-a\""},
+      {"gno.land/r/a__b", "\"gno.land/r/a__b\""},
+      {"gno.land/r/a-", "\"gno.land/r/a-\""},
+      {"gno.land/r/1a", "\"gno.land/r/1a\""},
+      {"gno.land/rr/a", "\"gno.land/rr/a\""},
+      {"gno.land/r", "\"gno.land/r\""},
+      {"gno.land/r/a b", "\"gno.land/r/a b\""},
+      {"gno.land/r/a#sub", "\"gno.land/r/a#sub\""},
+      {"GNO.land/r/a", "\"GNO.land/r/a\""},
+      {"localhost/r/a", "\"localhost/r/a\""},
+      {"math/big", "\"math/big\""},
+  };
+  for (const Refused& c : refused) {
+    Outcome r = deploy({"--pkgpath", c.path, p.dir});
+    EXPECT_FALSE(r.ok) << c.path;
+    EXPECT_EQ(r.error, "invalid package path " + c.quoted +
+                           ": gno expects <domain>/<letter>/<name>[/<name>...], e.g. "
+                           "gno.land/r/yourname/token (lower-case letters and digits, single '-' "
+                           "or '_' between them)");
+    EXPECT_EQ(r.out, "");
+  }
+  // The same rules hold for a path read from gnomod.toml.
+  testing::TempDir tmp;
+  tmp.Write("pkg/gnomod.toml", "module = \"gno.land/r/x;touch /tmp/owned\"\n");
+  Outcome r = deploy({tmp.str() + "/pkg"});
+  EXPECT_EQ(r.error.rfind("invalid package path \"gno.land/r/x;touch /tmp/owned\": ", 0), 0u)
+      << r.error;
+}
+
+// A TODO hole panics when reached: a package holding one is refused unless
+// --allow-holes is given, and then a warning names where the holes are. The
+// package folder's name is shown escaped.
+TEST(DeployCommand, PackagesWithHoles) {
+  testing::TempDir tmp;
+  const std::string dir = tmp.str() + "/vault\x1b[1m";
+  tmp.Write("vault\x1b[1m/gnomod.toml", "module = \"gno.land/r/demo/vault\"\n");
+  tmp.Write("vault\x1b[1m/vault.gno",
+            "package vault\n\nfunc A() {\n\tpanic(\"UNSUPPORTED_YUL\") // TODO(quarn): review "
+            "hole 0123456789ab\n}\n\nfunc B() {\n\tpanic(\"LOW_LEVEL_CALL\") // TODO(quarn): "
+            "review hole ba9876543210\n}\n");
+  // Tests and subfolders are not the package's code.
+  tmp.Write("vault\x1b[1m/vault_test.gno", "// TODO(quarn): review hole 000000000000\n");
+  tmp.Write("vault\x1b[1m/sub/x.gno", "// TODO(quarn): review hole 111111111111\n");
+  const std::string shown = "\"" + tmp.str() + "/vault\\x1b[1m\"";
+
+  Outcome refused = deploy({dir});
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.error, "package " + shown +
+                               " holds 2 TODO holes that panic when reached (vault.gno:4, "
+                               "vault.gno:8): resolve them, or pass --allow-holes to deploy it "
+                               "anyway");
+  EXPECT_EQ(refused.out, "");
+
+  Outcome allowed = deploy({"--allow-holes", dir});
+  ASSERT_TRUE(allowed.ok) << allowed.error;
+  EXPECT_EQ(allowed.err, "warning: package " + shown +
+                             " holds 2 TODO holes that panic when reached (vault.gno:4, "
+                             "vault.gno:8)\n");
+  EXPECT_NE(allowed.out.find("  pkgdir  : " + shown + "\n"), std::string::npos) << allowed.out;
+  EXPECT_EQ(allowed.out.find('\x1b'), std::string::npos);
+
+  // A package without holes deploys without a word on standard error.
+  Package p;
+  Outcome clean = deploy({p.dir});
+  EXPECT_TRUE(clean.ok);
+  EXPECT_EQ(clean.err, "");
 }
 
 }  // namespace

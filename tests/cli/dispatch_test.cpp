@@ -44,7 +44,11 @@ TEST(DispatchTest, UsageVersionAndUnknown) {
       {{"version"}, 0, "quarn v0.5.0\n", ""},
       {{"--version"}, 0, "quarn v0.5.0\n", ""},
       {{"-v"}, 0, "quarn v0.5.0\n", ""},
-      {{"Convert", "a.sol"}, 1, UsageText(), "unknown command: Convert\n\n"},
+      // A wrong command word is an error: all of it on standard error, with
+      // the error prefix, and a word that holds control characters quoted.
+      {{"Convert", "a.sol"}, 1, "", "error: unknown command: Convert\n\n" + UsageText()},
+      {{"bogus"}, 1, "", "error: unknown command: bogus\n\n" + UsageText()},
+      {{"x\x1b[2Jy\n"}, 1, "", "error: unknown command: \"x\\x1b[2Jy\\n\"\n\n" + UsageText()},
   };
   for (const Case& c : cases) {
     Outcome r = run(c.args);
@@ -83,10 +87,20 @@ TEST(DispatchTest, CommandFrame) {
   EXPECT_EQ(run({"analyze"}).err,
             "error: usage: quarn analyze [options] <file.sol | directory> [...]\n");
   EXPECT_EQ(run({"deploy"}).err, "error: usage: quarn deploy [options] <pkg-dir>\n");
-  for (const char* cmd : {"analyze", "verify", "deploy"}) {
+  // Help names the positional arguments, on the line after the heading.
+  const std::pair<const char*, const char*> synopses[] = {
+      {"convert", "quarn convert [options] <file.sol | directory> [...]"},
+      {"analyze", "quarn analyze [options] <file.sol | directory> [...]"},
+      {"verify", "quarn verify [options] [dir]"},
+      {"deploy", "quarn deploy [options] <pkg-dir>"},
+  };
+  for (const auto& [cmd, synopsis] : synopses) {
     Outcome h = run({cmd, "--help"});
     EXPECT_EQ(h.status, 0) << cmd;
-    EXPECT_EQ(h.err.rfind(std::string("Usage of ") + cmd + ":\n", 0), 0u) << cmd;
+    EXPECT_EQ(h.out, "") << cmd;
+    EXPECT_EQ(h.err.rfind(std::string("Usage of ") + cmd + ":\n  " + synopsis + "\n\n  -", 0),
+              0u)
+        << h.err;
   }
 }
 

@@ -22,8 +22,8 @@ TEST(QuarnBinaryTest, StatusesAndStreams) {
 
   auto unknown = RunQuarn({"Convert"});
   EXPECT_EQ(unknown.exit_code, 1);
-  EXPECT_EQ(unknown.err, "unknown command: Convert\n\n");
-  EXPECT_EQ(unknown.out, UsageText());
+  EXPECT_EQ(unknown.err, "error: unknown command: Convert\n\n" + UsageText());
+  EXPECT_EQ(unknown.out, "");
 
   auto version = RunQuarn({"-v"});
   EXPECT_EQ(version.exit_code, 0);

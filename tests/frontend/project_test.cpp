@@ -113,19 +113,70 @@ TEST(FoundryConfigTest, Discovery) {
   EXPECT_EQ(findProjectRoot(tmp.str() + "/p3/lib"), tmp.str() + "/p3");
 }
 
-TEST(ResolveBinaryTest, ExplicitSearchAndMissing) {
+TEST(ResolveBinaryTest, ExplicitSearchTreeAndMissing) {
   TempDir tmp;
   EXPECT_EQ(*ResolveBinary("/does/not/exist/solc"), "/does/not/exist/solc");
   tmp.Write("bin/solcjs", "#!/bin/sh\n");
   ASSERT_EQ(chmod((tmp.str() + "/bin/solcjs").c_str(), 0755), 0);
+  // The set-up's compiler inside a tree, found from a folder below the tree
+  // (where the binary is built).
+  tmp.Write("tree/tools/solc/node_modules/.bin/solcjs", "#!/bin/sh\n");
+  ASSERT_EQ(chmod((tmp.str() + "/tree/tools/solc/node_modules/.bin/solcjs").c_str(), 0755), 0);
+  tmp.Write("tree/build/sub/.keep", "");
+  tmp.Write("empty/build/.keep", "");
   {
     testing::ScopedEnv path("PATH", (tmp.str() + "/bin").c_str());
-    EXPECT_EQ(*ResolveBinary(""), tmp.str() + "/bin/solcjs");
+    EXPECT_EQ(*ResolveBinary("", tmp.str() + "/tree/build/sub"), tmp.str() + "/bin/solcjs");
   }
   testing::ScopedEnv path("PATH", (tmp.str() + "/empty").c_str());
-  auto r = ResolveBinary("");
+  for (const char* from : {"/tree/build/sub", "/tree/build", "/tree"}) {
+    auto found = ResolveBinary("", tmp.str() + from);
+    ASSERT_TRUE(found.ok()) << found.error().Message();
+    EXPECT_EQ(*found, tmp.str() + "/tree/tools/solc/node_modules/.bin/solcjs") << from;
+  }
+  // A tree without it: the message says where else it looked and which flag
+  // names a compiler.
+  auto r = ResolveBinary("", tmp.str() + "/empty/build");
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().Message(), "no se encontró 'solc' ni 'solcjs' en el PATH");
+  EXPECT_EQ(r.error().Message(),
+            "no se encontró 'solc' ni 'solcjs' en el PATH (tampoco "
+            "tools/solc/node_modules/.bin/solcjs en " +
+                tmp.str() +
+                "/empty/build ni en sus carpetas superiores, donde lo instala scripts/setup.sh); "
+                "indique el compilador con --solc <ruta>");
+  // A file of that name that cannot run is not taken.
+  tmp.Write("noexec/tools/solc/node_modules/.bin/solcjs", "");
+  EXPECT_FALSE(ResolveBinary("", tmp.str() + "/noexec").ok());
+}
+
+// Generated headers name a source by its place in the project, never by a
+// path that shows the user's folders.
+TEST(SourceLabelTest, RelativeToTheProjectRootElseTheFileName) {
+  TempDir tmp;
+  tmp.Write("proj/foundry.toml", "");
+  tmp.Write("proj/src/tokens/Token.sol", "");
+  tmp.Write("loose/dir/Plain.sol", "");
+  tmp.Write("other/remappings.txt", "");
+  tmp.Write("other/A.sol", "");
+  ScopedCwd cwd(tmp.path());
+  struct Case {
+    std::string name;
+    std::string want;
+  };
+  const Case cases[] = {
+      {tmp.str() + "/proj/src/tokens/Token.sol", "src/tokens/Token.sol"},
+      {"proj/src/tokens/Token.sol", "src/tokens/Token.sol"},
+      {"proj/src/tokens/../tokens/Token.sol", "src/tokens/Token.sol"},
+      {tmp.str() + "/loose/dir/Plain.sol", "Plain.sol"},
+      {"loose/dir/Plain.sol", "Plain.sol"},
+      {tmp.str() + "/other/A.sol", "A.sol"},
+      // Not a file on disk: an import path as the compiler knows it.
+      {"@openzeppelin/contracts/token/ERC20/ERC20.sol",
+       "@openzeppelin/contracts/token/ERC20/ERC20.sol"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SourceLabel(c.name), c.want) << c.name;
+  ScopedCwd inside(tmp.path() / "proj" / "src");
+  EXPECT_EQ(SourceLabel("tokens/Token.sol"), "src/tokens/Token.sol");
 }
 
 }  // namespace

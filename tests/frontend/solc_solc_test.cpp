@@ -248,6 +248,53 @@ TEST(CompileTest, BrokenCompilersGiveErrorsNotCrashes) {
             "such file or directory\n");
 }
 
+// An npm (Hardhat) layout: the package lies in node_modules at or above the
+// project, not in the working folder. It is used as an include folder would
+// be, wins over a shim of the same path, and is reported; an import found
+// nowhere ends with a hint naming --include-path.
+TEST(CompileTest, PackagesInNodeModulesAreFoundAndReported) {
+  TempDir tmp;
+  tmp.Write("app/node_modules/@acme/math/contracts/Math.sol",
+            "// SPDX-License-Identifier: MIT\npragma solidity ^0.8.20;\n"
+            "import \"./Base.sol\";\nlibrary AcmeMath { function twice(uint256 x) internal pure "
+            "returns (uint256) { return AcmeBase.add(x, x); } }\n");
+  tmp.Write("app/node_modules/@acme/math/contracts/Base.sol",
+            "// SPDX-License-Identifier: MIT\npragma solidity ^0.8.20;\n"
+            "library AcmeBase { function add(uint256 a, uint256 b) internal pure returns "
+            "(uint256) { return a + b; } }\n");
+  // Installed beside the project, this beats the built-in shim.
+  tmp.Write("app/node_modules/@openzeppelin/contracts/access/Ownable.sol",
+            "// SPDX-License-Identifier: MIT\npragma solidity ^0.8.20;\n"
+            "abstract contract Ownable { address public installedOwner; "
+            "constructor(address o) { installedOwner = o; } modifier onlyOwner() { _; } }\n");
+  tmp.Write("app/contracts/Calc.sol",
+            "// SPDX-License-Identifier: MIT\npragma solidity ^0.8.20;\n"
+            "import \"@acme/math/contracts/Math.sol\";\n"
+            "contract Calc { function f(uint256 x) public pure returns (uint256) { return "
+            "AcmeMath.twice(x); } }\n");
+  tmp.Write("app/contracts/Vault.sol", kOwned);
+  ScopedCwd cwd(tmp.path() / "app" / "contracts");
+  auto r = runner().Compile({"Calc.sol", "Vault.sol"});
+  ASSERT_TRUE(r.ok()) << r.error().Message();
+  EXPECT_TRUE(hasSource(*r, "@acme/math/contracts/Math.sol"));
+  EXPECT_TRUE(hasSource(*r, "@acme/math/contracts/Base.sol"));
+  EXPECT_TRUE(r->ShimmedImports.empty());
+  EXPECT_NE(r->Sources.at("@openzeppelin/contracts/access/Ownable.sol")->Content.find(
+                "installedOwner"),
+            std::string::npos);
+  EXPECT_EQ(r->PackageDirs, std::vector<std::string>{tmp.str() + "/app/node_modules"});
+
+  tmp.Write("app/contracts/Lost.sol",
+            "// SPDX-License-Identifier: MIT\npragma solidity ^0.8.20;\n"
+            "import \"@nowhere/pkg/Y.sol\";\ncontract Lost {}\n");
+  auto lost = runner().Compile({"Lost.sol"});
+  ASSERT_FALSE(lost.ok());
+  EXPECT_NE(lost.error().Message().find("\"@nowhere/pkg/Y.sol\" not found"), std::string::npos)
+      << lost.error().Message();
+  EXPECT_NE(lost.error().Message().find("--include-path node_modules"), std::string::npos)
+      << lost.error().Message();
+}
+
 TEST(PragmaTest, RelaxPinnedPragma) {
   struct Case {
     std::string in;

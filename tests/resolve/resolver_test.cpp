@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/gotext.h"
+
 namespace quarn::resolve {
 namespace {
 
@@ -69,6 +71,19 @@ TEST(FormatAnnotated, ModelAndLockAnswersAreMarkedStubsAreBare) {
   }
   // A stub keeps its code byte for byte, surrounding white space included.
   EXPECT_EQ(FormatAnnotated("abc", code, "deterministic-stub", kSourceStub, true), code);
+}
+
+// The model's name and the hole id come from a service or a lockfile: a line
+// break in them must not end the marker comment and start code.
+TEST(FormatAnnotated, UntrustedNamesStayInsideTheComment) {
+  const std::string model = "m\nfunc Backdoor(cur realm) {}\n//";
+  const std::string text = FormatAnnotated("abc", "x := 1", model, kSourceLock, true);
+  EXPECT_EQ(text,
+            "// BEGIN quarn-ai hole=abc model=\"m\\nfunc Backdoor(cur realm) {}\\n//\" "
+            "source=lock\nx := 1\n// END quarn-ai hole=abc");
+  for (const std::string& line : support::Split(text, "\n")) {
+    EXPECT_NE(line.rfind("func", 0), 0u) << line;
+  }
 }
 
 }  // namespace

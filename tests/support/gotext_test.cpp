@@ -53,5 +53,30 @@ TEST(CaseTest, ASCIILettersOnly) {
   for (const auto& c : cases) EXPECT_EQ(EqualFoldASCII(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
 
+// Text that goes into a generated comment: anything that could end the line
+// or hide code (line breaks, bidirectional overrides, bad bytes) turns the
+// whole text into its quoted form; "*/" can never close a block comment.
+TEST(CommentTextTest, NothingEndsOrDisguisesTheComment) {
+  struct Case {
+    std::string in;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"contracts/Token.sol", "contracts/Token.sol"},
+      {"h\xC3\xA9llo \xE2\x9C\x93.sol", "h\xC3\xA9llo \xE2\x9C\x93.sol"},
+      {"a \"b\" \\c", "a \"b\" \\c"},
+      {"T.sol\nfunc Backdoor(cur realm) {}", R"("T.sol\nfunc Backdoor(cur realm) {}")"},
+      {"a\rb", R"("a\rb")"},
+      {"a\xE2\x80\xA8" "b", R"("a\u2028b")"},
+      {"x\xE2\x80\xAEgol.sol", R"("x\u202egol.sol")"},
+      {"bad\xff", R"("bad\xff")"},
+      {"m */ func X() {} /*", "m * / func X() {} /*"},
+      {"a\n*/", R"("a\n* /")"},
+      {"**/*/", "** /* /"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommentText(c.in), c.want) << c.want;
+}
+
 }  // namespace
 }  // namespace quarn::support

@@ -252,12 +252,17 @@ TEST(Verifier, RunnerThatCannotStart) {
     EXPECT_EQ(got.Err->Message(), c.message);
   }
 
-  // No path at all: "gno" is looked up on PATH.
+  // No path at all: "gno" is looked up on PATH, then in the tree (here a
+  // folder without one).
   ScopedEnv path("PATH", tmp.str().c_str());
-  VerifyOutcome got = Verifier().VerifyDir(support::Context::Background(), tmp.str());
+  Verifier nowhere;
+  nowhere.TreeFrom = tmp.str();
+  VerifyOutcome got = nowhere.VerifyDir(support::Context::Background(), tmp.str());
   ASSERT_FALSE(got.ok());
-  EXPECT_EQ(got.Err->Message(),
-            "gno test falló: exec: \"gno\": executable file not found in $PATH");
+  EXPECT_EQ(got.Err->Message().rfind(
+                "gno test falló: exec: \"gno\": executable file not found in $PATH (tampoco ", 0),
+            0u)
+      << got.Err->Message();
 }
 
 }  // namespace
