@@ -175,7 +175,10 @@ TEST(OutputFolder, NothingToGenerateIsAnErrorAndChangesNothing) {
       auto r = Convert(TestdataPath(input), out, tmp.str());
       EXPECT_EQ(r.exit_code, 1);
       EXPECT_EQ(r.out, "");
-      EXPECT_TRUE(contains(r.err, "error: nothing to generate")) << r.err;
+      // An empty -o is refused before the input is looked at.
+      EXPECT_TRUE(contains(r.err, *out == '\0' ? "error: -o needs an output folder"
+                                                : "error: nothing to generate"))
+          << r.err;
       EXPECT_EQ(Contents(tmp.path()), before);
     }
   }
