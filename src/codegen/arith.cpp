@@ -159,8 +159,10 @@ std::string emitCtx::emitBitwise(const std::string& op, const std::string& l,
 
 std::string emitCtx::emitShift(const std::string& op, const std::string& l,
                                const ir::Expr* amount, const ir::TypeRef& t) {
-  // The shift amount: a constant as its number, a U256 narrowed, any other
-  // unsigned value widened to uint64 (Gno shifts by any unsigned count).
+  // The shift amount: a constant as its number, a U256 saturated to uint64
+  // (a count of 2**64 or more shifts every bit out, as any count >= 256
+  // does), any other unsigned value widened to uint64 (Gno shifts by any
+  // unsigned count: 0 once every bit is out, all ones for a negative >>).
   std::string a;
   if (auto c = foldConstant(amount)) {
     auto v = c->U64();
@@ -170,7 +172,7 @@ std::string emitCtx::emitShift(const std::string& op, const std::string& l,
     ir::TypeRef at = resolveExprType(amount);
     std::string x = emitExpr(amount);
     if (at.IsU256()) {
-      a = x + ".Uint64()";
+      a = x + ".ShiftCount()";
     } else if (at.IsU64OrSmaller()) {
       a = "uint64(" + x + ")";
     } else {

@@ -75,7 +75,7 @@ bool detectSolrtUsage(std::string_view text) {
       "SafeSubI",   "SafeMulI",    "SafeDivI",   "SafeModI",  "SafeNegI",
       "CheckUnsignedBitsU64(",     "CheckSignedBitsI64(",     ".CheckBits(",
       "MulDiv(",    "NewOrderedMap(", "KeyJoin(", "FormatU64(", "FormatI64(",
-      "FormatBool(", "ERC20Token", "ResolveERC20(", "SafeERC20Transfer(",
+      "FormatBool(", "FormatHex(", "ERC20Token", "ResolveERC20(", "SafeERC20Transfer(",
       "SafeERC20TransferFrom(",
       // Runtime helpers added for operations the list above does not cover.
       "SafePowU64(", "SafePowI64(", "WrapPowU64(", "OrderedMap"};
@@ -146,8 +146,11 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
   }
 
   const bool var_block = !k.StateVars.empty() || k.HasInitArgs || k.UsesReentrancyGuard;
+  bool transient = false;
+  for (const ir::StateVar* v : k.StateVars) transient = transient || v->Transient;
   if (var_block) {
     body += "var (\n";
+    if (transient) body += "\t" + std::string(passes::kTransientDepthVar) + " int\n";
     if (k.HasInitArgs) {
       body += "\t" + std::string(passes::kDeployerVar) + " address\n\t" +
               std::string(passes::kInitializedVar) + " bool\n";

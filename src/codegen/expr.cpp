@@ -57,6 +57,12 @@ bool erc20Method(const std::string& m, std::string* go, std::vector<ir::TypeRef>
 }  // namespace
 
 ir::TypeRef emitCtx::operandType(const ir::BinaryExpr& b) {
+  // The compiler's own choice: both operands are converted to the common
+  // type and the operation is checked at its width (`uint8 a; a * 1000` is a
+  // uint16 multiplication that overflows for a = 66).
+  if (b.CommonType.Kind == ir::TypeKind::Uint || b.CommonType.Kind == ir::TypeKind::Int) {
+    return b.CommonType;
+  }
   ir::TypeRef l = resolveExprType(b.Left);
   ir::TypeRef r = resolveExprType(b.Right);
   if (b.Op == "**" || b.Op == "<<" || b.Op == ">>") {

@@ -244,6 +244,27 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
       out += "\tdefer func() { " + lock + " = false }()\n";
       break;
     }
+    // Transient state lasts one transaction: the outermost call of an
+    // exported crossing function (the transaction's entry into the realm)
+    // zeroes it when it ends, also when it reverts. Calls nested inside it,
+    // from this realm or back from another, leave it alone.
+    const bool exported = f.Visibility == ir::Visibility::Public ||
+                          f.Visibility == ir::Visibility::External || f.IsInit ||
+                          f.Kind == ir::FunctionKind::Fallback ||
+                          f.Kind == ir::FunctionKind::Receive;
+    std::string resets;
+    for (const ir::StateVar* v : contract->StateVars) {
+      if (!v->Transient) continue;
+      std::string zero = v->Type.Kind == ir::TypeKind::Mapping ? R + "NewOrderedMap()"
+                         : typeSupported(v->Type)              ? zeroValue(v->Type)
+                                                                : "nil";
+      resets += "\t\t\t" + v->GoName + " = " + zero + "\n";
+    }
+    if (f.IsCrossing && exported && !resets.empty()) {
+      const std::string depth(passes::kTransientDepthVar);
+      out += "\t" + depth + "++\n\tdefer func() {\n\t\t" + depth + "--\n\t\tif " + depth +
+             " == 0 {\n" + resets + "\t\t}\n\t}()\n";
+    }
     std::string body;
     emitStmts(body, f.Body, 1);
     out += resolveUnusedMarkers(body);
@@ -284,6 +305,7 @@ struct StmtWriter {
   void exprStmt(std::string& out, const ir::Expr* e, const std::string& I);
   void event(std::string& out, const ir::EmitStmt& e, const std::string& I);
   void ret(std::string& out, const ir::ReturnStmt& r, const std::string& I);
+  void revert(std::string& out, const ir::RevertStmt& r, const std::string& I);
   void write(std::string& out, const ir::Stmt& s, int depth);
 
   /// A nested block: in braces, with a scope of its own, when it declares
@@ -678,15 +700,53 @@ void StmtWriter::ret(std::string& out, const ir::ReturnStmt& r, const std::strin
   out += I + "return " + v + "\n";
 }
 
+// A custom error reverts with its name and its arguments' values, written
+// as Solidity would show them: NotOwner(g1...), TooSmall(3, 10). Bytes are
+// written in hex; a value with no text form (a struct, an array) is written
+// as its type.
+void StmtWriter::revert(std::string& out, const ir::RevertStmt& r, const std::string& I) {
+  if (r.Args.empty()) {
+    out += I + c.rtPrefix + "Revert(" + support::Quote(r.ErrorName) + ")\n";
+    return;
+  }
+  std::vector<std::string> parts;
+  for (const ir::Expr* a : r.Args) {
+    ir::TypeRef t = c.resolveExprType(a);
+    switch (t.Kind) {
+      case ir::TypeKind::Bytes:
+        parts.push_back(c.rtPrefix + "FormatHex(" + c.emitExpr(a) + (t.BitSize > 0 ? "[:])" : ")"));
+        break;
+      case ir::TypeKind::String:
+      case ir::TypeKind::Address:
+      case ir::TypeKind::Bool:
+      case ir::TypeKind::Uint:
+      case ir::TypeKind::IntConst:
+      case ir::TypeKind::Enum:
+        parts.push_back(c.emitAsString(a));
+        break;
+      case ir::TypeKind::Int:
+        if (t.BitSize <= 64) {
+          parts.push_back(c.emitAsString(a));
+          break;
+        }
+        [[fallthrough]];
+      default:
+        parts.push_back(support::Quote(ir::TypeText(t)));
+    }
+  }
+  out += I + c.rtPrefix + "Revert(" + support::Quote(r.ErrorName + "(") + " + " +
+         support::Join(parts, " + \", \" + ") + " + \")\")\n";
+}
+
 void StmtWriter::write(std::string& out, const ir::Stmt& s, int depth) {
   const std::string I = indent(depth);
   std::visit(
       ir::Overloaded{
-          [&](const ir::BreakStmt&) { out += I + "break\n"; },
-          [&](const ir::ContinueStmt&) { out += I + "continue\n"; },
-          [&](const ir::RevertStmt& k) {
-            out += I + c.rtPrefix + "Revert(" + support::Quote(k.ErrorName) + ")\n";
+          [&](const ir::BreakStmt& k) {
+            out += I + (k.Label.empty() ? "break" : "break " + k.Label) + "\n";
           },
+          [&](const ir::ContinueStmt&) { out += I + "continue\n"; },
+          [&](const ir::RevertStmt& k) { revert(out, k, I); },
           [&](const ir::ExprStmt& k) { exprStmt(out, k.Expr, I); },
           [&](const ir::ReturnStmt& k) { ret(out, k, I); },
           [&](const ir::EmitStmt& k) { event(out, k, I); },
@@ -721,7 +781,13 @@ void StmtWriter::write(std::string& out, const ir::Stmt& s, int depth) {
             std::string cond = k.Cond != nullptr ? c.emitExpr(k.Cond) : "";
             std::string post = c.emitInlineStmt(k.Post);
             std::string head;
-            if (init.find('\n') != std::string::npos) {
+            if (!k.Label.empty() && k.Init == nullptr && k.Cond == nullptr && k.Post == nullptr) {
+              out += I + k.Label + ":\n" + I + "for {\n";
+              c.emitStmts(out, k.Body, depth + 1);
+              out += I + "}\n";
+            } else if (!k.Label.empty()) {
+              c.unsupported("UNSUPPORTED_STATEMENT", "labelled loop with clauses");
+            } else if (init.find('\n') != std::string::npos) {
               // An initialiser that takes more than one line goes before the
               // loop, inside a block that keeps its names to the loop.
               out += I + "{\n" + indent(depth + 1) + init + "\n";

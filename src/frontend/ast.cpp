@@ -180,8 +180,9 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         } else if (k == "nodeType" || k == "src" || k == "name") {
           f.pending = Expect::NodeInlineStr;
           f.pending_key = k == "nodeType" ? "nodeType" : k == "src" ? "src" : "name";
-        } else if (k == "typeDescriptions") {
+        } else if (k == "typeDescriptions" || k == "commonType") {
           f.pending = Expect::TypeDesc;
+          f.pending_key = k == "commonType" ? "commonType" : "typeDescriptions";
         } else if (k == "value") {
           f.pending = Expect::Field;  // field stays null: "value" is special
           f.pending_key = "value";
@@ -537,7 +538,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         source_ = OutputSource();
         return true;
       case Expect::TypeDesc:
-        parent->node->type_desc_ = done.td;
+        (parent->pending_key == "commonType" ? parent->node->common_type_
+                                             : parent->node->type_desc_) = done.td;
         return true;
       case Expect::NodeValue: {
         --node_depth_;

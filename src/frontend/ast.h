@@ -183,6 +183,9 @@ struct Node {
   std::string_view Name() const { return name_; }
   /// May be null.
   const quarn::frontend::TypeDescriptions* TypeDescriptions() const { return type_desc_; }
+  /// A BinaryOperation's "commonType": the type both operands are converted
+  /// to before the operation. May be null.
+  const quarn::frontend::TypeDescriptions* CommonType() const { return common_type_; }
   /// A literal's text or a variable declaration's value node.
   StringOrNode Value() const;
 
@@ -207,6 +210,7 @@ struct Node {
   std::string_view src_;
   std::string_view name_;
   const quarn::frontend::TypeDescriptions* type_desc_ = nullptr;
+  const quarn::frontend::TypeDescriptions* common_type_ = nullptr;
   const FieldSlot* slots_ = nullptr;
   uint32_t nslots_ = 0;
 };

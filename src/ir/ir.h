@@ -217,10 +217,16 @@ struct ForStmt {
   const Expr* Cond = nullptr;  ///< may be null
   const Stmt* Post = nullptr;  ///< may be null
   StmtList Body;
+  /// Empty, or the label a BreakStmt names to leave this loop from inside a
+  /// nested one.
+  std::string Label{};
 };
 /// The `_;` of a modifier body.
 struct PlaceholderStmt {};
-struct BreakStmt {};
+struct BreakStmt {
+  /// Empty: the innermost loop; otherwise the Label of an enclosing ForStmt.
+  std::string Label{};
+};
 struct ContinueStmt {};
 
 using StmtVariant = std::variant<BlockStmt, UncheckedStmt, HoleStmt, ExprStmt, ReturnStmt,
@@ -271,6 +277,9 @@ struct BinaryExpr {
   std::string Op;
   const Expr* Left = nullptr;
   const Expr* Right = nullptr;
+  /// The type the compiler converts both operands to before the operation
+  /// (uint16 for `uint8 a; a * 1000`); the zero TypeRef when not known.
+  TypeRef CommonType{};
 };
 struct UnaryExpr {
   TypeRef Type;
@@ -354,6 +363,9 @@ struct Function {
   bool IsCrossing = false;
   bool IsGetter = false;
   bool Virtual = false;
+  /// False for a declaration without a body (in an interface or an abstract
+  /// contract): a call through super passes over it.
+  bool Implemented = true;
   bool IsOverride = false;
   bool Payable = false;
   bool ViewOrPure = false;
@@ -375,6 +387,8 @@ struct StateVar {
   quarn::ir::Visibility Visibility = quarn::ir::Visibility::Unset;
   bool Constant = false;
   bool Immutable = false;
+  /// Declared `transient`: the value lasts for one transaction only.
+  bool Transient = false;
   /// Null when there is no initializer.
   const Expr* InitialValue = nullptr;
 };

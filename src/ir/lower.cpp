@@ -32,6 +32,7 @@ StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
   // Compilers since 0.6.5 write "mutability": "immutable" instead of the
   // older "immutable" flag; either marks the variable.
   v->Immutable = n->Immutable() || n->Mutability() == "immutable";
+  v->Transient = n->StorageLocation() == "transient";
   if (v->Type.ContainsWideSigned()) {
     // The variable stays (its type is still needed to type expressions); the
     // hole tells the reader that its declaration needs a hand translation.
@@ -178,6 +179,7 @@ Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract
   fn->Visibility = VisibilityFromText(n->Visibility());
   fn->IsInit = fn->Kind == FunctionKind::Constructor;
   fn->Virtual = n->Virtual();
+  fn->Implemented = n->Implemented() || n->Body() != nullptr;
   fn->IsOverride = n->Overrides() != nullptr;
   fn->Payable = n->StateMutability() == "payable";
   fn->ViewOrPure = n->StateMutability() == "view" || n->StateMutability() == "pure";

@@ -336,10 +336,13 @@ const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
                              .Prefix = n->Prefix(),
                              .Operand = lowerExpr(ctx, n->SubExpression())});
     case NodeKind::BinaryOperation:
-      return m.New(BinaryExpr{.Type = std::move(t),
-                              .Op = std::string(n->Operator()),
-                              .Left = lowerExpr(ctx, n->LeftExpression()),
-                              .Right = lowerExpr(ctx, n->RightExpression())});
+      return m.New(BinaryExpr{
+          .Type = std::move(t),
+          .Op = std::string(n->Operator()),
+          .Left = lowerExpr(ctx, n->LeftExpression()),
+          .Right = lowerExpr(ctx, n->RightExpression()),
+          .CommonType = n->CommonType() != nullptr ? typeFromDescriptions(n->CommonType())
+                                                   : TypeRef{}});
     case NodeKind::TupleExpression: {
       // An inline array ([a, b]) shares the node kind with tuples but is one
       // fixed-size array value (of the type the compiler gives it, T[N]).

@@ -339,9 +339,17 @@ class Printer {
                      line(role, "AssignStmt", f);
                    },
                    [&](const IfStmt&) { line(role, "IfStmt", Fields{}); },
-                   [&](const ForStmt&) { line(role, "ForStmt", Fields{}); },
+                   [&](const ForStmt& k) {
+                     Fields f;
+                     if (!k.Label.empty()) f.Str("Label", k.Label);
+                     line(role, "ForStmt", f);
+                   },
                    [&](const PlaceholderStmt&) { line(role, "PlaceholderStmt", Fields{}); },
-                   [&](const BreakStmt&) { line(role, "BreakStmt", Fields{}); },
+                   [&](const BreakStmt& k) {
+                     Fields f;
+                     if (!k.Label.empty()) f.Str("Label", k.Label);
+                     line(role, "BreakStmt", f);
+                   },
                    [&](const ContinueStmt&) { line(role, "ContinueStmt", Fields{}); },
                },
                static_cast<const StmtVariant&>(*s));

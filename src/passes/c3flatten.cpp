@@ -45,7 +45,8 @@ std::set<std::string> namesOf(const std::vector<T*>& list) {
 // Turns calls through super into calls of private copies of the overridden
 // implementations. A call super.g() in the implementation owned by the
 // contract at position pos of the linearization reaches the first
-// implementation of g further up, which is what Solidity calls.
+// implementation of g further up (declarations without a body are passed
+// over), which is what Solidity calls.
 class SuperRewrite {
  public:
   SuperRewrite(ir::Module& module, const ImplLists& impls) : module_(module), impls_(impls) {}
@@ -70,7 +71,9 @@ class SuperRewrite {
     if (list == impls_.end()) return nullptr;
     const FnImpl* up = nullptr;
     for (const FnImpl& impl : list->second) {
-      if (impl.pos > pos) {
+      // A declaration without a body is no implementation: the call goes on
+      // to the next contract that has one.
+      if (impl.pos > pos && impl.fn->Implemented) {
         up = &impl;
         break;
       }

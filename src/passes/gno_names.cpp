@@ -14,7 +14,7 @@ namespace quarn::passes {
 
 const std::vector<std::string_view> kRuntimeNames = {
     "Assert", "CheckSignedBitsI64", "CheckUnsignedBitsU64", "ERC20Token", "FormatBool",
-    "FormatI64", "FormatU64", "KeyJoin", "MulDiv", "NewOrderedMap", "OrderedMap", "RegisterERC20",
+    "FormatHex", "FormatI64", "FormatU64", "KeyJoin", "MulDiv", "NewOrderedMap", "OrderedMap", "RegisterERC20",
     "Require", "ResolveERC20", "Revert", "SafeAddI16", "SafeAddI32", "SafeAddI64", "SafeAddI8",
     "SafeAddU16", "SafeAddU32", "SafeAddU64", "SafeAddU8", "SafeDivI16", "SafeDivI32",
     "SafeDivI64", "SafeDivI8", "SafeDivU16", "SafeDivU32", "SafeDivU64", "SafeDivU8",

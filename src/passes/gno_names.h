@@ -42,6 +42,10 @@ inline constexpr std::string_view kDeployerVar = "deployer";
 inline constexpr std::string_view kInitializedVar = "initialized";
 /// The lock the generator declares for the reentrancy guard.
 inline constexpr std::string_view kReentrancyLockVar = "reentrancyLocked";
+/// How many calls of the realm's exported crossing functions are running;
+/// declared for a contract with transient state, which is reset when the
+/// outermost call (the transaction's entry into the realm) ends.
+inline constexpr std::string_view kTransientDepthVar = "transientDepth";
 /// Prefixes of the two helpers the generator declares for a struct S:
 /// getOrInitS and getS.
 inline constexpr std::string_view kStructGetOrInitPrefix = "getOrInit";

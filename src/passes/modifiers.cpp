@@ -46,6 +46,28 @@ void measure(const ir::Stmt* s, Size& size) {
   });
 }
 
+bool containsReturn(const ir::StmtList& list);
+
+bool containsReturn(const ir::Stmt* s) {
+  if (s == nullptr) return false;
+  if (s->As<ir::ReturnStmt>() != nullptr) return true;
+  bool found = false;
+  ir::ForEachChild(*s, [&](std::string_view, const auto& field) {
+    using F = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<F, ir::StmtList> || std::is_same_v<F, const ir::Stmt*>) {
+      found = found || containsReturn(field);
+    }
+  });
+  return found;
+}
+
+bool containsReturn(const ir::StmtList& list) {
+  for (const ir::Stmt* s : list) {
+    if (containsReturn(s)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ir::StmtList expandModifier(ir::Module& module, const ir::StmtList& modifier_body,
@@ -72,6 +94,102 @@ namespace {
 
 constexpr std::string_view kTooLarge = "UNSUPPORTED_MODIFIER_EXPANSION";
 
+// The label every copy of a wrapped function body carries until relabel gives
+// each copy a name of its own (not a Gno identifier, so never a user's).
+constexpr std::string_view kBodyMark = "<body>";
+
+/// Gives every unnamed result of fn a name no identifier of the function uses,
+/// so that a return inside a modifier ("return;") and the body's returns,
+/// turned into assignments, can reach the results.
+void nameResults(ir::Function& fn, const std::set<std::string>& taken) {
+  for (size_t i = 0; i < fn.Returns.size(); ++i) {
+    ir::Param& r = fn.Returns[i];
+    if (!r.Name.empty()) continue;
+    std::string name = "result" + std::to_string(i);
+    while (taken.count(name) > 0) name += "_";
+    r.Name = name;
+  }
+}
+
+/// The function body as it runs in place of a placeholder. A return in the
+/// body ends only that execution of the body: the results are assigned and
+/// control goes on after the placeholder. The body becomes a loop that runs
+/// once, each return an assignment to the results and a break out of it.
+ir::StmtList wrapBody(ir::Module& module, const ir::Function& fn, const ir::StmtList& body) {
+  Rewriter r{.module = module,
+             .expr = {},
+             .stmt = [&](const ir::Stmt* s) -> std::optional<ir::StmtList> {
+               const auto* ret = s->As<ir::ReturnStmt>();
+               if (ret == nullptr) return std::nullopt;
+               ir::StmtList out;
+               if (ret->Value != nullptr) {
+                 const ir::Expr* lhs = nullptr;
+                 if (fn.Returns.size() == 1) {
+                   lhs = module.New(ir::IdentExpr{.Type = fn.Returns[0].Type,
+                                                  .Name = fn.Returns[0].Name});
+                 } else {
+                   ir::ExprList comps;
+                   for (const ir::Param& p : fn.Returns) {
+                     comps.push_back(module.New(ir::IdentExpr{.Type = p.Type, .Name = p.Name}));
+                   }
+                   lhs = module.New(ir::TupleExpr{.Type = {}, .Components = std::move(comps)});
+                 }
+                 out.push_back(module.New(ir::AssignStmt{.Op = "=", .LHS = lhs, .RHS = ret->Value}));
+               }
+               out.push_back(module.New(ir::BreakStmt{.Label = std::string(kBodyMark)}));
+               return out;
+             },
+             .shadow = {}};
+  ir::StmtList inner = r.Stmts(body);
+  // A body that ends in a return already leaves the loop there.
+  if (body.empty() || body.back() == nullptr || body.back()->As<ir::ReturnStmt>() == nullptr) {
+    inner.push_back(module.New(ir::BreakStmt{.Label = std::string(kBodyMark)}));
+  }
+  return {module.New(ir::ForStmt{.Init = nullptr,
+                                 .Cond = nullptr,
+                                 .Post = nullptr,
+                                 .Body = std::move(inner),
+                                 .Label = std::string(kBodyMark)})};
+}
+
+/// Names every wrapped body copy ("body", "body_2", ...) and points the
+/// breaks inside it at that name: a modifier with several placeholders
+/// writes the body more than once, and labels must differ.
+ir::StmtList relabel(ir::Module& module, const ir::StmtList& list, const std::string& current,
+                     int& counter);
+
+const ir::Stmt* relabel(ir::Module& module, const ir::Stmt* s, const std::string& current,
+                        int& counter) {
+  if (s == nullptr) return nullptr;
+  if (const auto* b = s->As<ir::BreakStmt>(); b != nullptr && b->Label == kBodyMark) {
+    return module.New(ir::BreakStmt{.Label = current});
+  }
+  std::string inside = current;
+  if (const auto* f = s->As<ir::ForStmt>(); f != nullptr && f->Label == kBodyMark) {
+    ++counter;
+    inside = counter == 1 ? "body" : "body_" + std::to_string(counter);
+    ir::ForStmt copy = *f;
+    copy.Label = inside;
+    copy.Body = relabel(module, f->Body, inside, counter);
+    return module.New(std::move(copy));
+  }
+  return ir::MapChildren(module, s, [&](const auto& field) {
+    using F = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<F, ir::StmtList> || std::is_same_v<F, const ir::Stmt*>) {
+      return relabel(module, field, inside, counter);
+    } else {
+      return field;
+    }
+  });
+}
+
+ir::StmtList relabel(ir::Module& module, const ir::StmtList& list, const std::string& current,
+                     int& counter) {
+  ir::StmtList out;
+  for (const ir::Stmt* s : list) out.push_back(relabel(module, s, current, counter));
+  return out;
+}
+
 void inlineModifiers(ir::Module& module, ir::Contract& c) {
   std::map<std::string, const ir::ModifierDef*> defs;
   for (const ir::ModifierDef* m : c.Modifiers) defs[m->Name] = m;
@@ -79,6 +197,29 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
   for (ir::Function* fn : c.Functions) {
     if (fn->Modifiers.empty()) continue;
     ir::StmtList body = fn->Body;
+    bool inlines = false;
+    bool modifier_returns = false;
+    for (const ir::ModifierCall& call : fn->Modifiers) {
+      auto found = call.Name == "nonReentrant" ? defs.end() : defs.find(call.Name);
+      if (found == defs.end()) continue;
+      inlines = true;
+      modifier_returns = modifier_returns || containsReturn(found->second->Body);
+    }
+    const bool body_returns = inlines && containsReturn(body);
+    if (body_returns || modifier_returns) {
+      std::set<std::string> taken;
+      collectNames(body, taken);
+      for (const ir::Param& p : fn->Params) taken.insert(p.Name);
+      for (const ir::Param& p : fn->Returns) taken.insert(p.Name);
+      for (const ir::ModifierCall& call : fn->Modifiers) {
+        if (auto found = defs.find(call.Name); found != defs.end()) {
+          collectNames(found->second->Body, taken);
+          for (const ir::Param& p : found->second->Params) taken.insert(p.Name);
+        }
+      }
+      nameResults(*fn, taken);
+    }
+    if (body_returns) body = wrapBody(module, *fn, body);
     // The statements the body has once written out: a modifier with several
     // placeholders writes the body once for each, so a chain of them grows
     // it exponentially (24 modifiers "_; _;" would write it 16 million times).
@@ -141,6 +282,10 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
                                               ir::fnScopeName(fn)));
       ir::recordHole(&c, fn, hole);
       body = {module.New(ir::HoleStmt{.Hole = hole})};
+    }
+    if (body_returns && !too_large) {
+      int counter = 0;
+      body = relabel(module, body, "", counter);
     }
     fn->Body = std::move(body);
   }

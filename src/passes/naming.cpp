@@ -50,6 +50,12 @@ void nameContract(ir::Module& module, ir::Contract& c) {
     reserve_var(kInitializedVar);
   }
   if (c.UsesReentrancyGuard) reserve_var(kReentrancyLockVar);
+  for (const ir::StateVar* v : c.StateVars) {
+    if (v->Transient) {
+      reserve_var(kTransientDepthVar);
+      break;
+    }
+  }
 
   // Types. A declaration shared with other contracts is named in place when
   // its plain name holds here; a suffixed name is contract-specific, so it
@@ -80,7 +86,7 @@ void nameContract(ir::Module& module, ir::Contract& c) {
     if (v->Visibility == ir::Visibility::Public) v->GetterGoName = exportIdent(v->Name);
   }
 
-  std::set<std::string> function_names;  // plain names that a function took
+  std::set<std::string> function_names;  // Solidity names of the functions
   for (ir::Function* f : c.Functions) {
     for (size_t k = 0; k < f->Params.size(); ++k) {
       ir::Param& p = f->Params[k];
@@ -110,19 +116,22 @@ void nameContract(ir::Module& module, ir::Contract& c) {
       continue;
     }
     f->GoName = names.Take(plain);
-    function_names.insert(plain);
+    function_names.insert(f->Name);
   }
 
-  // Getters. A function of the getter's name is taken to be the variable's
-  // getter already; any other holder of the name pushes the getter to a
-  // suffixed name.
-  std::vector<ir::StateVar*> vars = c.StateVars;
-  for (ir::StateVar* v : vars) {
+  // Getters. A function of the variable's own Solidity name is taken to be
+  // its getter already; any other holder of the getter's Go name (another
+  // getter: `map` and `Map`; the constructor's Init: a variable `init`)
+  // pushes the getter to a suffixed name, so every public variable keeps one.
+  for (ir::StateVar*& v : c.StateVars) {
     if (v->Visibility != ir::Visibility::Public) continue;
-    if (function_names.count(v->GetterGoName) > 0) continue;
-    function_names.insert(v->GetterGoName);
+    if (function_names.count(v->Name) > 0) continue;
+    std::string go = names.Take(v->GetterGoName);
+    if (go != v->GetterGoName) {
+      v = module.New<ir::StateVar>(*v);
+      v->GetterGoName = go;
+    }
     ir::Function* g = synthesizeGetter(module, *v);
-    g->GoName = names.Take(v->GetterGoName);
     c.Functions.push_back(g);
   }
 }

@@ -992,10 +992,14 @@ TEST_F(EmitTest, LoopsBlocksEventsAndReverts) {
             "v.String())\n"
             "\tchain.Emit(\"Ping\", \"arg0\", v.String(), \"arg1\", solrt.FormatBool(flag))\n");
 
-  // A custom error: its name is the message; the arguments are not written.
+  // A custom error: its name and its arguments' values are the message; one
+  // without arguments is its bare name.
   EXPECT_EQ(Stmts({m.New(ir::RevertStmt{.ErrorName = "InsufficientBalance",
-                                        .Args = {Id("v"), Id("n")}})}),
-            "\tsolrt.Revert(\"InsufficientBalance\")\n");
+                                        .Args = {Id("v"), Id("n")}}),
+                   m.New(ir::RevertStmt{.ErrorName = "Paused", .Args = {}})}),
+            "\tsolrt.Revert(\"InsufficientBalance(\" + v.String() + \", \" + "
+            "n.String() + \")\")\n"
+            "\tsolrt.Revert(\"Paused\")\n");
 }
 
 TEST_F(EmitTest, HolesTakeTheIndentOfTheirStatement) {

@@ -273,6 +273,18 @@ func FormatBool(v bool) string {
 	return strconv.FormatBool(v)
 }
 
+// FormatHex returns b as "0x" followed by two lowercase hex digits per byte.
+func FormatHex(b []byte) string {
+	const digits = "0123456789abcdef"
+	out := make([]byte, 2+2*len(b))
+	out[0], out[1] = '0', 'x'
+	for i, c := range b {
+		out[2+2*i] = digits[c>>4]
+		out[3+2*i] = digits[c&15]
+	}
+	return string(out)
+}
+
 // KeyJoin builds one map key out of several components, as nested mappings
 // need. Each part is written as its byte length, ":" and the part itself,
 // and parts are separated by "|". The length prefix makes the encoding

@@ -104,6 +104,17 @@ func (u U256) Uint64() uint64 {
 	return u.w[0]
 }
 
+// ShiftCount returns u as a shift count: u itself when it fits in 64 bits,
+// otherwise the largest uint64. Every count of 256 or more shifts all bits
+// out, so the saturated count shifts like u would, and a huge count never
+// panics.
+func (u U256) ShiftCount() uint64 {
+	if u.w[1]|u.w[2]|u.w[3] != 0 {
+		return ^uint64(0)
+	}
+	return u.w[0]
+}
+
 // CheckBits returns u when it fits in an unsigned integer of the given width
 // (uint96, uint160, ...) and panics otherwise. Widths of 0 or of 256 and
 // more accept every value.

@@ -28,7 +28,7 @@ func TestNamedArgumentsReachTheirParameters(cur realm, t *testing.T) {
 	if LastFirst().String() != "5" || LastSecond() != 9 || !LastFlag() {
 		t.Errorf("stored pair: %s %d %v", LastFirst().String(), LastSecond(), LastFlag())
 	}
-	if r := revive(func() { Check(cross(cur), n(3)) }); r == nil || r.(string) != "TooSmall" {
+	if r := revive(func() { Check(cross(cur), n(3)) }); r == nil || r.(string) != "TooSmall(3, 10)" {
 		t.Errorf("Check(3): %v", r)
 	}
 	Check(cross(cur), n(12))

@@ -22,7 +22,7 @@ func TestBalancesAndErrors(cur realm, t *testing.T) {
 		t.Errorf("balances %s %s", Balances(alice).String(), Balances(bob).String())
 	}
 	r := revive(func() { Transfer(cross(cur), bob, n(71)) })
-	if r == nil || r.(string) != "InsufficientBalance" {
+	if r == nil || r.(string) != "InsufficientBalance(70, 71)" {
 		t.Errorf("overspend: %v", r)
 	}
 	if Balances(alice).String() != "70" {

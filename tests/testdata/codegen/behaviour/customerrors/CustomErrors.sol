@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+pragma solidity ^0.8.20;
+
+// A custom error reaches the caller with its arguments, so that the failure
+// can be told apart from another of the same name.
+contract CustomErrors {
+    enum Phase { Open, Closed }
+
+    error NotOwner(address who);
+    error Mismatch(bytes4 want, bytes32 got, bool strict);
+    error Named(string what, int64 delta, Phase phase, uint8 code);
+    error Bare();
+
+    address public owner;
+    uint256 public calls;
+
+    function setOwner(address o) public {
+        owner = o;
+    }
+
+    function guarded() public {
+        if (msg.sender != owner) revert NotOwner(msg.sender);
+        calls += 1;
+    }
+
+    function mismatch(bytes4 want, bytes32 got) public pure {
+        revert Mismatch(want, got, true);
+    }
+
+    function named(int64 delta) public pure {
+        revert Named("limit", delta, Phase.Closed, 7);
+    }
+
+    function bare() public pure {
+        revert Bare();
+    }
+}
