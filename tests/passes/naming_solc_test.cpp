@@ -60,14 +60,15 @@ TEST(NamingPass, FunctionsStateAndGetters) {
                              "mint",        // internal _mint
                              "SetOwner",    //
                              "lenVal",      // private len
-                             "Supply",      // takes supply's getter name
+                             "Supply",      // the function Supply
                              "paused_2",    // internal paused vs state _paused
                              "Order_2",     // public order vs struct Order
                              "Fallback",    //
                              "Receive",     //
                              "Owner",       // getter of owner
                              "TotalSupply",  // getter of totalSupply
-                             "Allowance",   // getter of allowance; none for supply
+                             "Allowance",   // getter of allowance
+                             "Supply_2",    // getter of supply, apart from the function Supply
                          }));
 
   EXPECT_EQ(ParamGoNames(FunctionNamed(*c, "_mint")->Params), (Strings{"balancesParam", "arg1"}));
@@ -80,7 +81,7 @@ TEST(NamingPass, Getters) {
   auto m = Named();
   ir::Contract* c = ContractNamed(*m, "Names");
   ASSERT_NE(c, nullptr);
-  const ir::Function* total = c->Functions[c->Functions.size() - 2];
+  const ir::Function* total = c->Functions[c->Functions.size() - 3];
   EXPECT_EQ(
       ir::PrintFunction(*total),
       R"ir(Function Name="totalSupply" GoName="TotalSupply" Kind="function" IsGetter=true ViewOrPure=true Visibility="public"
@@ -88,7 +89,7 @@ TEST(NamingPass, Getters) {
   Body: ReturnStmt
     Value: IdentExpr Type=uint256 Name="totalSupply"
 )ir");
-  const ir::Function* allowance = c->Functions.back();
+  const ir::Function* allowance = c->Functions[c->Functions.size() - 2];
   EXPECT_EQ(
       ir::PrintFunction(*allowance),
       R"ir(Function Name="allowance" GoName="Allowance" Kind="function" IsGetter=true ViewOrPure=true Visibility="public"

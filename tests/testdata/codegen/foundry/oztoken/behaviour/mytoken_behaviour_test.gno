@@ -48,11 +48,11 @@ func TestDeployWithOwner(cur realm, t *testing.T) {
 
 func TestMintOnlyByOwner(cur realm, t *testing.T) {
 	testing.SetRealm(testing.NewUserRealm(alice))
-	expectPanic(t, "mint by a stranger", "OwnableUnauthorizedAccount",
+	expectPanic(t, "mint by a stranger", "OwnableUnauthorizedAccount("+string(alice)+")",
 		revive(func() { Mint(cross(cur), alice, n(5)) }))
 	testing.SetRealm(testing.NewUserRealm(firstOwner))
 	Mint(cross(cur), alice, n(100))
-	expectPanic(t, "mint to zero", "ERC20InvalidReceiver",
+	expectPanic(t, "mint to zero", "ERC20InvalidReceiver()",
 		revive(func() { Mint(cross(cur), address(""), n(1)) }))
 	if balance(alice) != "100" || TotalSupply().String() != "100" {
 		t.Errorf("after mint: %s %s", balance(alice), TotalSupply().String())
@@ -67,9 +67,9 @@ func TestTransfer(cur realm, t *testing.T) {
 	if balance(alice) != "70" || balance(bob) != "30" {
 		t.Errorf("after transfer: %s %s", balance(alice), balance(bob))
 	}
-	expectPanic(t, "transfer beyond the balance", "ERC20InsufficientBalance",
+	expectPanic(t, "transfer beyond the balance", "ERC20InsufficientBalance("+string(alice)+", 70, 71)",
 		revive(func() { Transfer(cross(cur), bob, n(71)) }))
-	expectPanic(t, "transfer to zero", "ERC20InvalidReceiver",
+	expectPanic(t, "transfer to zero", "ERC20InvalidReceiver()",
 		revive(func() { Transfer(cross(cur), address(""), n(1)) }))
 	if balance(alice) != "70" || TotalSupply().String() != "100" {
 		t.Errorf("a failed transfer changed state: %s %s", balance(alice), TotalSupply().String())
@@ -81,13 +81,13 @@ func TestApproveAndTransferFrom(cur realm, t *testing.T) {
 	if !Approve(cross(cur), carol, n(50)) {
 		t.Errorf("approve returned false")
 	}
-	expectPanic(t, "approve zero spender", "ERC20InvalidSpender",
+	expectPanic(t, "approve zero spender", "ERC20InvalidSpender()",
 		revive(func() { Approve(cross(cur), address(""), n(1)) }))
 	if Allowance(alice, carol).String() != "50" {
 		t.Errorf("allowance %s", Allowance(alice, carol).String())
 	}
 	testing.SetRealm(testing.NewUserRealm(carol))
-	expectPanic(t, "spend beyond the allowance", "ERC20InsufficientAllowance",
+	expectPanic(t, "spend beyond the allowance", "ERC20InsufficientAllowance("+string(carol)+", 50, 51)",
 		revive(func() { TransferFrom(cross(cur), alice, carol, n(51)) }))
 	if !TransferFrom(cross(cur), alice, carol, n(20)) {
 		t.Errorf("transferFrom returned false")
@@ -96,23 +96,23 @@ func TestApproveAndTransferFrom(cur realm, t *testing.T) {
 		t.Errorf("after transferFrom: %s %s %s", Allowance(alice, carol).String(), balance(alice), balance(carol))
 	}
 	// Bob never approved carol.
-	expectPanic(t, "spend without allowance", "ERC20InsufficientAllowance",
+	expectPanic(t, "spend without allowance", "ERC20InsufficientAllowance("+string(carol)+", 0, 1)",
 		revive(func() { TransferFrom(cross(cur), bob, carol, n(1)) }))
 }
 
 func TestOwnershipTransfer(cur realm, t *testing.T) {
 	testing.SetRealm(testing.NewUserRealm(alice))
-	expectPanic(t, "transfer ownership by a stranger", "OwnableUnauthorizedAccount",
+	expectPanic(t, "transfer ownership by a stranger", "OwnableUnauthorizedAccount("+string(alice)+")",
 		revive(func() { TransferOwnership(cross(cur), alice) }))
 	testing.SetRealm(testing.NewUserRealm(firstOwner))
-	expectPanic(t, "transfer ownership to zero", "OwnableInvalidOwner",
+	expectPanic(t, "transfer ownership to zero", "OwnableInvalidOwner()",
 		revive(func() { TransferOwnership(cross(cur), address("")) }))
 	TransferOwnership(cross(cur), bob)
 	if Owner() != bob {
 		t.Errorf("owner %s", Owner())
 	}
 	// The former owner lost the right to mint; the new one has it.
-	expectPanic(t, "mint by the former owner", "OwnableUnauthorizedAccount",
+	expectPanic(t, "mint by the former owner", "OwnableUnauthorizedAccount("+string(firstOwner)+")",
 		revive(func() { Mint(cross(cur), firstOwner, n(1)) }))
 	testing.SetRealm(testing.NewUserRealm(bob))
 	Mint(cross(cur), bob, n(1))
@@ -123,6 +123,6 @@ func TestOwnershipTransfer(cur realm, t *testing.T) {
 	if Owner() != address("") {
 		t.Errorf("owner after renounce %s", Owner())
 	}
-	expectPanic(t, "mint after renounce", "OwnableUnauthorizedAccount",
+	expectPanic(t, "mint after renounce", "OwnableUnauthorizedAccount("+string(bob)+")",
 		revive(func() { Mint(cross(cur), bob, n(1)) }))
 }

@@ -43,14 +43,14 @@ func TestSafeCast(t *testing.T) {
 		t.Errorf("Narrow(max uint128) = %s", got)
 	}
 	r := catchPanic(func() { Narrow(u("340282366920938463463374607431768211456")) })
-	if s, ok := r.(string); !ok || s != "SafeCastOverflowedUintDowncast" {
+	if s, ok := r.(string); !ok || s != "SafeCastOverflowedUintDowncast(128, 340282366920938463463374607431768211456)" {
 		t.Errorf("Narrow beyond uint128: %v", r)
 	}
 	if got := NarrowDirect(u("18446744073709551615")); got != 18446744073709551615 {
 		t.Errorf("NarrowDirect(max uint64) = %d", got)
 	}
 	r = catchPanic(func() { NarrowDirect(u("18446744073709551616")) })
-	if s, ok := r.(string); !ok || s != "SafeCastOverflowedUintDowncast" {
+	if s, ok := r.(string); !ok || s != "SafeCastOverflowedUintDowncast(64, 18446744073709551616)" {
 		t.Errorf("NarrowDirect beyond uint64: %v", r)
 	}
 }
