@@ -1,5 +1,6 @@
 #include "verify/verifier.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string_view>
@@ -53,11 +54,16 @@ std::set<std::string> workspaceModules(const std::string& root) {
 
 // A run in the offline workspace reports the package under its module path
 // ("FAIL    ./gno.land/p/x/y 	0.01s", "gno.land/p/x/y/y.gno:3:1: ..."), where a
-// run in its own folder says "." and "y.gno:3:1". Puts those back, so that
-// which way the package was run does not show.
-std::string asIfRunInPlace(const std::string& text, const std::string& module) {
+// run in the verified folder says "." and "y.gno:3:1" (or "./y" and
+// "y/y.gno:3:1" for a package in a subfolder "y"). Puts those back, so that
+// which way the package was run does not show. shown is the package's folder
+// relative to the verified one ("." for the folder itself).
+std::string asIfRunInPlace(const std::string& text, const std::string& module,
+                           const std::string& shown) {
   const std::string token = "./" + module;
   const std::string prefix = module + "/";
+  const std::string token_shown = shown == "." ? "." : "./" + shown;
+  const std::string prefix_shown = shown == "." ? "" : shown + "/";
   auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   std::string out;
   out.reserve(text.size());
@@ -67,12 +73,16 @@ std::string asIfRunInPlace(const std::string& text, const std::string& module) {
     end = end == std::string::npos ? text.size() : end + 1;
     std::string_view line(text.data() + pos, end - pos);
     pos = end;
+    // A package error that names the package before the position
+    // ("<module>:<module>/<file>.gno:3:20-34: ...") keeps only the position.
+    if (support::HasPrefix(line, module + ":" + prefix)) line = line.substr(module.size() + 1);
     // An error position at the start of a line: "<module>/<file>.gno:".
     if (support::HasPrefix(line, prefix)) {
       std::string_view rest = line.substr(prefix.size());
       size_t colon = rest.find(':');
       if (colon != std::string_view::npos && support::HasSuffix(rest.substr(0, colon), ".gno") &&
           rest.substr(0, colon).find_first_of(" \t") == std::string_view::npos) {
+        out += prefix_shown;
         line = rest;
       }
     }
@@ -86,7 +96,7 @@ std::string asIfRunInPlace(const std::string& text, const std::string& module) {
       bool ends = after == line.size() || is_space(line[after]);
       if (starts && ends) {
         out.append(line.substr(from, at - from));
-        out += '.';
+        out += token_shown;
       } else {
         out.append(line.substr(from, after - from));
       }
@@ -100,8 +110,18 @@ std::string asIfRunInPlace(const std::string& text, const std::string& module) {
 // The error of a run that did not pass, wrapping cause.
 Error failure(const Result& res, Error cause) {
   const std::string joined = res.Stdout + "\n" + res.Stderr;
+  bool missing_stdlib = false;
   for (const char* marker : kStdlibMarkers) {
-    if (joined.find(marker) != std::string::npos) {
+    missing_stdlib = missing_stdlib || joined.find(marker) != std::string::npos;
+  }
+  // The type check says it differently: it cannot open the library's folder
+  // below GNOROOT ("open <root>/gnovm/stdlibs/strings: no such file or directory").
+  for (const std::string& line : support::Split(joined, "\n")) {
+    missing_stdlib = missing_stdlib || (line.find("/gnovm/stdlibs/") != std::string::npos &&
+                                        line.find("no such file or directory") != std::string::npos);
+  }
+  {
+    if (missing_stdlib) {
       return Wrap(std::string("gno test falló porque GNOROOT no apunta a las stdlibs de gno "
                               "(ejecuta 'git clone --depth=1 ") +
                       kGnoRepoURL + " ~/.gno/src && export GNOROOT=$HOME/.gno/src'): ",
@@ -120,15 +140,44 @@ VerifyOutcome notStarted(Error cause) {
   return outcome;
 }
 
-VerifyOutcome finished(const support::ProcessResult& run, std::string out, std::string err) {
+// The outcome of the type check and the test run (the test run is absent
+// when the type check failed and stopped the verification).
+VerifyOutcome finished(const std::vector<support::ProcessResult>& runs, std::string out,
+                       std::string err) {
   VerifyOutcome outcome;
   Result res;
-  res.Passed = run.Success();
+  res.Passed = !runs.empty() && runs.back().Success();
   res.Stdout = std::move(out);
   res.Stderr = std::move(err);
-  if (!res.Passed) outcome.Err = failure(res, Error(run.StatusText()));
+  if (!res.Passed) {
+    // The first run is the type check; a package that does not compile stops there.
+    std::string cause = runs.empty() ? "no gno command ran" : runs.back().StatusText();
+    if (runs.size() == 1) cause = "gno lint: " + cause;
+    outcome.Err = failure(res, Error(cause));
+  }
   outcome.Res = std::move(res);
   return outcome;
+}
+
+// The gno packages a verification covers: the folder itself when it holds a
+// gnomod.toml, otherwise every folder below it that does (hidden folders
+// left out), in path order. Empty when there is none.
+std::vector<std::string> packagesIn(const std::string& dir) {
+  if (support::FileExists(support::JoinPath(dir, "gnomod.toml"))) return {dir};
+  std::vector<std::string> found;
+  (void)support::Walk(
+      dir, [&](const std::string& path, const support::WalkEntry& entry, const Error* err) -> Status {
+        if (err != nullptr || !entry.is_dir || entry.is_symlink) return Ok();
+        if (path != dir && support::HasPrefix(support::BasePath(path), ".")) {
+          return support::SkipDir();
+        }
+        if (path != dir && support::FileExists(support::JoinPath(path, "gnomod.toml"))) {
+          found.push_back(path);
+        }
+        return Ok();
+      });
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 }  // namespace
@@ -178,23 +227,61 @@ VerifyOutcome Verifier::VerifyDir(const support::Context& ctx, const std::string
     return notStarted(Error("context deadline exceeded"));
   }
 
-  // A gno that cannot be found is reported by the direct run below, in the
-  // same words whichever way the package would have been run.
-  if (support::LookPath(program).ok() && NeedsOfflineWorkspace(dir)) {
-    auto module = ReadModulePath(dir);
-    if (!module.ok()) return notStarted(std::move(module).take_error());
-    auto run = RunGnoTestOffline(program, {dir}, {"-v"});
-    if (!run.ok()) return notStarted(std::move(run).take_error());
-    return finished(run.value(), asIfRunInPlace(run->out, module.value()),
-                    asIfRunInPlace(run->err, module.value()));
+  // Every package is type-checked first (gno lint), then tested: "gno test"
+  // over a package without test files says "no test files" and never
+  // compiles it, so the tests alone prove nothing about such a package.
+  const std::vector<std::vector<std::string>> steps = {{"lint"}, {"test", "-v"}};
+
+  // A folder of several packages (convert's own layout: out/token,
+  // out/vault, ...) or a package importing gno.land/... packages that no
+  // enclosing workspace holds runs in one temporary offline workspace. A gno
+  // that cannot be found is reported by the direct run below, in the same
+  // words whichever way the package would have been run.
+  const std::vector<std::string> packages = packagesIn(dir);
+  const bool in_place = packages.empty() || (packages.size() == 1 && packages[0] == dir);
+  if (support::LookPath(program).ok() && (!in_place || NeedsOfflineWorkspace(dir))) {
+    // Module path -> the package's folder relative to dir, longest first so
+    // that a module nested in another is put back before its parent.
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const std::string& pkg : packages) {
+      auto module = ReadModulePath(pkg);
+      if (!module.ok()) return notStarted(std::move(module).take_error());
+      auto rel_path = support::RelPath(dir, pkg);
+      std::string rel = rel_path.ok() ? rel_path.value() : pkg;
+      shown.emplace_back(module.value(), rel);
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    auto runs = RunGnoOffline(program, packages, steps);
+    if (!runs.ok()) return notStarted(std::move(runs).take_error());
+    std::string out, err;
+    for (const support::ProcessResult& run : *runs) {
+      out += run.out;
+      err += run.err;
+    }
+    for (const auto& [module, rel] : shown) {
+      out = asIfRunInPlace(out, module, rel);
+      err = asIfRunInPlace(err, module, rel);
+    }
+    return finished(*runs, std::move(out), std::move(err));
   }
 
-  support::Command cmd;
-  cmd.argv = {program, "test", "-v", "./..."};
-  cmd.dir = dir;
-  auto run = support::Run(cmd);
-  if (!run.ok()) return notStarted(std::move(run).take_error());
-  return finished(run.value(), run->out, run->err);
+  std::vector<support::ProcessResult> runs;
+  std::string out, err;
+  for (const std::vector<std::string>& step : steps) {
+    support::Command cmd;
+    cmd.argv = {program};
+    cmd.argv.insert(cmd.argv.end(), step.begin(), step.end());
+    cmd.argv.push_back(step.front() == "lint" ? "." : "./...");
+    cmd.dir = dir;
+    auto run = support::Run(cmd);
+    if (!run.ok()) return notStarted(std::move(run).take_error());
+    out += run->out;
+    err += run->err;
+    runs.push_back(std::move(*run));
+    if (!runs.back().Success()) break;
+  }
+  return finished(runs, std::move(out), std::move(err));
 }
 
 }  // namespace quarn::verify

@@ -53,7 +53,7 @@ class PackageVerifier {
 /// Where scripts/setup.sh installs gno, relative to quarn's tree.
 inline constexpr const char* kTreeGno = "tools/gno/bin/gno";
 
-/// Runs `gno test -v ./...` in a package folder.
+/// Runs `gno lint` and `gno test -v` over a package folder or a folder of packages.
 struct Verifier : PackageVerifier {
   Verifier() = default;
   explicit Verifier(std::string binary_path) : BinaryPath(std::move(binary_path)) {}
@@ -67,21 +67,26 @@ struct Verifier : PackageVerifier {
   /// (tests name another).
   std::string TreeFrom;
 
-  /// Runs the tests of the package in dir and collects both output streams
-  /// (nothing goes to the terminal). gno fetches imported gno.land/...
-  /// packages over the network unless a workspace around the package holds
-  /// them; when dir (with its gnomod.toml) imports such a package that no
-  /// enclosing workspace holds, the run happens in a temporary offline
-  /// workspace fed from the gno's own examples instead (RunGnoTestOffline),
-  /// and the package's own path is written back into gno's report and error
-  /// positions as a direct run would print it.
+  /// Type-checks (`gno lint`) and then tests (`gno test -v`) the package in
+  /// dir, or every package below dir when dir holds no gnomod.toml itself
+  /// (the folder convert writes), and collects both output streams of both
+  /// commands (nothing goes to the terminal). A package that does not compile
+  /// fails at the type check, whether or not it has test files; the tests
+  /// then do not run. gno fetches imported gno.land/... packages over the
+  /// network unless a workspace around the package holds them; a folder of
+  /// packages, or a package importing such a package that no enclosing
+  /// workspace holds, is run in one temporary offline workspace fed from the
+  /// gno's own examples instead (RunGnoOffline), and the packages' paths are
+  /// written back into gno's report and error positions relative to dir.
   ///
   /// Errors: "gno test falló: <cause>" (the exit status as "exit status N",
-  /// or why gno could not start); when the output holds one of
-  /// kStdlibMarkers, the GNOROOT hint "gno test falló porque GNOROOT no
-  /// apunta a las stdlibs de gno (ejecuta 'git clone --depth=1 <repo>
-  /// ~/.gno/src && export GNOROOT=$HOME/.gno/src'): <cause>". quarn never
-  /// cancels a run; a context whose deadline has already passed fails
+  /// "gno lint: exit status N" when the type check failed, or why gno could
+  /// not start); when the output shows a gno that cannot find its standard
+  /// library (kStdlibMarkers, or a type check that cannot open
+  /// <root>/gnovm/stdlibs/...), the GNOROOT hint "gno test falló porque
+  /// GNOROOT no apunta a las stdlibs de gno (ejecuta 'git clone --depth=1
+  /// <repo> ~/.gno/src && export GNOROOT=$HOME/.gno/src'): <cause>". quarn
+  /// never cancels a run; a context whose deadline has already passed fails
   /// before gno starts ("context deadline exceeded").
   VerifyOutcome VerifyDir(const support::Context& ctx, const std::string& dir) override;
 };

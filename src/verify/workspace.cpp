@@ -177,9 +177,9 @@ Result<std::string> GnoRoot(const std::string& gno_path) {
   return root;
 }
 
-Result<support::ProcessResult> RunGnoTestOffline(const std::string& gno_path,
-                                                  const std::vector<std::string>& package_dirs,
-                                                  const std::vector<std::string>& flags) {
+Result<std::vector<support::ProcessResult>> RunGnoOffline(
+    const std::string& gno_path, const std::vector<std::string>& package_dirs,
+    const std::vector<std::vector<std::string>>& commands) {
   if (package_dirs.empty()) return Error("gno test: no package folder given");
   // gno runs inside the workspace, so a relative path to it must be made absolute first.
   std::string gno = gno_path;
@@ -243,12 +243,30 @@ Result<support::ProcessResult> RunGnoTestOffline(const std::string& gno_path,
     pending.insert(pending.end(), imports.begin(), imports.end());
   }
 
-  support::Command cmd;
-  cmd.argv = {gno, "test"};
-  cmd.argv.insert(cmd.argv.end(), flags.begin(), flags.end());
-  for (const std::string& module : order) cmd.argv.push_back("./" + module);
-  cmd.dir = ws.path();
-  return support::Run(cmd);
+  std::vector<support::ProcessResult> results;
+  for (const std::vector<std::string>& args : commands) {
+    support::Command cmd;
+    cmd.argv = {gno};
+    cmd.argv.insert(cmd.argv.end(), args.begin(), args.end());
+    for (const std::string& module : order) cmd.argv.push_back("./" + module);
+    cmd.dir = ws.path();
+    auto run = support::Run(cmd);
+    if (!run.ok()) return run.error();
+    results.push_back(std::move(*run));
+    if (!results.back().Success()) break;
+  }
+  return results;
+}
+
+Result<support::ProcessResult> RunGnoTestOffline(const std::string& gno_path,
+                                                  const std::vector<std::string>& package_dirs,
+                                                  const std::vector<std::string>& flags) {
+  std::vector<std::string> args = {"test"};
+  args.insert(args.end(), flags.begin(), flags.end());
+  auto runs = RunGnoOffline(gno_path, package_dirs, {args});
+  if (!runs.ok()) return runs.error();
+  if (runs->empty()) return Error("gno test: no command ran");
+  return std::move(runs->front());
 }
 
 }  // namespace quarn::verify

@@ -22,6 +22,14 @@ Result<support::ProcessResult> RunGnoTestOffline(const std::string& gno_path,
                                                   const std::vector<std::string>& package_dirs,
                                                   const std::vector<std::string>& flags = {"-v"});
 
+/// Like RunGnoTestOffline, but runs several gno commands one after another in the same workspace
+/// (built once): each entry of commands is gno's arguments before the package patterns, such as
+/// {"lint"} or {"test", "-v"}. Stops after the first command that does not succeed; the answer
+/// holds one ProcessResult per command that ran, in order.
+Result<std::vector<support::ProcessResult>> RunGnoOffline(
+    const std::string& gno_path, const std::vector<std::string>& package_dirs,
+    const std::vector<std::vector<std::string>>& commands);
+
 /// The gno's GNOROOT (`gno env GNOROOT`), cached per gno path for the process.
 Result<std::string> GnoRoot(const std::string& gno_path);
 

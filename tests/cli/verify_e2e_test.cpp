@@ -25,7 +25,7 @@ std::string Fixture(const std::string& name) {
 const char kHint[] =
     "error: gno test falló porque GNOROOT no apunta a las stdlibs de gno (ejecuta 'git clone "
     "--depth=1 https://github.com/gnolang/gno ~/.gno/src && export "
-    "GNOROOT=$HOME/.gno/src'): exit status 1\n";
+    "GNOROOT=$HOME/.gno/src'): gno lint: exit status 1\n";
 
 // quarn verify on real packages under the real gno: gno's report is passed
 // through unchanged (gno writes it on standard error) and a failure ends with
@@ -59,12 +59,18 @@ TEST(VerifyCommand, RealPackages) {
        {},
        1,
        {"label.gno:7:57: undefined: missingPrefix"},
-       "error: gno test falló: exit status 1\n"},
+       "error: gno test falló: gno lint: exit status 1\n"},
+      {"does not compile and has no tests",
+       {"verify", "--gno", gno, Fixture("untested_broken")},
+       {},
+       1,
+       {"twice.gno:6:32: cannot use \"twice\""},
+       "error: gno test falló: gno lint: exit status 1\n"},
       {"empty GNOROOT",
        {"verify", "--gno", gno, Fixture("stdlib")},
        {"GNOROOT=" + empty_root.str()},
        1,
-       {"package strings is not in std"},
+       {"gnovm/stdlibs/strings: no such file or directory"},
        kHint},
   };
   for (const Case& c : cases) {
@@ -82,6 +88,38 @@ TEST(VerifyCommand, RealPackages) {
       EXPECT_EQ(r.err.find("error:"), r.err.size() - c.last_line.size()) << r.err;
     }
   }
+}
+
+// The folder convert writes (one package per contract: out/token,
+// out/ownable) is verified as it stands, every package in it; without test
+// files the packages are still type-checked, so a fault put into one of them
+// fails the folder.
+TEST(VerifyCommand, ConvertOutputFolderOfPackages) {
+  TempDir tmp;
+  const std::string out = tmp.str() + "/out";
+  support::ProcessResult conv =
+      RunQuarn({"convert", "--solc", quarn::testing::SolcjsPath(), "--no-tests", "-o", out,
+                SourceDir() + "/examples/token"});
+  ASSERT_EQ(conv.exit_code, 0) << conv.out << conv.err;
+  ASSERT_TRUE(support::FileExists(out + "/token/gnomod.toml")) << conv.out;
+  ASSERT_TRUE(support::FileExists(out + "/ownable/gnomod.toml")) << conv.out;
+
+  support::ProcessResult r = RunQuarn({"verify", "--gno", GnoPath(), out});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("./token"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("./ownable"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("gnowork.toml"), std::string::npos) << r.err;
+
+  auto text = support::ReadFile(out + "/token/token.gno");
+  ASSERT_TRUE(text.ok());
+  ASSERT_TRUE(support::WriteFile(out + "/token/token.gno",
+                                 *text + "\nfunc Broken() int { return \"x\" }\n")
+                  .ok());
+  r = RunQuarn({"verify", "--gno", GnoPath(), out});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("token/token.gno:"), std::string::npos) << r.err;
+  EXPECT_TRUE(support::HasSuffix(r.err, "error: gno test falló: gno lint: exit status 1\n"))
+      << r.err;
 }
 
 TEST(VerifyCommand, WithoutADirectoryTestsTheCurrentOne) {
@@ -113,7 +151,7 @@ TEST(VerifyCommand, RunnerOutputThenTheErrorLine) {
   std::ostringstream both;
   int code = Main({"verify", "--gno", fake, tmp.str(), "ignored", "also-ignored"}, Io{both, both});
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(both.str(), "out 1\nout 2err\nerror: gno test falló: exit status 4\n");
+  EXPECT_EQ(both.str(), "out 1\nout 2err\nerror: gno test falló: gno lint: exit status 4\n");
 
   const std::string quiet = tmp.Write("quiet", "#!/bin/sh\nexit 0\n");
   chmod(quiet.c_str(), 0755);

@@ -34,22 +34,39 @@ const char kHint[] =
     "--depth=1 https://github.com/gnolang/gno ~/.gno/src && export "
     "GNOROOT=$HOME/.gno/src'): ";
 
-// Three real packages under the real gno. "passes" and "broken" import ufmt,
-// which gno would fetch from the network, so they run in the offline
-// workspace; "fails" imports nothing and runs in its own folder. Either way
-// gno's report names the package "." and error positions carry bare file
-// names, as a run in the package folder prints them.
+// Real packages under the real gno. "passes" and "broken" import ufmt, which
+// gno would fetch from the network, so they run in the offline workspace; the
+// others import nothing and run in their own folder. Either way gno's report
+// names the package "." and error positions carry bare file names, as a run
+// in the package folder prints them. Every package is type-checked before its
+// tests run: one that does not compile fails at that step, also when it has
+// no test file at all (gno test alone says "no test files" and passes it).
 TEST(Verifier, RealPackages) {
   struct Case {
     const char* name;
     bool offline;
     bool passed;
     std::vector<std::string> lines;  // line starts expected in gno's output
+    std::string message;             // the error of a failing run
   };
   const Case cases[] = {
-      {"passes", true, true, {"--- PASS: TestGreet", "ok      . "}},
-      {"fails", false, false, {"Max(3, 7) = 3, want 7", "--- FAIL: TestMax", "FAIL    . "}},
-      {"broken", true, false, {"label.gno:7:57: undefined: missingPrefix", "FAIL    . "}},
+      {"passes", true, true, {"--- PASS: TestGreet", "ok      . "}, ""},
+      {"fails",
+       false,
+       false,
+       {"Max(3, 7) = 3, want 7", "--- FAIL: TestMax", "FAIL    . "},
+       "gno test falló: exit status 1"},
+      {"broken",
+       true,
+       false,
+       {"label.gno:7:57: undefined: missingPrefix"},
+       "gno test falló: gno lint: exit status 1"},
+      {"untested", false, true, {"?       . \t[no test files]"}, ""},
+      {"untested_broken",
+       false,
+       false,
+       {"twice.gno:6:32: cannot use \"twice\" (untyped string constant) as int value"},
+       "gno test falló: gno lint: exit status 1"},
   };
   Verifier verifier(GnoPath());
   for (const Case& c : cases) {
@@ -63,9 +80,9 @@ TEST(Verifier, RealPackages) {
       EXPECT_TRUE(got.ok()) << got.Err->Message();
     } else {
       ASSERT_FALSE(got.ok());
-      EXPECT_EQ(got.Err->Message(), "gno test falló: exit status 1");
+      EXPECT_EQ(got.Err->Message(), c.message);
       ASSERT_NE(got.Err->Cause(), nullptr);
-      EXPECT_EQ(got.Err->Cause()->Message(), "exit status 1");
+      EXPECT_EQ(got.Err->Cause()->Message(), c.message.substr(c.message.find(": ") + 2));
     }
     for (const std::string& line : c.lines) EXPECT_TRUE(HasLine(out, line)) << line << "\n" << out;
     EXPECT_EQ(out.find("gno.land/p/quarntest/"), std::string::npos) << out;
@@ -73,8 +90,50 @@ TEST(Verifier, RealPackages) {
   }
 }
 
+// A folder that is no package but holds several (the layout convert writes:
+// out/token, out/ownable, ...) is verified as a whole, in one workspace: a
+// package importing its neighbour by module path and a platform package
+// compiles and passes, and a fault in one of them fails the folder with the
+// position shown below the folder ("beta/b.gno:...").
+TEST(Verifier, FolderOfPackagesIsVerifiedTogether) {
+  TempDir out;
+  out.Write("alpha/gnomod.toml", "module = \"gno.land/r/quarntest/alpha\"\ngno = \"0.9\"\n");
+  out.Write("alpha/a.gno",
+            "package alpha\n\nimport (\n\t\"gno.land/p/nt/ufmt/v0\"\n\t\"gno.land/r/quarntest/beta\"\n)\n\n"
+            "func Hello() string { return ufmt.Sprintf(\"%d\", beta.Seven()) }\n");
+  out.Write("alpha/a_test.gno",
+            "package alpha\n\nimport \"testing\"\n\nfunc TestHello(t *testing.T) {\n"
+            "\tif Hello() != \"7\" {\n\t\tt.Errorf(\"Hello() = %q\", Hello())\n\t}\n}\n");
+  out.Write("beta/gnomod.toml", "module = \"gno.land/r/quarntest/beta\"\ngno = \"0.9\"\n");
+  out.Write("beta/b.gno", "package beta\n\nfunc Seven() int { return 7 }\n");
+  Verifier verifier(GnoPath());
+
+  VerifyOutcome got = verifier.VerifyDir(support::Context::Background(), out.str());
+  ASSERT_TRUE(got.Res.has_value());
+  std::string text = got.Res->Stdout + got.Res->Stderr;
+  EXPECT_TRUE(got.ok()) << text;
+  EXPECT_TRUE(HasLine(text, "--- PASS: TestHello")) << text;
+  EXPECT_TRUE(HasLine(text, "ok      ./alpha ")) << text;
+  EXPECT_EQ(text.find("gnowork.toml"), std::string::npos) << text;
+
+  out.Write("beta/b.gno", "package beta\n\nfunc Seven() int { return \"seven\" }\n");
+  got = verifier.VerifyDir(support::Context::Background(), out.str());
+  ASSERT_TRUE(got.Res.has_value());
+  text = got.Res->Stdout + got.Res->Stderr;
+  ASSERT_FALSE(got.ok()) << text;
+  EXPECT_EQ(got.Err->Message(), "gno test falló: gno lint: exit status 1");
+  EXPECT_TRUE(HasLine(text, "beta/b.gno:3:")) << text;
+  EXPECT_EQ(text.find("gno.land/r/quarntest/"), std::string::npos) << text;
+
+  // A folder holding no package at all is not a passing verification.
+  TempDir empty;
+  got = verifier.VerifyDir(support::Context::Background(), empty.str());
+  EXPECT_FALSE(got.ok());
+}
+
 // gno pointed at a root without its standard library: the package imports
-// "strings", gno says it "is not in std", and the error tells how to fix it.
+// "strings", the type check cannot open that library below GNOROOT, and the
+// error tells how to fix it.
 TEST(Verifier, GnorootHintWhenTheStdlibsAreMissing) {
   TempDir empty_root;
   ScopedEnv env("GNOROOT", empty_root.str().c_str());
@@ -82,12 +141,13 @@ TEST(Verifier, GnorootHintWhenTheStdlibsAreMissing) {
       Verifier(GnoPath()).VerifyDir(support::Context::Background(), Fixture("stdlib"));
   ASSERT_TRUE(got.Res.has_value());
   EXPECT_FALSE(got.Res->Passed);
-  EXPECT_NE(got.Res->Stderr.find("package strings is not in std"), std::string::npos)
+  EXPECT_NE(got.Res->Stderr.find("gnovm/stdlibs/strings: no such file or directory"),
+            std::string::npos)
       << got.Res->Stderr;
   ASSERT_FALSE(got.ok());
-  EXPECT_EQ(got.Err->Message(), std::string(kHint) + "exit status 1");
+  EXPECT_EQ(got.Err->Message(), std::string(kHint) + "gno lint: exit status 1");
   ASSERT_NE(got.Err->Cause(), nullptr);
-  EXPECT_EQ(got.Err->Cause()->Message(), "exit status 1");
+  EXPECT_EQ(got.Err->Cause()->Message(), "gno lint: exit status 1");
 }
 
 // A package inside the user's own workspace that holds the import is run in
@@ -184,15 +244,16 @@ class FakeRunner {
   std::string path_;
 };
 
-TEST(Verifier, RunsGnoTestVerboseOverThePackageFolder) {
-  FakeRunner fake("echo \"$*\"\npwd -P\necho note >&2\n");
+TEST(Verifier, RunsGnoLintThenGnoTestVerboseInThePackageFolder) {
+  FakeRunner fake("echo \"$*\"\npwd -P\necho \"note $1\" >&2\n");
   TempDir pkg;
   VerifyOutcome got = Verifier(fake.path()).VerifyDir(support::Context::Background(), pkg.str());
   ASSERT_TRUE(got.ok()) << got.Err->Message();
   ASSERT_TRUE(got.Res.has_value());
   EXPECT_TRUE(got.Res->Passed);
-  EXPECT_EQ(got.Res->Stdout, "test -v ./...\n" + fs::canonical(pkg.path()).string() + "\n");
-  EXPECT_EQ(got.Res->Stderr, "note\n");
+  const std::string where = fs::canonical(pkg.path()).string();
+  EXPECT_EQ(got.Res->Stdout, "lint .\n" + where + "\ntest -v ./...\n" + where + "\n");
+  EXPECT_EQ(got.Res->Stderr, "note lint\nnote test\n");
 }
 
 TEST(Verifier, FailuresAndTheirMessages) {
@@ -201,6 +262,7 @@ TEST(Verifier, FailuresAndTheirMessages) {
     std::string script;
     std::string message;
   };
+  // The scripts act in the test step; the type check before it passes.
   const Case cases[] = {
       {"non-zero exit", "echo out\necho err >&2\nexit 3\n", "gno test falló: exit status 3"},
       {"std marker on stderr", "echo 'a.gno:3:8: package chain is not in std (x)' >&2\nexit 1\n",
@@ -212,13 +274,26 @@ TEST(Verifier, FailuresAndTheirMessages) {
   TempDir pkg;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeRunner fake(c.script);
+    FakeRunner fake("[ \"$1\" = lint ] && exit 0\n" + c.script);
     VerifyOutcome got = Verifier(fake.path()).VerifyDir(support::Context::Background(), pkg.str());
     ASSERT_TRUE(got.Res.has_value());
     EXPECT_FALSE(got.Res->Passed);
     ASSERT_FALSE(got.ok());
     EXPECT_EQ(got.Err->Message(), c.message);
   }
+}
+
+// A type check that fails stops the verification: the tests never run, and
+// the error names the step.
+TEST(Verifier, FailedTypeCheckStopsBeforeTheTests) {
+  FakeRunner fake("echo \"$1 ran\"\n[ \"$1\" = lint ] && exit 1\nexit 0\n");
+  TempDir pkg;
+  VerifyOutcome got = Verifier(fake.path()).VerifyDir(support::Context::Background(), pkg.str());
+  ASSERT_TRUE(got.Res.has_value());
+  EXPECT_FALSE(got.Res->Passed);
+  EXPECT_EQ(got.Res->Stdout, "lint ran\n");
+  ASSERT_FALSE(got.ok());
+  EXPECT_EQ(got.Err->Message(), "gno test falló: gno lint: exit status 1");
 }
 
 // A runner that cannot start leaves an empty result and the reason; a
