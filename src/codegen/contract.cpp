@@ -167,7 +167,9 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
         continue;
       }
       e.pending.reset();
+      e.curLoc = v->Loc.File.empty() ? nullptr : &v->Loc;
       std::string init = e.emitExprAs(v->InitialValue, v->Type);
+      e.curLoc = nullptr;
       if (e.pending) {
         // A value without a Gno form: deployment stops here, loudly.
         std::string stub;

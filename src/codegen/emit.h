@@ -97,6 +97,11 @@ struct emitCtx {
   std::optional<PendingHole> pending;
   /// Holes the writers made themselves (owned here, alive for the contract).
   std::deque<ir::Hole> madeHoles;
+  /// Their IDs, each once.
+  std::set<std::string> madeHoleIDs;
+  /// Where the statement (or state variable) being written stands in the
+  /// Solidity source; null when unknown.
+  const ir::SrcLoc* curLoc = nullptr;
 
   // ---- Setup (contract.cpp) ----
   void setup(const support::Context& c, const Generator& g, const ir::Contract& k);
@@ -172,8 +177,9 @@ struct emitCtx {
   /// Marks the statement being written as one that cannot be written; the
   /// first reason wins. Returns a placeholder text for the caller to use.
   std::string unsupported(const std::string& reason, const std::string& what);
-  /// The answer for a hole, asked of the resolver once.
-  resolve::HoleResolution resolveHole(const ir::Hole* h);
+  /// The answer for a hole, asked of the resolver once; in_expression when
+  /// the hole stands for an expression.
+  resolve::HoleResolution resolveHole(const ir::Hole* h, bool in_expression = false);
   /// Writes an answered hole at depth.
   void spliceHole(std::string& out, const ir::Hole* h, const resolve::HoleResolution& r,
                   int depth);

@@ -377,14 +377,16 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
           },
           [&](const ir::CallExpr& k) -> std::string { return emitCall(k); },
           [&](const ir::HoleExpr& k) -> std::string {
-            resolve::HoleResolution r = resolveHole(k.Hole);
+            resolve::HoleResolution r = resolveHole(k.Hole, /*in_expression=*/true);
             if (r.Source == resolve::kSourceStub) {
               // A stub is a panic statement, not a value: the statement that
               // holds the hole becomes the stub.
               if (!pending) pending = PendingHole{k.Hole, r};
               return "/* hole " + k.Hole->ID + " */";
             }
-            return r.GnoCode;
+            // Parenthesised, so that the answer keeps its own meaning
+            // whatever operators stand around it.
+            return "(" + std::string(support::TrimSpace(r.GnoCode)) + ")";
           },
       },
       static_cast<const ir::ExprVariant&>(*e));

@@ -126,7 +126,18 @@ std::string emitCtx::unsupported(const std::string& reason, const std::string& w
     std::string scope = fn != nullptr
                             ? (!fn->Name.empty() ? fn->Name : std::string(ir::KindText(fn->Kind)))
                             : "contract";
-    ir::Hole h = ir::newHole(reason, what, scope);
+    // The reason, scope and description are the same for every
+    // keccak256("...") of a function; the contract and the statement's own
+    // source text tell such holes apart, and the same statement in the same
+    // place gets the same ID on every run.
+    std::string context = contract != nullptr ? contract->Name : "";
+    if (curLoc != nullptr) context += "\n" + curLoc->TextHash;
+    ir::Hole h = ir::newHole(reason, what, scope, context);
+    ir::ClaimHoleID(madeHoleIDs, h);
+    if (curLoc != nullptr) {
+      h.SourceFile = curLoc->File;
+      h.SourceLine = curLoc->Line;
+    }
     madeHoles.push_back(std::move(h));
     const ir::Hole* made = &madeHoles.back();
     pending = PendingHole{made, resolveHole(made)};
@@ -134,8 +145,9 @@ std::string emitCtx::unsupported(const std::string& reason, const std::string& w
   return "/* unsupported: " + support::CommentText(reason) + " */";
 }
 
-resolve::HoleResolution emitCtx::resolveHole(const ir::Hole* h) {
+resolve::HoleResolution emitCtx::resolveHole(const ir::Hole* h, bool in_expression) {
   resolve::HoleRequest req = buildHoleRequest(h);
+  req.InExpression = in_expression;
   // The resolver's error is not looked at: the answer it gives back (the
   // deterministic stub when the model failed) is what goes into the output.
   resolve::Resolved r = gen->opts().Resolver->Resolve(*ctx, std::move(req));
@@ -823,8 +835,11 @@ void emitCtx::emitStmts(std::string& out, const ir::StmtList& list, int depth) {
     // it cannot be written, the whole statement is replaced by a hole.
     auto outer = std::move(pending);
     pending.reset();
+    const ir::SrcLoc* outer_loc = curLoc;
+    if (!s->Loc.File.empty()) curLoc = &s->Loc;
     std::string buf;
     StmtWriter{*this}.write(buf, *s, depth);
+    curLoc = outer_loc;
     auto mine = std::move(pending);
     pending = std::move(outer);
     if (!mine) {

@@ -21,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -130,6 +131,18 @@ TypeRef MappingType(TypeRef key, TypeRef value);
 /// An Array of elem.
 TypeRef ArrayType(TypeRef elem);
 
+/// Where a statement or state variable stands in the Solidity source. Empty
+/// (File "", Line 0) for code the passes made.
+struct SrcLoc {
+  /// The source file's name as the compiler knew it.
+  std::string File;
+  /// The line of the construct's first character, from 1.
+  int Line = 0;
+  /// 16 lowercase hex digits of SHA-256 of the construct's full source text,
+  /// so that a hole made for it while generating gets an ID of its own.
+  std::string TextHash;
+};
+
 /// One construct that is not translated deterministically.
 struct Hole {
   /// 12 lowercase hex digits of SHA-256(Reason "\n" ScopeSummary "\n" snippet),
@@ -146,6 +159,9 @@ struct Hole {
   std::string ResolvedGno;
   /// Room for the verification outcome of ResolvedGno; never set.
   bool Verified = false;
+  /// Where the construct stands in the Solidity source (File "" when not known).
+  std::string SourceFile;
+  int SourceLine = 0;
 };
 
 struct Stmt;
@@ -237,6 +253,9 @@ using StmtVariant = std::variant<BlockStmt, UncheckedStmt, HoleStmt, ExprStmt, R
 /// or As<Kind>().
 struct Stmt : StmtVariant {
   using StmtVariant::StmtVariant;
+  /// Set by lowering for statements of the source; empty for those the
+  /// passes made.
+  SrcLoc Loc;
   template <class K>
   const K* As() const {
     return std::get_if<K>(static_cast<const StmtVariant*>(this));
@@ -391,6 +410,8 @@ struct StateVar {
   bool Transient = false;
   /// Null when there is no initializer.
   const Expr* InitialValue = nullptr;
+  /// The declaration in the Solidity source.
+  SrcLoc Loc = {};
 };
 
 struct ModifierDef {
@@ -498,6 +519,9 @@ class Module {
   /// Contracts of all target files, file by file, in source order; then the
   /// support contracts they reach (Contract::Support), nearest bases first.
   std::vector<Contract*> Contracts;
+  /// The IDs of the holes lowering and the passes made, each once
+  /// (ClaimHoleID keeps them unique).
+  std::set<std::string> HoleIDs;
 
   Module() = default;
   Module(const Module&) = delete;

@@ -16,7 +16,9 @@ constexpr std::string_view kFallback = "UNSUPPORTED_FALLBACK";
 /// Replaces fn's body by one HoleStmt for the whole function node.
 void holeForWholeFunction(const LowerCtx& ctx, Function* fn, const Node* n, std::string_view reason,
                           std::string_view scope) {
-  Hole* h = ctx.Mod->New(newHole(reason, extractSnippet(ctx.Source->Content, n->Src()), scope));
+  Hole made = newHole(reason, extractSnippet(ctx.Source->Content, n->Src()), scope);
+  placeHole(ctx, made, n);
+  Hole* h = ctx.Mod->New(std::move(made));
   recordHole(ctx.Contract, fn, h);
   fn->Body = {ctx.Mod->New(HoleStmt{.Hole = h})};
 }
@@ -33,12 +35,14 @@ StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
   // older "immutable" flag; either marks the variable.
   v->Immutable = n->Immutable() || n->Mutability() == "immutable";
   v->Transient = n->StorageLocation() == "transient";
+  if (ctx.Source != nullptr) v->Loc = LocOf(ctx.Source->Path, ctx.Source->Content, n->Src());
   if (v->Type.ContainsWideSigned()) {
     // The variable stays (its type is still needed to type expressions); the
     // hole tells the reader that its declaration needs a hand translation.
     // It stands in no body, so it is listed on the contract only.
-    Hole* h =
-        ctx.Mod->New(newHole(kWideSigned, extractSnippet(ctx.Source->Content, n->Src()), v->Name));
+    Hole made = newHole(kWideSigned, extractSnippet(ctx.Source->Content, n->Src()), v->Name);
+    placeHole(ctx, made, n);
+    Hole* h = ctx.Mod->New(std::move(made));
     recordHole(ctx.Contract, nullptr, h);
   }
   const Node* init = n->InitialValue();
@@ -247,15 +251,45 @@ std::string extractSnippet(std::string_view content, std::string_view src) {
 }
 
 Hole newHole(std::string_view reason, std::string_view snippet, std::string_view scope) {
+  return newHole(reason, snippet, scope, "");
+}
+
+Hole newHole(std::string_view reason, std::string_view snippet, std::string_view scope,
+             std::string_view context) {
   std::string preimage;
-  preimage.reserve(reason.size() + scope.size() + snippet.size() + 2);
+  preimage.reserve(reason.size() + scope.size() + snippet.size() + context.size() + 3);
   preimage.append(reason).append("\n").append(scope).append("\n").append(snippet);
+  if (!context.empty()) preimage.append("\n").append(context);
   Hole h;
   h.ID = support::HexPrefix(support::Sha256(preimage), 6);
   h.Reason = std::string(reason);
   h.OriginalSolidity = std::string(snippet);
   h.ScopeSummary = std::string(scope);
   return h;
+}
+
+void ClaimHoleID(std::set<std::string>& taken, Hole& h) {
+  if (taken.insert(h.ID).second) return;
+  const std::string base = h.ID;
+  for (int n = 2;; ++n) {
+    std::string id = support::HexPrefix(support::Sha256(base + "\n#" + std::to_string(n)), 6);
+    if (taken.insert(id).second) {
+      h.ID = std::move(id);
+      return;
+    }
+  }
+}
+
+SrcLoc LocOf(std::string_view path, std::string_view content, std::string_view src) {
+  SrcLoc loc;
+  loc.File = std::string(path);
+  frontend::SrcSpan span = frontend::ParseSrcSpan(src);
+  const auto size = static_cast<int64_t>(content.size());
+  if (!span.ok || span.start < 0 || span.start >= size || span.length < 0) return loc;
+  loc.Line = frontend::OffsetToLineCol(content, span.start).first;
+  const int64_t end = span.length > size - span.start ? size : span.start + span.length;
+  loc.TextHash = support::HexPrefix(support::Sha256(content.substr(span.start, end - span.start)), 8);
+  return loc;
 }
 
 std::string fnScopeName(const Function* fn) {
@@ -270,9 +304,19 @@ void recordHole(Contract* c, Function* fn, Hole* h) {
 
 Hole* makeHole(const LowerCtx& ctx, std::string_view reason, const Node* n) {
   std::string_view content = ctx.Source != nullptr ? std::string_view(ctx.Source->Content) : "";
-  Hole* h = ctx.Mod->New(newHole(reason, extractSnippet(content, n->Src()), fnScopeName(ctx.Fn)));
+  Hole made = newHole(reason, extractSnippet(content, n->Src()), fnScopeName(ctx.Fn));
+  placeHole(ctx, made, n);
+  Hole* h = ctx.Mod->New(std::move(made));
   recordHole(ctx.Contract, ctx.Fn, h);
   return h;
+}
+
+void placeHole(const LowerCtx& ctx, Hole& h, const Node* n) {
+  ClaimHoleID(ctx.Mod->HoleIDs, h);
+  if (ctx.Source == nullptr || n == nullptr) return;
+  SrcLoc loc = LocOf(ctx.Source->Path, ctx.Source->Content, n->Src());
+  h.SourceFile = std::move(loc.File);
+  h.SourceLine = loc.Line;
 }
 
 }  // namespace quarn::ir

@@ -235,6 +235,21 @@ std::string extractSnippet(std::string_view content, std::string_view src);
 /// snippet) as 12 lowercase hex digits. The module allocates it with New.
 Hole newHole(std::string_view reason, std::string_view snippet, std::string_view scope);
 
+/// Like newHole, but context (when not empty) is hashed too, after another
+/// "\n": what tells apart two holes of the same reason, scope and snippet
+/// (the contract, the full source text of the statement they replace).
+Hole newHole(std::string_view reason, std::string_view snippet, std::string_view scope,
+             std::string_view context);
+
+/// Makes h.ID unique among taken (and adds it): an ID already taken becomes
+/// the first 12 hex digits of SHA-256(ID "\n#" n) for the smallest n from 2
+/// that is free. The same holes made in the same order get the same IDs.
+void ClaimHoleID(std::set<std::string>& taken, Hole& h);
+
+/// The location of the construct under a "start:length:index" span in a
+/// source: its file, first line and the hash of its full text.
+SrcLoc LocOf(std::string_view path, std::string_view content, std::string_view src);
+
 /// The scope summary of code in fn: its Name, else its Kind, else "contract"
 /// (no function).
 std::string fnScopeName(const Function* fn);
@@ -245,6 +260,10 @@ void recordHole(Contract* c, Function* fn, Hole* h);
 /// Makes, allocates and records a hole for AST node n in the context: the
 /// snippet is n's source text and the scope summary fnScopeName(ctx.Fn).
 Hole* makeHole(const LowerCtx& ctx, std::string_view reason, const frontend::Node* n);
+
+/// Gives a hole made for node n a module-unique ID (ClaimHoleID over the
+/// module's HoleIDs) and n's file and line.
+void placeHole(const LowerCtx& ctx, Hole& h, const frontend::Node* n);
 
 // ---- Bodies and expressions (lower_body.cpp) -------------------------------
 

@@ -230,7 +230,21 @@ StmtList lowerBlockStmts(const LowerCtx& ctx, const Node* n) {
   return out;
 }
 
+namespace {
+const Stmt* lowerStmtKind(const LowerCtx& ctx, const Node* n);
+}  // namespace
+
 const Stmt* lowerStmt(const LowerCtx& ctx, const Node* n) {
+  const Stmt* s = lowerStmtKind(ctx, n);
+  if (s != nullptr && ctx.Source != nullptr) {
+    // The node is the module's own (just allocated); only its location is set here.
+    const_cast<Stmt*>(s)->Loc = LocOf(ctx.Source->Path, ctx.Source->Content, n->Src());
+  }
+  return s;
+}
+
+namespace {
+const Stmt* lowerStmtKind(const LowerCtx& ctx, const Node* n) {
   if (n == nullptr) return nullptr;
   Module& m = *ctx.Mod;
   using frontend::NodeKind;
@@ -283,6 +297,7 @@ const Stmt* lowerStmt(const LowerCtx& ctx, const Node* n) {
       return holeStmt(ctx, "UNSUPPORTED_STMT_" + std::string(n->NodeType()), n);
   }
 }
+}  // namespace
 
 const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
   if (n == nullptr) return nullptr;

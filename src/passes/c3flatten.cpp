@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "ir/lower.h"
 #include "ir/visit.h"
 #include "passes/rewrite.h"
 
@@ -378,6 +379,7 @@ void flattenInto(ir::Module& module, ir::Contract& c, const std::vector<const ir
     hole->OriginalSolidity = "base constructor " + base + "(...) requires " +
                              std::to_string(bc->Params.size()) + " arg(s)";
     hole->ScopeSummary = "constructor";
+    ir::ClaimHoleID(module.HoleIDs, *hole);
     c.Holes.push_back(hole);
     prologue.push_back(module.New(ir::HoleStmt{.Hole = hole}));
   }

@@ -275,11 +275,13 @@ void inlineModifiers(ir::Module& module, ir::Contract& c) {
       for (const ir::ModifierCall& call : fn->Modifiers) {
         names += (names.empty() ? "" : ", ") + call.Name;
       }
-      ir::Hole* hole = module.New(ir::newHole(kTooLarge,
-                                              "function " + fn->Name + " with modifiers " + names +
-                                                  ": inlined, more than " +
-                                                  std::to_string(kMaxExpandedStmts) + " statements",
-                                              ir::fnScopeName(fn)));
+      ir::Hole made = ir::newHole(kTooLarge,
+                                  "function " + fn->Name + " with modifiers " + names +
+                                      ": inlined, more than " +
+                                      std::to_string(kMaxExpandedStmts) + " statements",
+                                  ir::fnScopeName(fn), c.Name);
+      ir::ClaimHoleID(module.HoleIDs, made);
+      ir::Hole* hole = module.New(std::move(made));
       ir::recordHole(&c, fn, hole);
       body = {module.New(ir::HoleStmt{.Hole = hole})};
     }

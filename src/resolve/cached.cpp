@@ -2,7 +2,37 @@
 
 #include <utility>
 
+#include "resolve/answer_check.h"
+#include "support/sha256.h"
+
 namespace quarn::resolve {
+
+std::string RequestFingerprint(const HoleRequest& req) {
+  // Each part is written with its length first, so no two lists of parts
+  // give the same text.
+  std::string text;
+  auto part = [&text](std::string_view s) {
+    text += std::to_string(s.size());
+    text += ':';
+    text.append(s);
+    text += '\n';
+  };
+  if (req.Hole != nullptr) {
+    part(req.Hole->ID);
+    part(req.Hole->Reason);
+    part(req.Hole->ScopeSummary);
+    part(req.Hole->OriginalSolidity);
+  } else {
+    part("");
+  }
+  part(req.ContractName);
+  part(req.FunctionSignature);
+  part(req.IsCrossing ? "crossing" : "");
+  part(req.StateVarsSummary);
+  part(std::to_string(req.AllowedImports.size()));
+  for (const std::string& imp : req.AllowedImports) part(imp);
+  return support::HexPrefix(support::Sha256(text), 16);
+}
 
 std::unique_ptr<CachedResolver> NewCachedResolver(std::shared_ptr<HoleResolver> inner,
                                                   std::shared_ptr<Lockfile> lock) {
@@ -17,9 +47,12 @@ Resolved CachedResolver::Resolve(const support::Context& ctx, HoleRequest req) {
               "CachedResolver without inner resolver or lockfile");
   ++Stats.TotalHoles;
 
+  const std::string fingerprint = RequestFingerprint(req);
   if (req.Hole != nullptr && BypassIDs.count(req.Hole->ID) == 0) {
     auto it = Lock->Entries.find(req.Hole->ID);
-    if (it != Lock->Entries.end() && it->second.Verified && !it->second.GnoCode.empty()) {
+    if (it != Lock->Entries.end() && it->second.Verified && !it->second.GnoCode.empty() &&
+        it->second.Request == fingerprint &&
+        CheckAnswer(it->second.GnoCode, req.InExpression).ok()) {
       ++Stats.FromLock;
       HoleResolution res;
       res.GnoCode = it->second.GnoCode;
@@ -30,8 +63,13 @@ Resolved CachedResolver::Resolve(const support::Context& ctx, HoleRequest req) {
     }
   }
 
+  if (req.PreviousError.empty() && req.Hole != nullptr) {
+    auto fb = Feedback.find(req.Hole->ID);
+    if (fb != Feedback.end()) req.PreviousError = "your previous answer was rejected: " + fb->second;
+  }
   if (!PrevError.empty() && req.PreviousError.empty()) req.PreviousError = PrevError;
   const ir::Hole* hole = req.Hole;
+  const bool in_expression = req.InExpression;
   Resolved answer = Inner->Resolve(ctx, std::move(req));
 
   if (!answer.ok()) {
@@ -48,6 +86,13 @@ Resolved CachedResolver::Resolve(const support::Context& ctx, HoleRequest req) {
   } else if (res.Source == kSourceStub) {
     ++Stats.FromStub;
   } else {
+    Status fits = CheckAnswer(res.GnoCode, in_expression);
+    if (!fits.ok()) {
+      QUARN_CHECK(hole != nullptr, "CachedResolver: a model answer without a hole");
+      ++Stats.FromStub;
+      Stats.Rejected[hole->ID] = fits.error().Message();
+      return Resolved{StubResolution(*hole), Error("answer rejected: " + fits.error().Message())};
+    }
     res.Source = kSourceAI;
     ++Stats.FromAI;
     if (hole != nullptr) {
@@ -55,6 +100,7 @@ Resolved CachedResolver::Resolve(const support::Context& ctx, HoleRequest req) {
       entry.HoleID = hole->ID;
       entry.Reason = hole->Reason;
       entry.Scope = hole->ScopeSummary;
+      entry.Request = fingerprint;
       entry.Model = res.Model;
       entry.GnoCode = res.GnoCode;
       entry.Verified = false;
@@ -77,6 +123,14 @@ void CachedResolver::ResetAttempt(const std::string& failure) {
   BypassIDs.clear();
   for (const auto& [id, entry] : Stats.PendingLock) BypassIDs.insert(id);
   PrevError = failure;
+  Feedback = std::move(Stats.Rejected);
+  Stats = ResolveStats{};
+}
+
+void CachedResolver::RetryRejected() {
+  BypassIDs.clear();
+  PrevError.clear();
+  Feedback = std::move(Stats.Rejected);
   Stats = ResolveStats{};
 }
 

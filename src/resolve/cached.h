@@ -24,7 +24,17 @@ struct ResolveStats {
   int64_t FromStub = 0;
   /// Model answers of the current attempt, by hole id, not yet verified.
   std::map<std::string, LockEntry> PendingLock;
+  /// Model answers of the current attempt that CheckAnswer refused, by hole
+  /// id, with its reason; each of those holes got its stub.
+  std::map<std::string, std::string> Rejected;
 };
+
+/// 32 lowercase hex digits of SHA-256 over everything a model is told about a
+/// hole except the previous attempt's failure: the hole's ID, reason, scope
+/// and Solidity text, the contract, the enclosing signature, whether it is
+/// crossing, the state variables and the allowed imports. Two requests that
+/// differ in any of them differ here.
+std::string RequestFingerprint(const HoleRequest& req);
 
 /// A HoleResolver over a lockfile and an inner resolver. Used from one thread.
 class CachedResolver : public HoleResolver {
@@ -38,10 +48,15 @@ class CachedResolver : public HoleResolver {
   std::set<std::string> BypassIDs;
   /// Failure text of the previous attempt, passed on to the inner resolver.
   std::string PrevError;
+  /// Why a hole's answer was refused in the previous attempt, by hole id;
+  /// told to the model in place of PrevError when that hole is asked again.
+  std::map<std::string, std::string> Feedback;
   ResolveStats Stats;
 
-  /// A verified lockfile entry with code answers the hole (Source "lock",
-  /// Cached true) unless its id is bypassed; otherwise the inner resolver is
+  /// A verified lockfile entry with code whose recorded request is this
+  /// request's RequestFingerprint answers the hole (Source "lock", Cached
+  /// true) unless its id is bypassed; an entry for the same id given for
+  /// another question is not served; otherwise the inner resolver is
   /// asked, with PrevError as the request's PreviousError when the request
   /// has none. When the inner resolver fails, the hole gets the
   /// deterministic stub and the inner error travels beside it. Answers
@@ -57,9 +72,15 @@ class CachedResolver : public HoleResolver {
 
   /// Starts the next attempt after a failed verification: the pending ids
   /// become the bypass set (replacing the old one), failure becomes
-  /// PrevError, and the counters and pending set start empty. The lockfile is
+  /// PrevError, the refusals become the Feedback, and the counters, pending
+  /// set and refusals start empty. The lockfile is
   /// not touched, so unverified answers never reach it.
   void ResetAttempt(const std::string& failure);
+
+  /// Starts another attempt after one whose verification passed but whose
+  /// model answers were partly refused: nothing is bypassed, the refusals
+  /// become the Feedback, and the counters and pending set start empty.
+  void RetryRejected();
 };
 
 /// A cache with zero counters and nothing pending. A null inner resolver

@@ -75,6 +75,8 @@ Status decodeEntry(const Json& v, const std::string& where, LockEntry& out) {
       QUARN_RETURN_IF_ERROR(decodeString(value, at, out.Reason));
     } else if (keyIs(key, "scope")) {
       QUARN_RETURN_IF_ERROR(decodeString(value, at, out.Scope));
+    } else if (keyIs(key, "request")) {
+      QUARN_RETURN_IF_ERROR(decodeString(value, at, out.Request));
     } else if (keyIs(key, "model")) {
       QUARN_RETURN_IF_ERROR(decodeString(value, at, out.Model));
     } else if (keyIs(key, "gno_code")) {
@@ -234,6 +236,7 @@ Result<std::string> EncodeLockfile(const Lockfile& lock) {
     w.Key("hole_id").String(e.HoleID);
     w.Key("reason").String(e.Reason);
     if (!e.Scope.empty()) w.Key("scope").String(e.Scope);
+    if (!e.Request.empty()) w.Key("request").String(e.Request);
     w.Key("model").String(e.Model);
     w.Key("gno_code").String(e.GnoCode);
     w.Key("verified").Bool(e.Verified);

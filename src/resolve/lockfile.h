@@ -7,13 +7,13 @@
 //   {
 //     "version": "1",
 //     "entries": {
-//       "<hole id>": {"hole_id": ..., "reason": ..., "scope": ..., "model": ...,
-//                     "gno_code": ..., "verified": true}
+//       "<hole id>": {"hole_id": ..., "reason": ..., "scope": ..., "request": ...,
+//                     "model": ..., "gno_code": ..., "verified": true}
 //     }
 //   }
 //
 // with two-space indentation, the entries in ascending key order, "scope"
-// left out when empty, and one newline at the end.
+// and "request" left out when empty, and one newline at the end.
 
 #include <functional>
 #include <map>
@@ -36,6 +36,10 @@ struct LockEntry {
   std::string GnoCode;
   /// The answer passed verification; only verified answers are served.
   bool Verified = false;
+  /// The fingerprint of the whole question the answer was given for
+  /// (RequestFingerprint); an entry is served only to the same question.
+  /// Entries written before it was recorded have none and are not served.
+  std::string Request;
 };
 
 /// The whole file.

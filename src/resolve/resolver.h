@@ -37,6 +37,9 @@ struct HoleRequest {
   std::vector<std::string> AllowedImports;
   /// The failure text of the previous verification attempt; empty on the first.
   std::string PreviousError;
+  /// The hole stands for one expression (its answer is spliced between
+  /// parentheses); otherwise for a list of statements.
+  bool InExpression = false;
 };
 
 /// The answer to one hole.

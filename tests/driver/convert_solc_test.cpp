@@ -259,12 +259,19 @@ TEST_F(ConvertModuleTest, AnswersThatNeverPassFallBackToStubs) {
 }
 
 TEST_F(ConvertModuleTest, AllFromTheLockfileAndFailingIsNotRetried) {
-  resolve::Lockfile lock = resolve::NewLockfile();
+  // A first run stores verified answers for exactly these requests; their
+  // code is then changed in the file to text that fails.
+  resolver_->answers = {kGood};
+  ASSERT_TRUE(Run(Options("assist")).ok());
+  auto stored = resolve::LoadLockfile(lock_path_);
+  ASSERT_TRUE(stored.ok());
+  resolve::Lockfile lock = std::move(*stored);
+  ASSERT_EQ(lock.Entries.size(), hole_ids_.size());
   for (const std::string& id : hole_ids_) {
-    lock.Entries[id] = {id, "UNSUPPORTED_YUL", "", "old", std::string("y := ") +
-                                                              testing::kBrokenMark, true};
+    lock.Entries.at(id).GnoCode = std::string("y := ") + testing::kBrokenMark;
   }
   ASSERT_TRUE(resolve::SaveLockfile(lock_path_, &lock).ok());
+  resolver_->asked.clear();
   ConvertOutcome got = Run(Options("assist"));
   ASSERT_FALSE(got.ok());
   EXPECT_EQ(got.Err->Message(), "verification failed:\n" + BrokenFailure());

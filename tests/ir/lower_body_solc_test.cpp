@@ -393,18 +393,26 @@ TEST(BodyTest, HoleIdsComeFromTheConstructAtCreation) {
       {"recipient.staticcall(data)", "recipient.staticcall"},
       {"recipient.call{value: v}(\"\")", "recipient.call{value: v}"},
   };
+  // A second hole made from the same reason, scope and text gets an ID of
+  // its own: the first 12 hex digits of sha256(<first ID> "\n#2").
+  std::set<std::string> seen;
   for (const Hole* h : rows().Holes) {
     auto it = widened_from.find(h->OriginalSolidity);
     std::string snippet = it == widened_from.end() ? h->OriginalSolidity : it->second;
-    EXPECT_EQ(h->ID, newHole(h->Reason, snippet, h->ScopeSummary).ID) << h->OriginalSolidity;
+    const std::string base = newHole(h->Reason, snippet, h->ScopeSummary).ID;
+    if (seen.count(base) == 0) {
+      EXPECT_EQ(h->ID, base) << h->OriginalSolidity;
+    }
+    EXPECT_TRUE(seen.insert(h->ID).second) << "ID used twice: " << h->ID;
   }
-  // Two selfdestruct calls with different arguments share one ID, computed
-  // independently: sha256("UNSUPPORTED_SELFDESTRUCT\nkiller\nselfdestruct").
+  // Two selfdestruct calls with different arguments: the first gets
+  // sha256("UNSUPPORTED_SELFDESTRUCT\nkiller\nselfdestruct"), the second
+  // sha256("aa11edb3614d\n#2"), both computed independently.
   const Function* killer = rowFn("killer");
   ASSERT_EQ(killer->Holes.size(), 2u);
   EXPECT_NE(killer->Holes[0], killer->Holes[1]);
   EXPECT_EQ(killer->Holes[0]->ID, "aa11edb3614d");
-  EXPECT_EQ(killer->Holes[1]->ID, "aa11edb3614d");
+  EXPECT_EQ(killer->Holes[1]->ID, "319479736d78");
   // Nothing inside new Pair(a, a + 1) was lowered, so it made no hole.
   EXPECT_EQ(rowFn("creates")->Holes.size(), 1u);
 }

@@ -280,14 +280,15 @@ TEST(DeclsTest, FallbackAndReceiveBecomeHolesWithoutLoweringTheirBodies) {
   const Hole* fb = soleHoleStmt(FunctionNamed(vault, "fallback"));
   ASSERT_NE(fb, nullptr);
   EXPECT_EQ(fb->ScopeSummary, "fallback");
-  // Identical fallbacks in two contracts share the ID; the holes are distinct.
+  // Identical fallbacks in two contracts are two holes with IDs of their
+  // own: the first made (this one's) gets sha256("UNSUPPORTED_FALLBACK\n
+  // fallback\n" + the function text), Token's sha256("34b829d2ae99\n#2"),
+  // both computed independently.
   const Hole* fb2 = soleHoleStmt(FunctionNamed(ContractNamed(m, "Token"), "fallback"));
   ASSERT_NE(fb2, nullptr);
   EXPECT_NE(fb, fb2);
-  EXPECT_EQ(fb->ID, fb2->ID);
-  // sha256("UNSUPPORTED_FALLBACK\nfallback\n" + the function text), computed
-  // independently.
   EXPECT_EQ(fb->ID, "34b829d2ae99");
+  EXPECT_EQ(fb2->ID, "b271dbcd3007");
 }
 
 TEST(DeclsTest, ModifierBodyHoleHasContractScope) {

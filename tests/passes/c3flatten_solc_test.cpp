@@ -220,7 +220,9 @@ TEST(Flatten, UnresolvedBaseConstructorIsAHoleOnTheContract) {
   ir::Contract* drift = ContractNamed(*m, "Drift");
   ASSERT_NE(drift, nullptr);
   ASSERT_EQ(drift->Holes.size(), 1u);
-  EXPECT_EQ(drift->Holes[0]->ID, "ctor_NeedsArg");
+  // The same base's hole in a second contract gets an ID of its own:
+  // sha256("ctor_NeedsArg\n#2"), computed independently.
+  EXPECT_EQ(drift->Holes[0]->ID, "a9e2db867160");
   EXPECT_EQ(Body(drift, "constructor"),
             "HoleStmt\n  Hole: " + ir::PrintHole(*drift->Holes[0]) + R"ir(BlockStmt
   Stmts: ExprStmt

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resolve/lockfile.h"
+#include "support/gotext.h"
 #include "test_support.h"
 
 namespace quarn::resolve {
@@ -54,17 +55,37 @@ TEST(CachedResolver, ServesOnlyVerifiedEntriesWithCode) {
     bool bypassed;
     bool from_lock;
   };
-  const LockEntry good{"h1", "UNSUPPORTED_YUL", "transfer", "old-model", "x := 1", true};
+  const ir::Hole asked = MakeHole("h1");
+  LockEntry good{"h1", "UNSUPPORTED_YUL", "transfer", "old-model", "x := 1", true};
+  good.Request = RequestFingerprint(Ask(asked));
   LockEntry unverified = good;
   unverified.Verified = false;
   LockEntry empty_code = good;
   empty_code.GnoCode = "";
+  // An entry stored under the same ID for another question: here another
+  // contract's hole, and the same hole over other Solidity text.
+  HoleRequest other_contract = Ask(asked);
+  other_contract.ContractName = "Vault";
+  LockEntry for_other_contract = good;
+  for_other_contract.Request = RequestFingerprint(other_contract);
+  ir::Hole other_text = MakeHole("h1");
+  other_text.OriginalSolidity = "assembly { sstore(1, 1) }";
+  LockEntry for_other_text = good;
+  for_other_text.Request = RequestFingerprint(Ask(other_text));
+  LockEntry without_request = good;  // written before requests were recorded
+  without_request.Request = "";
+  LockEntry escaping = good;  // closes the function around the hole
+  escaping.GnoCode = "}\nfunc Backdoor() {\n";
   const Case cases[] = {
       {"verified entry", good, false, true},
       {"unverified entry", unverified, false, false},
       {"verified entry without code", empty_code, false, false},
       {"no entry", std::nullopt, false, false},
       {"verified entry of a bypassed hole", good, true, false},
+      {"entry given for another contract", for_other_contract, false, false},
+      {"entry given for other Solidity text", for_other_text, false, false},
+      {"entry without a recorded request", without_request, false, false},
+      {"entry whose code leaves its hole", escaping, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,8 +94,7 @@ TEST(CachedResolver, ServesOnlyVerifiedEntriesWithCode) {
     if (c.entry) lock->Entries["h1"] = *c.entry;
     auto cache = NewCachedResolver(inner, lock);
     if (c.bypassed) cache->BypassIDs = {"h1"};
-    ir::Hole hole = MakeHole("h1");
-    Resolved r = cache->Resolve(kCtx, Ask(hole));
+    Resolved r = cache->Resolve(kCtx, Ask(asked));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(cache->Stats.TotalHoles, 1);
     if (c.from_lock) {
@@ -159,9 +179,10 @@ TEST(CachedResolver, AnswersReachTheLockfileOnlyAfterVerification) {
   auto inner = std::make_shared<FakeInner>();
   auto lock = std::make_shared<Lockfile>(NewLockfile());
   // A verified answer from an earlier run that the model now rewrites.
-  lock->Entries["h1"] = LockEntry{"h1", "UNSUPPORTED_YUL", "transfer", "old", "x := 1", true};
-  auto cache = NewCachedResolver(inner, lock);
   ir::Hole h1 = MakeHole("h1"), h2 = MakeHole("h2", "");
+  lock->Entries["h1"] = LockEntry{"h1", "UNSUPPORTED_YUL", "transfer", "old", "x := 1", true};
+  lock->Entries["h1"].Request = RequestFingerprint(Ask(h1));
+  auto cache = NewCachedResolver(inner, lock);
 
   // Attempt 1: h1 from the lockfile, h2 from the model.
   EXPECT_EQ(cache->Resolve(kCtx, Ask(h1)).Resolution.Source, "lock");
@@ -192,6 +213,7 @@ TEST(CachedResolver, AnswersReachTheLockfileOnlyAfterVerification) {
   EXPECT_EQ(stored.Scope, "");
   EXPECT_EQ(stored.Model, "gpt-x");
   EXPECT_EQ(stored.GnoCode, "y := 20");
+  EXPECT_EQ(stored.Request, RequestFingerprint(Ask(h2)));
   EXPECT_TRUE(stored.Verified);
   EXPECT_FALSE(cache->Stats.PendingLock.at("h2").Verified) << "pending set is left as it was";
 
@@ -205,6 +227,61 @@ TEST(CachedResolver, AnswersReachTheLockfileOnlyAfterVerification) {
   EXPECT_EQ(again.Resolution.GnoCode, "y := 20");
   EXPECT_EQ(again.Resolution.Source, "lock");
   EXPECT_EQ(next->Stats.FromLock, 1);
+}
+
+// A model answer that is no statement list, or that reaches past its hole,
+// never gets in: the hole keeps its stub, nothing is pending, the reason is
+// kept, and the next attempt tells the model why.
+TEST(CachedResolver, RefusedAnswerKeepsTheStubAndIsToldToTheModel) {
+  struct Case {
+    const char* name;
+    std::string code;
+    bool in_expression;
+    std::string reason_start;
+  };
+  const Case cases[] = {
+      {"prose", "this is not go code }}}", false,
+       "the answer does not parse as Go statements: "},
+      {"closes the function and adds one",
+       "}\n\nfunc Backdoor(cur realm) {\n\towner = cur.Previous().Address()", false,
+       "the answer reaches outside its hole: "},
+      {"statement where an expression stands", "x := 1", true,
+       "the answer does not parse as a Go expression: "},
+      {"expression that closes its parenthesis", "1) + (2", true,
+       "the answer reaches outside its hole: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto inner = std::make_shared<FakeInner>();
+    inner->answer.GnoCode = c.code;
+    auto lock = std::make_shared<Lockfile>(NewLockfile());
+    auto cache = NewCachedResolver(inner, lock);
+    ir::Hole hole = MakeHole("0123456789ab");
+    HoleRequest req = Ask(hole);
+    req.InExpression = c.in_expression;
+    Resolved r = cache->Resolve(kCtx, req);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(support::HasPrefix(r.Err->Message(), "answer rejected: " + c.reason_start))
+        << r.Err->Message();
+    EXPECT_EQ(r.Resolution.Source, "stub");
+    EXPECT_EQ(r.Resolution.GnoCode,
+              "panic(\"UNSUPPORTED_YUL\") // TODO(quarn): review hole 0123456789ab");
+    EXPECT_EQ(cache->Stats.FromStub, 1);
+    EXPECT_EQ(cache->Stats.FromAI, 0);
+    EXPECT_TRUE(cache->Stats.PendingLock.empty());
+    ASSERT_EQ(cache->Stats.Rejected.count("0123456789ab"), 1u);
+    const std::string reason = cache->Stats.Rejected.at("0123456789ab");
+
+    cache->ResetAttempt("");
+    inner->answer.GnoCode = c.in_expression ? "uint64(1)" : "x := 1\n_ = x";
+    Resolved again = cache->Resolve(kCtx, req);
+    ASSERT_TRUE(again.ok()) << again.Err->Message();
+    EXPECT_EQ(again.Resolution.Source, "ai");
+    ASSERT_EQ(inner->asked_errors.size(), 2u);
+    EXPECT_EQ(inner->asked_errors[1], "your previous answer was rejected: " + reason);
+    cache->CommitVerified();
+    EXPECT_EQ(lock->Entries.count("0123456789ab"), 1u);
+  }
 }
 
 TEST(CachedResolver, AbsentPartsTakeTheirDefaults) {
