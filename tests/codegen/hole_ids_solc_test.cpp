@@ -22,8 +22,7 @@ std::vector<std::string> stubIDs(const std::string& text) {
 }
 
 // keccak256("MINTER_ROLE") and keccak256("BURNER_ROLE") have the same reason,
-// scope and description; as state initialisers and as statements of one
-// function they are four holes, and a lockfile answer for one must not be
+// scope and description; as statements of two functions they are four holes, and a lockfile answer for one must not be
 // taken for another. A second conversion gives the same IDs.
 TEST(HoleIDs, OnePerHoleAndStableAcrossRuns) {
   const std::string sol = quarn::testing::TestdataPath("codegen/holeids/Roles.sol");
