@@ -16,23 +16,17 @@ using testing::SolcjsPath;
 using testing::TempDir;
 using testing::TestdataPath;
 
-// The known wrong result: uint8 * 1000 reverts with Panic(0x11) in Solidity
-// (the product is computed in uint8) where the translation widens it.
-TEST(Differential, ReportsTheUint8ProductAsAShrunkReproduction) {
+TEST(Differential, Uint8ProductAgreesWithTheEVM) {
+  // uint8 * 1000 is checked at the compiler's operand type (uint16): the EVM
+  // reverts with Panic(0x11) for 66 and 255, and so must the package.
   TempDir tmp;
   auto r = RunQuarn({"convert", "--solc", SolcjsPath(), "--gno", GnoPath(), "-o",
                      tmp.str() + "/out", "--differential", "--seed", "11", "--runs", "4",
                      TestdataPath("differential/mixed")});
   std::string all = r.out + r.err;
-  if (all.find("DIVERGES") == std::string::npos && r.exit_code == 0) {
-    GTEST_SKIP() << "uint8 * 1000 now agrees with the EVM:\n" << all;
-  }
-  EXPECT_EQ(r.exit_code, 1) << all;
-  EXPECT_NE(all.find("reproduction (1 call)"), std::string::npos) << all;
-  EXPECT_NE(all.find("1. mixed("), std::string::npos) << all;
-  EXPECT_NE(all.find("EVM reverted Panic(0x11)"), std::string::npos) << all;
-  EXPECT_NE(all.find("Mixed.sol:5"), std::string::npos) << all;
-  EXPECT_NE(all.find("differential check: 1 contract(s) diverge"), std::string::npos) << all;
+  EXPECT_EQ(r.exit_code, 0) << all;
+  EXPECT_EQ(all.find("DIVERGES"), std::string::npos) << all;
+  EXPECT_NE(all.find("): agrees"), std::string::npos) << all;
 }
 
 // A package that agrees, then the same package changed by one operator or

@@ -17,7 +17,8 @@ namespace {
 using quarn::testing::ScopedEnv;
 using quarn::testing::TempDir;
 
-// A gno stand-in that says which copy it is and what it was asked.
+// A gno stand-in that says which copy it is and what it was asked (the
+// verifier asks for the type check first, then the tests).
 void standIn(const TempDir& tmp, const std::string& rel, const std::string& name) {
   tmp.Write(rel, "#!/bin/sh\necho \"" + name + " $*\"\n");
   ASSERT_EQ(chmod((tmp.str() + "/" + rel).c_str(), 0755), 0);
@@ -38,12 +39,12 @@ TEST(VerifierDiscovery, PathThenTreeThenAHint) {
     ScopedEnv path("PATH", (tmp.str() + "/bin").c_str());
     VerifyOutcome on_path = v.VerifyDir(support::Context::Background(), pkg);
     ASSERT_TRUE(on_path.ok()) << on_path.Err->Message();
-    EXPECT_EQ(on_path.Res->Stdout, "path-gno test -v ./...\n");
+    EXPECT_EQ(on_path.Res->Stdout, "path-gno lint .\npath-gno test -v ./...\n");
   }
   ScopedEnv path("PATH", (tmp.str() + "/nothing").c_str());
   VerifyOutcome in_tree = v.VerifyDir(support::Context::Background(), pkg);
   ASSERT_TRUE(in_tree.ok()) << in_tree.Err->Message();
-  EXPECT_EQ(in_tree.Res->Stdout, "tree-gno test -v ./...\n");
+  EXPECT_EQ(in_tree.Res->Stdout, "tree-gno lint .\ntree-gno test -v ./...\n");
 
   v.TreeFrom = tmp.str() + "/bare/build";
   VerifyOutcome missing = v.VerifyDir(support::Context::Background(), pkg);
@@ -60,7 +61,7 @@ TEST(VerifierDiscovery, PathThenTreeThenAHint) {
   named.TreeFrom = tmp.str() + "/tree/build";
   VerifyOutcome explicit_run = named.VerifyDir(support::Context::Background(), pkg);
   ASSERT_TRUE(explicit_run.ok());
-  EXPECT_EQ(explicit_run.Res->Stdout, "path-gno test -v ./...\n");
+  EXPECT_EQ(explicit_run.Res->Stdout, "path-gno lint .\npath-gno test -v ./...\n");
 }
 
 }  // namespace
