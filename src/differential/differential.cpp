@@ -12,6 +12,7 @@
 #include "differential/harness.h"
 #include "frontend/source_pos.h"
 #include "passes/gno_names.h"
+#include "support/files.h"
 #include "support/gotext.h"
 #include "support/paths.h"
 #include "verify/workspace.h"
@@ -25,32 +26,6 @@ using Kind = AbiType::Kind;
 double since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
-
-// A folder under the system's temporary directory, removed with everything in
-// it when the object goes away.
-class TempFolder {
- public:
-  ~TempFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  Status Create() {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string tmpl = (base / "quarn-differential-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) {
-      return Error("mkdir " + tmpl + ": " + support::ErrnoText(errno));
-    }
-    path_ = tmpl;
-    return Ok();
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // A hole's stub panics with its reason ("UNSUPPORTED_CREATE", ...).
 bool isHoleText(const std::string& t) {
@@ -358,8 +333,8 @@ Result<SideResults> runBoth(const Target& t, const Plan& p, const std::vector<Se
   }
   auto test = GnoTestFile(p.Pkg, p.Abi, p.Bindings, p.Probes, seqs, p.Pool, p.Init, skip);
   if (!test.ok()) return test.error();
-  TempFolder tmp;
-  QUARN_RETURN_IF_ERROR(tmp.Create());
+  support::TempFolder tmp;
+  QUARN_RETURN_IF_ERROR(tmp.Create(support::SystemTempDir(), "quarn-differential-"));
   std::string dir = tmp.path() + "/" + p.Pkg.Name;
   QUARN_RETURN_IF_ERROR(copyPackage(t.PackageDir, dir));
   QUARN_RETURN_IF_ERROR(support::WriteFile(dir + "/quarn_differential_test.gno", *test));

@@ -105,6 +105,12 @@ bool SameFileSystem(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
 
+std::string SystemTempDir() {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  return ec ? std::string("/tmp") : base.string();
+}
+
 TempFolder::~TempFolder() { Remove(); }
 
 void TempFolder::Remove() {

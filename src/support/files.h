@@ -48,6 +48,10 @@ void SyncDir(const std::string& dir);
 /// between them can work).
 bool SameFileSystem(const std::string& a, const std::string& b);
 
+/// The system's folder for temporary files ($TMPDIR or the platform's
+/// default), "/tmp" when that cannot be told.
+std::string SystemTempDir();
+
 /// A new folder, removed with everything in it (links removed, never
 /// followed) when the object goes away, whichever way the owner leaves.
 class TempFolder {

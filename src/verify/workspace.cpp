@@ -1,8 +1,5 @@
 #include "verify/workspace.h"
 
-#include <errno.h>
-#include <stdlib.h>
-
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -11,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "support/files.h"
 #include "support/gotext.h"
 #include "support/paths.h"
 #include "verify/gno_imports.h"
@@ -18,37 +16,6 @@
 namespace quarn::verify {
 namespace {
 namespace fs = std::filesystem;
-
-// A folder under the system's temporary directory, removed with everything in
-// it when the object goes away, whichever way the caller leaves.
-class TempFolder {
- public:
-  TempFolder() = default;
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-
-  Status Create() {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string tmpl = (base / "quarn-gnotest-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) {
-      return Error("create temporary workspace: mkdir " + tmpl + ": " + support::ErrnoText(errno));
-    }
-    path_ = tmpl;
-    return Ok();
-  }
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // A module or import path that can become a folder below the workspace: a
 // clean relative path that never climbs out of it.
@@ -207,8 +174,10 @@ Result<std::vector<support::ProcessResult>> RunGnoOffline(
     order.push_back(module.value());
   }
 
-  TempFolder ws;
-  QUARN_RETURN_IF_ERROR(ws.Create());
+  support::TempFolder ws;
+  if (Status st = ws.Create(support::SystemTempDir(), "quarn-gnotest-"); !st.ok()) {
+    return Wrap("create temporary workspace: ", std::move(st).take_error());
+  }
   QUARN_RETURN_IF_ERROR(support::WriteFile(ws.path() + "/gnowork.toml", ""));
 
   std::deque<std::string> pending;
