@@ -46,10 +46,16 @@ std::vector<std::string> splitTop(std::string_view s) {
   return out;
 }
 
-// The change in bracket depth over a line, strings and comments left out.
-int depthChange(std::string_view s) {
+// Walks the characters of one line of Go text that stand outside string and
+// rune literals, stopping at a line comment when comments is true;
+// visit(i, depth) sees the bracket depth after character i and returns true
+// to stop there. Returns the index it stopped at, or npos, and leaves the
+// final depth in *depth_out.
+template <typename Visit>
+size_t scanCode(std::string_view s, bool comments, int* depth_out, Visit visit) {
   int depth = 0;
   char quote = 0;
+  size_t stop = std::string_view::npos;
   for (size_t i = 0; i < s.size(); ++i) {
     char c = s[i];
     if (quote != 0) {
@@ -60,36 +66,32 @@ int depthChange(std::string_view s) {
       }
       continue;
     }
-    if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') break;
+    if (comments && c == '/' && i + 1 < s.size() && s[i + 1] == '/') break;
     if (c == '"' || c == '\'' || c == '`') quote = c;
     if (c == '(' || c == '[' || c == '{') ++depth;
     if (c == ')' || c == ']' || c == '}') --depth;
+    if (visit(i, depth)) {
+      stop = i;
+      break;
+    }
   }
+  if (depth_out != nullptr) *depth_out = depth;
+  return stop;
+}
+
+// The change in bracket depth over a line, strings and comments left out.
+int depthChange(std::string_view s) {
+  int depth = 0;
+  scanCode(s, true, &depth, [](size_t, int) { return false; });
   return depth;
 }
 
 // Position of the first " = " outside brackets and quotes, or npos.
 size_t assignPos(std::string_view s) {
-  int depth = 0;
-  char quote = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (quote != 0) {
-      if (c == '\\' && quote != '`') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-      continue;
-    }
-    if (c == '"' || c == '\'' || c == '`') quote = c;
-    if (c == '(' || c == '[' || c == '{') ++depth;
-    if (c == ')' || c == ']' || c == '}') --depth;
-    if (depth == 0 && c == '=' && i > 0 && s[i - 1] == ' ' && i + 1 < s.size() && s[i + 1] == ' ') {
-      return i;
-    }
-  }
-  return std::string_view::npos;
+  return scanCode(s, false, nullptr, [&](size_t i, int depth) {
+    return depth == 0 && s[i] == '=' && i > 0 && s[i - 1] == ' ' && i + 1 < s.size() &&
+           s[i + 1] == ' ';
+  });
 }
 
 // A parameter list "a, b U256, c address" as (name, type) pairs; a name
