@@ -4,7 +4,11 @@
 // four widths. Each operation here picks the runtime call or the Gno
 // operator that keeps the Solidity result.
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "codegen/emit.h"
 #include "ir/print.h"
@@ -34,6 +38,43 @@ std::string mask(int64_t bits) {
 }
 
 }  // namespace
+
+bool isGoConstantText(std::string_view text) {
+  bool any = false;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
+      size_t j = i;
+      while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) ||
+                                 text[j] == '_')) {
+        ++j;
+      }
+      static const char* kIntTypes[] = {"int8",  "int16",  "int32",  "int64",
+                                        "uint8", "uint16", "uint32", "uint64"};
+      const std::string_view word = text.substr(i, j - i);
+      if (std::none_of(std::begin(kIntTypes), std::end(kIntTypes),
+                       [&](const char* t) { return word == t; })) {
+        return false;
+      }
+      i = j;
+      continue;
+    }
+    if (c >= '0' && c <= '9') {
+      any = true;
+      // A number, hexadecimal ones included (their letters are digits).
+      while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
+      continue;
+    }
+    if (std::string_view("()+-*/%&|^<> ").find(c) == std::string_view::npos) return false;
+    ++i;
+  }
+  return any;
+}
+
+std::string emitCtx::nonConstant(const std::string& text, const ir::TypeRef& t) const {
+  if (!isGoConstantText(text)) return text;
+  return "func() " + gnoType(t) + " { return " + text + " }()";
+}
 
 std::string emitCtx::emitArith(const std::string& op, const std::string& l, const std::string& r,
                                const ir::TypeRef& t) {
@@ -99,7 +140,9 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
     // Gno wraps at the width of the Gno type, and its division by zero
     // panics, which reverts as Solidity does even inside unchecked blocks
     // (type(int8).min / -1 wraps in both).
-    std::string text = "(" + l + " " + op + " " + r + ")";
+    // Gno folds an operation on two constants at compile time and rejects a
+    // result its type cannot hold, where Solidity wraps at run time.
+    std::string text = "(" + nonConstant(l, t) + " " + op + " " + r + ")";
     if (isGnoIntBits(n)) return text;
     // A narrower Solidity width wraps at its own width.
     if (isUnsigned) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codegen/emit.h"
+#include "ir/visit.h"
 #include "passes/gno_names.h"
 #include "support/gofmt.h"
 #include "support/gotext.h"
@@ -25,6 +26,23 @@ bool usesPackage(const std::string& code, const std::string& name) {
     pos += needle.size();
   }
   return false;
+}
+
+/// Whether an initialiser reads the contract's state or calls one of its
+/// functions: its value then depends on the order the state is initialised
+/// in, which Solidity takes from the declarations.
+bool dependsOnState(const ir::Expr* e, const emitCtx& c) {
+  bool depends = false;
+  ir::Walk(e, ir::Overloaded{
+                  [&](const ir::IdentExpr& k) {
+                    depends = depends || c.stateVars.count(k.Name) > 0 ||
+                              c.funcs.count(k.Name) > 0 || k.Name == "this";
+                  },
+                  ir::Ignore<ir::LiteralExpr, ir::MemberExpr, ir::IndexExpr, ir::BinaryExpr,
+                             ir::UnaryExpr, ir::TernaryExpr, ir::TupleExpr, ir::ArrayLitExpr,
+                             ir::CallExpr, ir::HoleExpr>{},
+              });
+  return depends;
 }
 
 }  // namespace
@@ -145,6 +163,71 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
             "OrderedMap, key string, v " + G + ") {\n" + "\tm.Set(key, &v)\n}\n\n";
   }
 
+  // State initialisers are written first. Gno initialises package variables
+  // in the order their dependencies give and rejects a cycle; Solidity runs
+  // the initialisers of variables in declaration order, and one that calls a
+  // function sees the later ones still zero. So when an initialiser reads the
+  // state or calls a function, the initialisers of variables (constants keep
+  // their place, they are values) move into init, in declaration order.
+  //
+  // A hole in an initialiser, or in the parameterless constructor (Gno's
+  // init), would panic while the package loads, and then nothing of the
+  // package could be used or even tested. The package must always load, so
+  // then the initialisers move into init too, after a deferred recover that
+  // keeps the failure, and every function starts by panicking with it: each
+  // call reports why the contract could not be constructed, and none runs on
+  // half-built state.
+  struct StateInit {
+    const ir::StateVar* var = nullptr;
+    std::string value;  // the Gno expression; empty for a hole
+    std::string stub;   // the hole's statements, at depth 1
+  };
+  std::vector<StateInit> inits;
+  bool load_hole = false;
+  bool ordered = false;
+  for (const ir::StateVar* v : k.StateVars) {
+    if (v->Type.Kind == ir::TypeKind::Mapping || v->InitialValue == nullptr) continue;
+    if (!v->Constant && dependsOnState(v->InitialValue, e)) ordered = true;
+    e.pending.reset();
+    e.curLoc = v->Loc.File.empty() ? nullptr : &v->Loc;
+    std::string value = e.emitExprAs(v->InitialValue, v->Type);
+    e.curLoc = nullptr;
+    if (e.pending) {
+      StateInit si{v, "", ""};
+      e.spliceHole(si.stub, e.pending->hole, e.pending->answer, 1);
+      e.pending.reset();
+      inits.push_back(std::move(si));
+      load_hole = true;
+    } else {
+      inits.push_back({v, std::move(value), ""});
+    }
+  }
+  const ir::Function* ctor = nullptr;
+  for (const ir::Function* f : k.Functions) {
+    if (f->IsInit && f->Params.empty()) ctor = f;
+  }
+  std::string ctor_text;
+  if (ctor != nullptr) {
+    const int before = e.splicedHoles;
+    e.emitFunction(ctor_text, *ctor);
+    if (e.splicedHoles != before) load_hole = true;
+  }
+  const std::string failure(passes::kConstructionFailureVar);
+  // Whether an initialiser is written in init rather than in the var block.
+  auto moved = [&](const StateInit& si) {
+    return si.value.empty() || ((load_hole || ordered) && !si.var->Constant);
+  };
+  std::string load_init;  // the initialisation moved into init
+  if (load_hole) {
+    load_init = "\tdefer func() {\n\t\tif r := recover(); r != nil {\n\t\t\t" + failure +
+                " = r\n\t\t}\n\t}()\n";
+    e.loadGuard = "\tif " + failure + " != nil {\n\t\tpanic(" + failure + ")\n\t}\n";
+  }
+  for (const StateInit& si : inits) {
+    if (!moved(si)) continue;
+    load_init += si.value.empty() ? si.stub : "\t" + si.var->GoName + " = " + si.value + "\n";
+  }
+
   const bool var_block = !k.StateVars.empty() || k.HasInitArgs || k.UsesReentrancyGuard;
   bool transient = false;
   for (const ir::StateVar* v : k.StateVars) transient = transient || v->Transient;
@@ -156,39 +239,41 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
               std::string(passes::kInitializedVar) + " bool\n";
     }
     if (k.UsesReentrancyGuard) body += "\t" + std::string(passes::kReentrancyLockVar) + " bool\n";
+    if (load_hole) body += "\t" + failure + " any\n";
     for (const ir::StateVar* v : k.StateVars) {
       if (v->Type.Kind == ir::TypeKind::Mapping) {
         body += "\t" + v->GoName + " = " + R + "NewOrderedMap()\n";
         continue;
       }
       std::string t = e.typeSupported(v->Type) ? e.gnoType(v->Type) : "any";
-      if (v->InitialValue == nullptr) {
-        body += "\t" + v->GoName + " " + t + "\n";
-        continue;
+      body += "\t" + v->GoName + " " + t;
+      for (const StateInit& si : inits) {
+        if (si.var == v && !moved(si)) body += " = " + si.value;
       }
-      e.pending.reset();
-      e.curLoc = v->Loc.File.empty() ? nullptr : &v->Loc;
-      std::string init = e.emitExprAs(v->InitialValue, v->Type);
-      e.curLoc = nullptr;
-      if (e.pending) {
-        // A value without a Gno form: deployment stops here, loudly.
-        std::string stub;
-        e.spliceHole(stub, e.pending->hole, e.pending->answer, 2);
-        e.pending.reset();
-        init = "func() " + t + " {\n" + stub + "\t}()";
-      }
-      body += "\t" + v->GoName + " " + t + " = " + init + "\n";
+      body += "\n";
     }
     body += ")\n\n";
+  } else if (load_hole) {
+    body += "var " + failure + " any\n\n";
   }
 
   if (k.HasInitArgs) {
-    body += "func init(cur realm) {\n\t" + std::string(passes::kDeployerVar) +
+    body += "func init(cur realm) {\n" + load_init + "\t" + std::string(passes::kDeployerVar) +
             " = cur.Previous().Address()\n}\n\n";
+  } else if (!load_init.empty() && ctor == nullptr) {
+    body += "func init() {\n" + load_init + "}\n\n";
   }
 
   for (const ir::Function* f : k.Functions) {
-    e.emitFunction(body, *f);
+    if (f == ctor) {
+      // The constructor's first line is its signature; the moved
+      // initialisation runs before its body, as Solidity runs state
+      // initialisers before the constructor.
+      size_t eol = ctor_text.find('\n');
+      body += ctor_text.substr(0, eol + 1) + load_init + ctor_text.substr(eol + 1);
+    } else {
+      e.emitFunction(body, *f);
+    }
     body += "\n";
   }
   e.fn = nullptr;

@@ -95,6 +95,11 @@ struct emitCtx {
     resolve::HoleResolution answer;
   };
   std::optional<PendingHole> pending;
+  /// How many holes have been written into the output so far.
+  int splicedHoles = 0;
+  /// Statements every function starts with (the check that the contract was
+  /// constructed, when its construction holds a hole); empty otherwise.
+  std::string loadGuard;
   /// Holes the writers made themselves (owned here, alive for the contract).
   std::deque<ir::Hole> madeHoles;
   /// Their IDs, each once.
@@ -124,11 +129,19 @@ struct emitCtx {
   std::string emitShift(const std::string& op, const std::string& l, const ir::Expr* amount,
                         const ir::TypeRef& t);
   std::string emitComplement(const std::string& x, const ir::TypeRef& t);
+  /// text, or, when Gno would read it as a constant (it folds constants at
+  /// compile time and rejects one that overflows its type, where Solidity
+  /// wraps at run time), the same value of type t as a non-constant.
+  std::string nonConstant(const std::string& text, const ir::TypeRef& t) const;
 
   // ---- Expressions (expr.cpp) ----
   std::string emitExpr(const ir::Expr* e);
   std::string emitExprAs(const ir::Expr* e, const ir::TypeRef& target);
   std::string emitLiteral(const ir::LiteralExpr& lit, const ir::TypeRef& target);
+  /// e, an array of type s, as a value of the array type target whose Gno
+  /// type differs; unsupported() where no conversion is written.
+  std::string emitArrayConversion(const ir::Expr* e, const ir::TypeRef& s,
+                                  const ir::TypeRef& target);
   std::string emitCall(const ir::CallExpr& call);
   /// The array an expression names, for push and pop: its text, whether it
   /// is a pointer local, and its element type. Calls unsupported() when the
@@ -184,6 +197,10 @@ struct emitCtx {
   void spliceHole(std::string& out, const ir::Hole* h, const resolve::HoleResolution& r,
                   int depth);
 };
+
+/// Whether Gno reads the expression text as a constant: numbers, operators,
+/// parentheses and conversions to native integer types only.
+bool isGoConstantText(std::string_view text);
 
 /// Gno text with string literals, rune literals and comments blanked, so
 /// that words inside them do not count as uses.

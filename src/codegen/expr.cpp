@@ -54,6 +54,41 @@ bool erc20Method(const std::string& m, std::string* go, std::vector<ir::TypeRef>
   return true;
 }
 
+/// A Gno [n]byte composite literal holding bytes from the left, zero-filled
+/// to n bytes: "[4]byte{0x01, 0xff, 0xc9, 0xa7}", "[32]byte{}" when all zero.
+std::string fixedBytesLiteral(const std::string& bytes, int64_t n) {
+  size_t used = bytes.size();
+  while (used > 0 && bytes[used - 1] == '\0') --used;
+  std::string out = "[" + std::to_string(n) + "]byte{";
+  static const char* kHex = "0123456789abcdef";
+  for (size_t i = 0; i < used; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (i > 0) out += ", ";
+    out += std::string("0x") + kHex[b >> 4] + kHex[b & 15];
+  }
+  return out + "}";
+}
+
+/// The big-endian bytes of a constant integer as a bytesN value of n bytes
+/// (Solidity's bytesN of a number literal, right-aligned), or nothing when
+/// the value is negative or does not fit.
+std::optional<std::string> intToFixedBytes(const BigInt& v, int64_t n) {
+  if (v.Neg || static_cast<int64_t>(v.BitLen()) > 8 * n) return std::nullopt;
+  std::string bytes(static_cast<size_t>(n), '\0');
+  for (size_t w = 0; w < v.Mag.size(); ++w) {
+    for (size_t k = 0; k < 4; ++k) {
+      const size_t pos = w * 4 + k;  // byte index from the low end
+      if (pos >= bytes.size()) break;
+      bytes[bytes.size() - 1 - pos] = static_cast<char>((v.Mag[w] >> (8 * k)) & 0xff);
+    }
+  }
+  return fixedBytesLiteral(bytes, n);
+}
+
+bool isStringLiteralKind(const std::string& kind) {
+  return kind == "string" || kind == "unicodeString" || kind == "hexString";
+}
+
 }  // namespace
 
 ir::TypeRef emitCtx::operandType(const ir::BinaryExpr& b) {
@@ -99,8 +134,24 @@ ir::TypeRef emitCtx::operandType(const ir::BinaryExpr& b) {
   return l;
 }
 
+namespace {
+
+/// Whether e is a variable or an element or member of one, reached through
+/// indexes and members. A value a function returns is not: Gno cannot assign
+/// into it, and a storage reference a function returns has no Gno form.
+bool rootedInVariable(const ir::Expr* e) {
+  if (e == nullptr) return false;
+  if (e->As<ir::IdentExpr>() != nullptr) return true;
+  if (const auto* ix = e->As<ir::IndexExpr>()) return rootedInVariable(ix->Base);
+  if (const auto* m = e->As<ir::MemberExpr>()) return rootedInVariable(m->Object);
+  return false;
+}
+
+}  // namespace
+
 bool emitCtx::isAssignable(const ir::Expr* e) {
   if (e == nullptr) return false;
+  if (!rootedInVariable(e)) return false;
   if (const auto* id = asIdent(e)) {
     return localNames.count(id->Name) > 0 || stateVars.count(id->Name) > 0;
   }
@@ -206,6 +257,9 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (ot.Kind == ir::TypeKind::String) {
                 return unsupported("UNSUPPORTED_MEMBER", "length of a string");
               }
+              if (!typeSupported(ot)) {
+                return unsupported("UNSUPPORTED_MEMBER", "length of " + ir::TypeText(ot));
+              }
               if (obj != nullptr && arrayRefLocals.count(on)) {
                 return "uint64(len(*" + localNames[on] + "))";
               }
@@ -238,7 +292,8 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
             if (bt.Kind == ir::TypeKind::Mapping) {
               return unsupported("UNSUPPORTED_MAPPING_REF", "a mapping reached through a local");
             }
-            if (bt.Kind != ir::TypeKind::Array && bt.Kind != ir::TypeKind::Bytes) {
+            if ((bt.Kind != ir::TypeKind::Array && bt.Kind != ir::TypeKind::Bytes) ||
+                !typeSupported(bt)) {
               return unsupported("UNSUPPORTED_INDEX", "index into " + ir::TypeText(bt));
             }
             std::string base = emitExpr(k.Base);
@@ -322,7 +377,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (!t.IsSigned64OrSmaller()) {
                 return unsupported("UNSUPPORTED_OPERAND_TYPE", "- on " + ir::TypeText(t));
               }
-              if (unchecked) return "-" + x;
+              if (unchecked) return "-" + nonConstant(x, t);
               return emitSignedNeg(x, t);
             }
             if (k.Op == "!") return "!" + emitExpr(k.Operand);
@@ -393,6 +448,28 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
 }
 
 std::string emitCtx::emitLiteral(const ir::LiteralExpr& lit, const ir::TypeRef& target) {
+  // A literal where a bytesN value is expected: a number gives its
+  // big-endian bytes, right-aligned; a string gives its bytes, left-aligned
+  // and zero-filled (the compiler has checked that either fits).
+  if (target.Kind == ir::TypeKind::Bytes && target.BitSize > 0) {
+    if (lit.Kind == "number") {
+      auto v = BigInt::Parse(lit.Value);
+      std::optional<std::string> text = v ? intToFixedBytes(*v, target.BitSize) : std::nullopt;
+      if (!text) {
+        return unsupported("UNSUPPORTED_LITERAL", lit.Value + " as " + ir::TypeText(target));
+      }
+      return *text;
+    }
+    if (isStringLiteralKind(lit.Kind)) {
+      if (static_cast<int64_t>(lit.Value.size()) > target.BitSize) {
+        return unsupported("UNSUPPORTED_LITERAL", "string longer than " + ir::TypeText(target));
+      }
+      return fixedBytesLiteral(lit.Value, target.BitSize);
+    }
+  }
+  if (target.Kind == ir::TypeKind::Bytes && target.BitSize == 0 && isStringLiteralKind(lit.Kind)) {
+    return "[]byte(" + support::Quote(lit.Value) + ")";
+  }
   if (lit.Kind == "number") {
     auto v = BigInt::Parse(lit.Value);
     if (!v) return unsupported("UNSUPPORTED_LITERAL", lit.Value);
@@ -410,7 +487,7 @@ std::string emitCtx::emitLiteral(const ir::LiteralExpr& lit, const ir::TypeRef& 
     }
     return text;
   }
-  if (lit.Kind == "string" || lit.Kind == "unicodeString") return support::Quote(lit.Value);
+  if (isStringLiteralKind(lit.Kind)) return support::Quote(lit.Value);
   if (lit.Kind == "address") return "address(" + support::Quote(lit.Value) + ")";
   if (lit.Kind == "bool") return lit.Value;
   return unsupported("UNSUPPORTED_LITERAL", lit.Kind);
@@ -422,6 +499,10 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
   if (auto c = foldConstant(e)) {
     ir::TypeRef ct = e->ExprType();
     if (ct.Kind == ir::TypeKind::IntConst || e->As<ir::UnaryExpr>() != nullptr) {
+      if (target.Kind == ir::TypeKind::Bytes && target.BitSize > 0) {
+        if (auto text = intToFixedBytes(*c, target.BitSize)) return *text;
+        return unsupported("UNSUPPORTED_CONSTANT", "constant as " + ir::TypeText(target));
+      }
       if (target.IsU256()) {
         if (c->Neg) return unsupported("UNSUPPORTED_CONSTANT", "negative uint constant");
         if (auto small = c->U64()) return rtPrefix + "U256FromU64(" + std::to_string(*small) + ")";
@@ -431,6 +512,10 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
     }
   }
   ir::TypeRef s = resolveExprType(e);
+  if (target.Kind == ir::TypeKind::Array && s.Kind == ir::TypeKind::Array && target.ElemType &&
+      s.ElemType && gnoType(target) != gnoType(s)) {
+    return emitArrayConversion(e, s, target);
+  }
   std::string x = emitExpr(e);
   if (target.IsU256() && s.Kind == ir::TypeKind::Uint && !s.IsU256()) {
     if (support::HasPrefix(x, "uint64(")) return rtPrefix + "U256FromU64(" + x + ")";
@@ -441,6 +526,39 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
     if (gnoType(target) != gnoType(s)) return gnoType(target) + "(" + x + ")";
   }
   return x;
+}
+
+std::string emitCtx::emitArrayConversion(const ir::Expr* e, const ir::TypeRef& s,
+                                         const ir::TypeRef& target) {
+  if (!typeSupported(target) || !typeSupported(s)) {
+    return unsupported("UNSUPPORTED_ARRAY_CONVERSION",
+                       ir::TypeText(s) + " as " + ir::TypeText(target));
+  }
+  // An inline array [a, b, c] is written with the target's shape and element
+  // type, each element converted; a fixed target longer than the list keeps
+  // zeros in the rest, as Solidity's copy clears them.
+  if (const auto* lit = e->As<ir::ArrayLitExpr>();
+      lit != nullptr && (target.ArrayLen == 0 ||
+                         target.ArrayLen >= static_cast<int64_t>(lit->Elements.size()))) {
+    std::vector<std::string> parts;
+    for (const ir::Expr* el : lit->Elements) {
+      if (el == nullptr) return unsupported("UNSUPPORTED_INLINE_ARRAY", "empty element");
+      parts.push_back(emitExprAs(el, *target.ElemType));
+    }
+    return gnoType(target) + "{" + support::Join(parts, ", ") + "}";
+  }
+  // A fixed array copied into a dynamic one of the same element type: a new
+  // slice with copies of the elements (the parameter makes the value
+  // addressable whatever expression gave it).
+  if (target.ArrayLen == 0 && s.ArrayLen > 0 && gnoType(*target.ElemType) == gnoType(*s.ElemType)) {
+    const std::string tt = gnoType(target);
+    return "func(a " + gnoType(s) + ") " + tt + " {\nreturn append(" + tt + "(nil), a[:]...)\n}(" +
+           emitExpr(e) + ")";
+  }
+  // Other shapes (another length, another element type or dimension) would
+  // need a copy with conversions that quarn does not write.
+  return unsupported("UNSUPPORTED_ARRAY_CONVERSION",
+                     ir::TypeText(s) + " as " + ir::TypeText(target));
 }
 
 std::string emitCtx::emitCall(const ir::CallExpr& call) {
@@ -521,6 +639,9 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     }
     if (t.Kind == ir::TypeKind::Bytes && t.BitSize > 0) {
       if (auto c = foldConstant(a); c && c->IsZero()) return gnoType(t) + "{}";
+      // bytes4(0x01ffc9a7), bytes2("ab"): the literal's bytes.
+      if (const auto* lit = a->As<ir::LiteralExpr>()) return emitLiteral(*lit, t);
+      if (s.Kind == ir::TypeKind::IntConst) return emitExprAs(a, t);
       if (s.Kind == ir::TypeKind::Bytes && s.BitSize == t.BitSize) return emitExpr(a);
       return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
     }

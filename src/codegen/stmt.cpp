@@ -156,6 +156,7 @@ resolve::HoleResolution emitCtx::resolveHole(const ir::Hole* h, bool in_expressi
 
 void emitCtx::spliceHole(std::string& out, const ir::Hole* h, const resolve::HoleResolution& r,
                          int depth) {
+  ++splicedHoles;
   std::string text = resolve::FormatAnnotated(h->ID, r.GnoCode, r.Model, r.Source, r.Cached);
   for (const std::string& piece : support::Split(text, "\n")) {
     out += indent(depth) + piece + "\n";
@@ -218,7 +219,7 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
     result_text = " (" + support::Join(results, ", ") + ")";
   }
   fnSig = "func " + f.GoName + "(" + support::Join(params, ", ") + ")" + result_text;
-  out += fnSig + " {\n";
+  out += fnSig + " {\n" + loadGuard;
 
   const std::string& R = rtPrefix;
   const std::string& N = contract->Name;
@@ -549,6 +550,17 @@ void StmtWriter::assign(std::string& out, const ir::AssignStmt& a, const std::st
   c.lvalue = saved;
   std::string value =
       a.Op == "=" ? c.emitExprAs(a.RHS, t) : applyCompoundOp(c, a.Op, l, a.RHS, t);
+  // An element of a bytes value is a Gno byte; the value written is bytes1.
+  if (const auto* ix = a.LHS->As<ir::IndexExpr>()) {
+    ir::TypeRef bt = c.resolveExprType(ix->Base);
+    if (bt.Kind == ir::TypeKind::Bytes && bt.BitSize == 0) {
+      if (a.Op != "=") {
+        c.unsupported("UNSUPPORTED_ASSIGNMENT", "compound assignment to a bytes element");
+        return;
+      }
+      value = "(" + value + ")[0]";
+    }
+  }
   out += I + l + " = " + value + "\n";
 }
 
@@ -571,6 +583,11 @@ void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string
           return;
         }
         std::string v = call->Args.empty() ? c.zeroValue(elem) : c.emitExprAs(call->Args[0], elem);
+        // A bytes value holds Gno bytes; what is pushed is a bytes1 value.
+        if (ir::TypeRef ot = c.resolveExprType(m->Object);
+            !access && ot.Kind == ir::TypeKind::Bytes && ot.BitSize == 0) {
+          v = "(" + v + ")[0]";
+        }
         if (access) {
           out += I + c.emitMapWrite(*access, "append(" + t + ", " + v + ")") + "\n";
         } else if (ptr) {
@@ -693,6 +710,12 @@ void StmtWriter::ret(std::string& out, const ir::ReturnStmt& r, const std::strin
     return;
   }
   const auto& results = c.fn != nullptr ? c.fn->Returns : std::vector<ir::Param>{};
+  if (results.empty()) {
+    // `return g();` with g returning nothing: the call, then the return.
+    exprStmt(out, r.Value, I);
+    out += I + "return\n";
+    return;
+  }
   const auto* tuple = r.Value->As<ir::TupleExpr>();
   if (tuple != nullptr && tuple->Components.size() == results.size()) {
     std::vector<std::string> parts;

@@ -20,6 +20,31 @@ int64_t gnoIntBits(int64_t bits) {
   return 64;
 }
 
+namespace {
+
+/// Gno allocates a fixed-size array whole, when it is declared; a state
+/// array larger than this many elements (nested arrays multiplied out) could
+/// not even load (Gno refuses a type larger than the address space), so it
+/// has no Gno form.
+constexpr int64_t kMaxFixedArrayElements = int64_t{1} << 16;
+
+/// Whether the fixed-size array t (and the fixed arrays inside it) holds
+/// more than kMaxFixedArrayElements elements.
+bool fixedArrayTooLarge(const ir::TypeRef& t) {
+  int64_t total = 1;
+  for (const ir::TypeRef* cur = &t; cur->Kind == ir::TypeKind::Array && cur->ElemType;
+       cur = cur->ElemType.get()) {
+    if (cur->ArrayLen == 0) break;
+    if (cur->ArrayLen > kMaxFixedArrayElements || total > kMaxFixedArrayElements / cur->ArrayLen) {
+      return true;
+    }
+    total *= cur->ArrayLen;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string emitCtx::gnoType(const ir::TypeRef& t) const {
   using K = ir::TypeKind;
   switch (t.Kind) {
@@ -38,7 +63,7 @@ std::string emitCtx::gnoType(const ir::TypeRef& t) const {
     case K::Array:
       // A fixed-size array is a Gno array: it starts with its N zero
       // elements and is copied on assignment, as in Solidity.
-      if (!t.ElemType) return "any";
+      if (!t.ElemType || fixedArrayTooLarge(t)) return "any";
       if (t.ArrayLen > 0) return "[" + std::to_string(t.ArrayLen) + "]" + gnoType(*t.ElemType);
       return "[]" + gnoType(*t.ElemType);
     case K::Mapping:
@@ -78,7 +103,7 @@ bool emitCtx::typeSupported(const ir::TypeRef& t) const {
     case K::Int:
       return t.BitSize >= 1 && t.BitSize <= 64;
     case K::Array:
-      return t.ElemType && typeSupported(*t.ElemType);
+      return t.ElemType && !fixedArrayTooLarge(t) && typeSupported(*t.ElemType);
     case K::Enum:
       return enums.count(t.Name) > 0;
     case K::Struct:

@@ -144,6 +144,26 @@ std::optional<std::string> scaleByUnit(std::string_view text, std::string_view u
   return first == std::string::npos ? std::string("0") : v.substr(first);
 }
 
+/// The bytes that an even number of hexadecimal digits spell; nothing for
+/// anything else.
+std::optional<std::string> decodeHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int hi = digit(hex[i]);
+    int lo = digit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out.push_back(static_cast<char>(hi * 16 + lo));
+  }
+  return out;
+}
+
 const Expr* lowerLiteral(const LowerCtx& ctx, const Node* n, TypeRef t) {
   std::string kind(n->Kind());
   std::string value(n->Value().String);
@@ -153,6 +173,12 @@ const Expr* lowerLiteral(const LowerCtx& ctx, const Node* n, TypeRef t) {
     value = std::move(*scaled);
   }
   if (t.Kind == TypeKind::Address) kind = "address";
+  // A string or hex literal's exact bytes are in its hexValue: its value is
+  // left out when the bytes are not valid UTF-8 (hex"ff", "\xff").
+  if ((kind == "string" || kind == "hexString" || kind == "unicodeString") &&
+      !n->HexValue().empty()) {
+    if (auto bytes = decodeHex(n->HexValue())) value = std::move(*bytes);
+  }
   return ctx.Mod->New(LiteralExpr{.Type = std::move(t), .Kind = kind, .Value = value});
 }
 

@@ -40,6 +40,9 @@ bool isGeneratorPackageName(std::string_view word);
 /// deployed the realm, and whether Init has run.
 inline constexpr std::string_view kDeployerVar = "deployer";
 inline constexpr std::string_view kInitializedVar = "initialized";
+/// What stopped the contract's construction (state initialisers and the
+/// parameterless constructor) when that holds a hole; nil otherwise.
+inline constexpr std::string_view kConstructionFailureVar = "constructionFailure";
 /// The lock the generator declares for the reentrancy guard.
 inline constexpr std::string_view kReentrancyLockVar = "reentrancyLocked";
 /// How many calls of the realm's exported crossing functions are running;

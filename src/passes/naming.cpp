@@ -56,6 +56,9 @@ void nameContract(ir::Module& module, ir::Contract& c) {
       break;
     }
   }
+  // Whether the generator declares it is known only once it writes the
+  // construction, so the name is always kept free.
+  reserve_var(kConstructionFailureVar);
 
   // Types. A declaration shared with other contracts is named in place when
   // its plain name holds here; a suffixed name is contract-specific, so it

@@ -446,6 +446,18 @@ TEST_F(EmitTest, LiteralsForTheirTarget) {
       {"address", "address", "g1jg8mtutu9khhfwc4nxmuhcpftf0pajdhfvsqf5", Addr(),
        "address(\"g1jg8mtutu9khhfwc4nxmuhcpftf0pajdhfvsqf5\")"},
       {"bool", "bool", "true", Bool(), "true"},
+      // Where bytes are expected: a number is big-endian and right-aligned, a
+      // string or hex literal (its bytes, as lowering keeps them) left-aligned.
+      {"zero as bytes32", "number", "0x00", Bytes(32), "[32]byte{}"},
+      {"selector as bytes4", "number", "0x01ffc9a7", Bytes(4), "[4]byte{0x01, 0xff, 0xc9, 0xa7}"},
+      {"leading zero byte kept", "number", "0x00ff", Bytes(2), "[2]byte{0x00, 0xff}"},
+      {"string as bytes4", "string", "ab", Bytes(4), "[4]byte{0x61, 0x62}"},
+      {"hex literal as bytes3", "hexString", std::string("\x00\xff\x10", 3), Bytes(3),
+       "[3]byte{0x00, 0xff, 0x10}"},
+      {"string as bytes", "string", "abc", Bytes(0), "[]byte(\"abc\")"},
+      {"empty string as bytes", "string", "", Bytes(0), "[]byte(\"\")"},
+      {"hex literal as bytes", "hexString", std::string("\x00\xff", 2), Bytes(0),
+       "[]byte(\"\\x00\\xff\")"},
   };
   for (const Case& c : cases) {
     ir::LiteralExpr lit{.Type = IntConst(), .Kind = c.kind, .Value = c.value};
@@ -453,10 +465,16 @@ TEST_F(EmitTest, LiteralsForTheirTarget) {
     EXPECT_EQ(e.emitLiteral(lit, c.target), c.want) << c.what;
     EXPECT_FALSE(e.pending.has_value()) << c.what;
   }
-  ir::LiteralExpr hex{.Type = Bytes(0), .Kind = "hexString", .Value = "00ff"};
-  e.pending.reset();
-  e.emitLiteral(hex, Bytes(0));
-  EXPECT_TRUE(e.pending.has_value()) << "a hex string has no Gno form yet";
+  // Values that do not fit the bytes type have no Gno form.
+  const std::vector<std::pair<ir::LiteralExpr, TypeRef>> misfits = {
+      {{.Type = IntConst(), .Kind = "number", .Value = "0x010000"}, Bytes(2)},
+      {{.Type = IntConst(), .Kind = "string", .Value = "abc"}, Bytes(2)},
+  };
+  for (const auto& [lit, target] : misfits) {
+    e.pending.reset();
+    e.emitLiteral(lit, target);
+    EXPECT_TRUE(e.pending.has_value()) << lit.Value;
+  }
 }
 
 TEST_F(EmitTest, ConversionsToATargetType) {
