@@ -90,6 +90,8 @@ def main():
             rel = os.path.relpath(sol, src)[:-4]
             dest = os.path.join(args.out, name, rel.replace(os.sep, "__"))
             code, text = run([args.quarn, "convert", "--solc", args.solc, "-o", dest, sol], 600)
+            if code != 0 and "nothing to generate" in text:
+                continue  # interfaces, abstract contracts, free functions only
             if code != 0:
                 refused.append((rel, text.strip().splitlines()[0] if text.strip() else ""))
                 continue
