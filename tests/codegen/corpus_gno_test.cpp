@@ -48,19 +48,8 @@ struct KnownFailure {
 };
 
 const std::vector<KnownFailure>& KnownFailures() {
-  static const auto* known = new std::vector<KnownFailure>{
-      // A base constructor call that the passes cannot bind becomes a hole inside init,
-      // which panics while the package loads: `Relay(gasleft())` (left unbound on purpose:
-      // UNRESOLVED_BASE_CONSTRUCTOR), and Capped's argument given in CappedMid's constructor
-      // header, reached as the second base of TokenUnbound. (`contract Tip is Relay(41)`, whose
-      // restated `41 + 1` now takes the compiler's operand type, converts and loads.)
-      {"base constructor call left as a hole in init",
-       {"stage_passes_c3_ctor/drift", "stage_passes_standards/tokenunbound"}},
-      // `address public shortOne = address(0x1234);`: the short address literal is a hole
-      // (UNSUPPORTED_CONVERSION) in a state initialiser, which panics at load.
-      {"short address literal as a state initialiser is a hole that panics at load",
-       {"stage_analyzer_holes/holes"}},
-  };
+  // None at present: every converted package compiles and passes its smoke test.
+  static const auto* known = new std::vector<KnownFailure>{};
   return *known;
 }
 
