@@ -15,6 +15,9 @@ printed) gives, per library, how many packages compile and pass their smoke
 test, and the failed packages grouped by their first error with the file and
 line numbers taken out, so that packages failing for the same reason group
 together. Files the compiler or quarn refuses are counted apart.
+
+With --only-from EARLIER_OUT, only the files that gave a package in that
+earlier scan are converted (a quick second scan of the same libraries).
 """
 
 import argparse
@@ -70,6 +73,8 @@ def main():
     ap.add_argument("--solc", required=True)
     ap.add_argument("--gno", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--only-from", default="",
+                    help="convert only the files that gave a package in this earlier --out")
     ap.add_argument("libs", nargs="+")
     args = ap.parse_args()
     report = []
@@ -89,6 +94,9 @@ def main():
         for sol in sols:
             rel = os.path.relpath(sol, src)[:-4]
             dest = os.path.join(args.out, name, rel.replace(os.sep, "__"))
+            if args.only_from and not os.path.isdir(
+                    os.path.join(args.only_from, name, rel.replace(os.sep, "__"))):
+                continue
             code, text = run([args.quarn, "convert", "--solc", args.solc, "-o", dest, sol], 600)
             if code != 0 and "nothing to generate" in text:
                 continue  # interfaces, abstract contracts, free functions only
