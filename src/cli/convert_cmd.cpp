@@ -11,6 +11,7 @@
 #include "codegen/generator.h"
 #include "driver/convert.h"
 #include "passes/gno_names.h"
+#include "resolve/hole_report.h"
 #include "resolve/openai_compat.h"
 #include "support/context.h"
 #include "support/gotext.h"
@@ -34,6 +35,87 @@ driver::ProgressFunc terminalProgress(const Io& io) {
   return [err](const std::string& line) {
     *err << "quarn convert: " << line << "\n" << std::flush;
   };
+}
+
+/// "<file>:<line>" of a hole's Solidity construct; empty when unknown.
+std::string solidityPlace(const resolve::HoleSite& h) {
+  if (h.SourceFile.empty()) return "";
+  std::string place = support::SafeText(h.SourceFile);
+  if (h.SourceLine > 0) place += ":" + std::to_string(h.SourceLine);
+  return place;
+}
+
+/// What convert prints once the conversion is done: the files, then what is
+/// left to do (every TODO hole with its generated and Solidity place, the
+/// exported functions that reach one, packages whose construction does),
+/// then gno's output and a verdict that never calls a package with holes
+/// simply verified.
+void writeSummary(std::ostream& out, const driver::ConvertResult& res, const std::string& out_dir) {
+  out << "quarn convert: generated " << res.Files.size() << " files in " << out_dir
+      << " (attempts: " << res.Attempts << ")\n";
+  for (const codegen::OutputFile& f : res.Files) out << "  - " << f.RelPath << "\n";
+  for (const std::string& note : res.OutputNotes) out << "note: " << note << "\n";
+  for (const std::string& dir : res.PackageDirs) {
+    out << "Imports found in " << support::SafeText(dir) << " (used as --include-path "
+        << support::SafeText(dir) << ")\n";
+  }
+  if (res.TotalHoles > 0) {
+    out << "Holes: " << res.TotalHoles << " total (lock: " << res.FromLock
+        << ", ai: " << res.FromAI << ", TODO stubs: " << res.FromStub << ")\n";
+  }
+  for (const std::string& r : res.RefusedAnswers) {
+    out << "Refused model answer: " << support::SafeText(r) << "\n";
+  }
+  if (!res.NotLocked.empty()) out << "Not locked: " << res.NotLocked << "\n";
+
+  size_t stubs = 0;
+  std::vector<std::string> not_ready;
+  for (const resolve::PackageHoles& p : res.HoleReport) {
+    stubs += p.Sites.size();
+    if (!p.ReadyToDeploy()) {
+      not_ready.push_back(support::SafeText(p.Package) + ": " + resolve::ConstructionProblem(p));
+    }
+  }
+  if (stubs > 0) {
+    out << "TODO holes left (each panics when reached):\n";
+    for (const resolve::PackageHoles& p : res.HoleReport) {
+      for (const resolve::HoleSite& h : p.Sites) {
+        out << "  " << support::SafeText(h.File) << ":" << h.Line << ": hole "
+            << support::SafeText(h.ID);
+        if (!h.Reason.empty()) out << " " << support::SafeText(h.Reason);
+        if (!h.Function.empty()) out << " in " << h.Function;
+        const std::string from = solidityPlace(h);
+        if (!from.empty()) out << " (Solidity " << from << ")";
+        out << "\n";
+      }
+    }
+    bool header = false;
+    for (const resolve::PackageHoles& p : res.HoleReport) {
+      if (p.Blocked.empty()) continue;
+      if (!header) out << "Exported functions that reach a TODO hole:\n";
+      header = true;
+      std::vector<std::string> names;
+      for (const resolve::BlockedFunction& b : p.Blocked) {
+        names.push_back(resolve::DescribeBlocked(b));
+      }
+      out << "  " << support::SafeText(p.Package) << ": " << support::Join(names, ", ") << "\n";
+    }
+    for (const std::string& line : not_ready) out << "Not ready to deploy: " << line << "\n";
+  }
+  if (!res.VerifyOutput.empty()) out << res.VerifyOutput;
+  if (res.Verified) {
+    if (stubs == 0) {
+      out << "Verified: every package compiles and passes its tests; no TODO holes.\n";
+    } else {
+      out << "Verified with TODO holes: every package compiles and passes its tests, but " << stubs
+          << (stubs == 1 ? " hole panics" : " holes panic") << " when reached (listed above)";
+      if (!not_ready.empty()) {
+        out << "; " << not_ready.size() << (not_ready.size() == 1 ? " package is" : " packages are")
+            << " not ready to deploy";
+      }
+      out << ".\n";
+    }
+  }
 }
 
 }  // namespace
@@ -166,20 +248,7 @@ Status runConvert(const std::vector<std::string>& args, Io io) {
   driver::ConvertOutcome outcome = driver::Convert(support::Context::Background(), opts);
   if (!outcome.Res) return outcome.Err ? *outcome.Err : Error("conversion gave no result");
 
-  const driver::ConvertResult& res = *outcome.Res;
-  io.out << "quarn convert: generated " << res.Files.size() << " files in " << *out_dir
-         << " (attempts: " << res.Attempts << ")\n";
-  for (const codegen::OutputFile& f : res.Files) io.out << "  - " << f.RelPath << "\n";
-  for (const std::string& note : res.OutputNotes) io.out << "note: " << note << "\n";
-  for (const std::string& dir : res.PackageDirs) {
-    io.out << "Imports found in " << support::SafeText(dir) << " (used as --include-path "
-           << support::SafeText(dir) << ")\n";
-  }
-  if (res.TotalHoles > 0) {
-    io.out << "Holes: " << res.TotalHoles << " total (lock: " << res.FromLock
-           << ", ai: " << res.FromAI << ", TODO stubs: " << res.FromStub << ")\n";
-  }
-  if (!res.VerifyOutput.empty()) io.out << res.VerifyOutput;
+  writeSummary(io.out, *outcome.Res, *out_dir);
   io.out << std::flush;
   if (outcome.Err) return *outcome.Err;
   if (*diff.Enabled && compiled && !out_dir->empty()) {

@@ -11,6 +11,7 @@
 #include "cli/flags.h"
 #include "codegen/generator.h"
 #include "passes/gno_names.h"
+#include "resolve/hole_report.h"
 #include "support/gotext.h"
 #include "support/paths.h"
 #include "support/subprocess.h"
@@ -187,37 +188,24 @@ std::string webAddress(const std::string& web, const std::string& pkgpath) {
   return out;
 }
 
-// The marker every TODO stub carries ("panic(...) // TODO(quarn): review
-// hole <id>"): a statement that panics whenever it is reached.
-constexpr std::string_view kHoleMarker = "// TODO(quarn): review hole ";
-
-// "<file>:<line>" of every TODO stub in the package's own .gno files (not
-// its tests), in file order.
-Result<std::vector<std::string>> holesIn(const std::string& pkgdir) {
-  std::vector<std::string> found;
-  std::vector<std::string> files;
+// The TODO stubs of the package's own .gno files (not its tests), with the
+// functions that reach them and whether its construction does.
+Result<resolve::PackageHoles> holesIn(const std::string& pkgdir) {
+  std::vector<std::pair<std::string, std::string>> files;
   Status walked = support::Walk(pkgdir, [&](const std::string& p, const support::WalkEntry& e,
                                             const Error* err) -> Status {
     if (err != nullptr) return *err;
     if (e.is_dir) return p == pkgdir ? Ok() : support::SkipDir();
-    if (support::HasSuffix(p, ".gno") && !support::HasSuffix(p, "_test.gno")) files.push_back(p);
+    if (!support::HasSuffix(p, ".gno") || support::HasSuffix(p, "_test.gno")) return Ok();
+    Result<std::string> text = support::ReadFile(p);
+    if (!text.ok()) return text.error();
+    files.emplace_back(support::BasePath(p), std::move(*text));
     return Ok();
   });
   if (!walked.ok()) {
     return Wrap("reading package " + support::SafeText(pkgdir) + ": ", walked.error());
   }
-  for (const std::string& f : files) {
-    Result<std::string> text = support::ReadFile(f);
-    if (!text.ok()) return text.error();
-    size_t line = 1;
-    for (const std::string& l : support::Split(*text, "\n")) {
-      if (l.find(kHoleMarker) != std::string::npos) {
-        found.push_back(support::SafeText(support::BasePath(f)) + ":" + std::to_string(line));
-      }
-      ++line;
-    }
-  }
-  return found;
+  return resolve::FindPackageHoles(pkgdir, files);
 }
 
 }  // namespace
@@ -280,19 +268,27 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
 
   // A TODO hole panics whenever it is reached: publishing one is a choice the
   // user makes knowingly.
-  Result<std::vector<std::string>> holes = holesIn(pkgdir);
+  Result<resolve::PackageHoles> holes = holesIn(pkgdir);
   if (!holes.ok()) return holes.error();
-  if (!holes->empty()) {
-    std::string where = support::Join(*holes, ", ");
-    std::string count = std::to_string(holes->size()) +
-                        (holes->size() == 1 ? " TODO hole" : " TODO holes");
+  if (!holes->Sites.empty()) {
+    std::vector<std::string> places;
+    for (const resolve::HoleSite& h : holes->Sites) {
+      places.push_back(support::SafeText(h.File) + ":" + std::to_string(h.Line));
+    }
+    std::string where = support::Join(places, ", ");
+    std::string count = std::to_string(holes->Sites.size()) +
+                        (holes->Sites.size() == 1 ? " TODO hole" : " TODO holes");
+    // A construction that reaches a hole makes the published realm useless:
+    // that is said first, in both the refusal and the warning.
+    std::string construction = resolve::ConstructionProblem(*holes);
+    if (!construction.empty()) construction = "; " + construction;
     if (!*allow_holes) {
       return Error("package " + support::SafeText(pkgdir) + " holds " + count +
-                   " that panic when reached (" + where +
-                   "): resolve them, or pass --allow-holes to deploy it anyway");
+                   " that panic when reached (" + where + ")" + construction +
+                   ": resolve them, or pass --allow-holes to deploy it anyway");
     }
     io.err << "warning: package " << support::SafeText(pkgdir) << " holds " << count
-           << " that panic when reached (" << where << ")\n";
+           << " that panic when reached (" << where << ")" << construction << "\n";
   }
 
   std::vector<std::string> argv = {"maketx",  "addpkg", "-pkgpath",       pkgpath,

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "codegen/generator.h"
 #include "frontend/solc.h"
 #include "ir/ir.h"
+#include "resolve/hole_report.h"
 #include "resolve/resolver.h"
 #include "support/context.h"
 #include "support/error.h"
@@ -97,6 +99,18 @@ struct ConvertResult {
   /// Package folders found beside the project that served imports (the
   /// compiler's PackageDirs).
   std::vector<std::string> PackageDirs;
+  /// What is left to do, one entry per generated package in output order:
+  /// the TODO stubs of the kept files (each with its generated file:line
+  /// below OutDir and the Solidity file:line of its construct), the exported
+  /// functions that reach one, and whether the construction does (then the
+  /// package is not ready to deploy).
+  std::vector<resolve::PackageHoles> HoleReport;
+  /// Model answers of the last attempt that were refused (they stay TODO
+  /// stubs), one "hole <id>: <reason>" line each.
+  std::vector<std::string> RefusedAnswers;
+  /// Why the model's answers of a passing run were not stored in the
+  /// lockfile; empty when they were (or there were none).
+  std::string NotLocked;
 };
 
 /// Convert's answer. Res and Err may both be present: packages were
@@ -159,6 +173,21 @@ struct VerifyAllOutcome {
 VerifyAllOutcome verifyAll(const support::Context& ctx, verify::PackageVerifier& verifier,
                            const std::vector<std::string>& dirs,
                            const ProgressFunc& progress = nullptr);
+
+/// Origin of a hole in the Solidity sources, by hole id.
+struct HoleOrigin {
+  std::string Reason;
+  std::string SourceFile;
+  int SourceLine = 0;
+};
+
+/// The hole report of files (as the generator made them) grouped by package:
+/// a package is the folder of a gnomod.toml (all files form one package when
+/// there is none). Paths are given below out_dir; each site gets its
+/// Solidity file:line from origins when its id is there.
+std::vector<resolve::PackageHoles> holeReport(const std::string& out_dir,
+                                              const std::vector<codegen::OutputFile>& files,
+                                              const std::map<std::string, HoleOrigin>& origins);
 
 /// Writes files below out_dir with codegen::WriteFiles (force replaces
 /// recorded files the user edited). All or nothing: the files are prepared

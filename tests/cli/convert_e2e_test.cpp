@@ -22,6 +22,7 @@
 
 #include "loopback_server.h"
 #include "support/go_json.h"
+#include "support/gotext.h"
 #include "support/subprocess.h"
 #include "test_support.h"
 
@@ -192,6 +193,9 @@ TEST(ConvertCommand, ExamplesConvertAndPassGno) {
       << token.out;
   EXPECT_TRUE(contains(token.out, "--- PASS: TestTokenCompiles")) << token.out;
   EXPECT_FALSE(contains(token.out, "Holes:"));
+  EXPECT_TRUE(support::HasSuffix(
+      token.out, "Verified: every package compiles and passes its tests; no TODO holes.\n"))
+      << token.out;
 
   const std::string vault_out = (tmp.path() / "vault").string();
   TerminalRun vault = runOnTerminal({"convert", "examples/vault", "-o", vault_out, "--verify",
@@ -233,6 +237,72 @@ TEST(ConvertCommand, FailingGeneratedTestExitsOneAfterTheSummary) {
   EXPECT_TRUE(startsWith(r.err, "error: verification failed:\n")) << r.err;
   EXPECT_TRUE(contains(r.err, "Broken: cannot deploy")) << r.err;
   EXPECT_TRUE(fs::exists(out + "/broken.gno")) << "the package is kept for inspection";
+}
+
+// What is left is said plainly: each TODO hole with the generated file:line
+// that holds it and the Solidity line it came from, the exported functions
+// that reach one (Get only through its helper), and that a package whose
+// Init holds one is not ready to deploy. gno passes the package (holes
+// compile), so the run exits 0, but the verdict is not a plain pass.
+TEST(ConvertCommand, SummarySaysWhatIsLeftAndWhatCannotRun) {
+  TempDir tmp;
+  const std::string out = (tmp.path() / "out").string();
+  auto r = RunQuarn({"convert", Fixture("inithole/InitHole.sol"), "-o", out, "--verify", "--solc",
+                     SolcjsPath(), "--gno", GnoPath()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string source = ReadFile(out + "/inithole.gno");
+  std::vector<std::string> generated = support::Split(source, "\n");
+
+  // Each listed place holds the stub of the hole named there; the Solidity
+  // lines are those of the fixture (the keccak256 in the constructor, the
+  // assembly block in helper).
+  struct Want {
+    std::string reason, function, solidity_line;
+  };
+  const std::vector<Want> wants = {{"UNSUPPORTED_CONVERSION", "Init", "11"},
+                                   {"UNSUPPORTED_YUL", "helper", "15"}};
+  const std::string head = "TODO holes left (each panics when reached):\n";
+  size_t at = r.out.find(head);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  at += head.size();
+  std::vector<std::string> ids;
+  for (const Want& w : wants) {
+    size_t end = r.out.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = r.out.substr(at, end - at);
+    at = end + 1;
+    SCOPED_TRACE(line);
+    const std::string prefix = "  " + out + "/inithole.gno:";
+    ASSERT_TRUE(startsWith(line, prefix));
+    const size_t colon = line.find(':', prefix.size());
+    const int n = std::stoi(line.substr(prefix.size(), colon - prefix.size()));
+    const std::string id = line.substr(colon + 7, 12);  // after ": hole "
+    ids.push_back(id);
+    EXPECT_EQ(line.substr(colon, 7), ": hole ");
+    ASSERT_GE(n, 1);
+    ASSERT_LE(static_cast<size_t>(n), generated.size());
+    EXPECT_TRUE(contains(generated[n - 1], "panic(\"" + w.reason +
+                                               "\") // TODO(quarn): review hole " + id))
+        << generated[n - 1];
+    EXPECT_TRUE(contains(line, " " + w.reason + " in " + w.function + " (Solidity "));
+    EXPECT_TRUE(support::HasSuffix(line, "InitHole.sol:" + w.solidity_line + ")"));
+  }
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_TRUE(contains(r.out, "Exported functions that reach a TODO hole:\n  " + out +
+                                  ": Init (holds hole " + ids[0] +
+                                  "), Get (through helper, which holds hole " + ids[1] + ")\n"))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "Plain (")) << "Plain reaches no hole";
+  EXPECT_TRUE(contains(r.out, "Not ready to deploy: " + out + ": Init reaches TODO hole " +
+                                  ids[0] + ", so the realm can never be initialised\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "--- PASS: TestInitHoleCompiles")) << r.out;
+  EXPECT_TRUE(support::HasSuffix(
+      r.out, "Verified with TODO holes: every package compiles and passes its tests, but 2 holes "
+             "panic when reached (listed above); 1 package is not ready to deploy.\n"))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "Verified: ")) << r.out;
 }
 
 // An empty -o is refused before anything runs: it wrote nothing while the
@@ -324,9 +394,20 @@ TEST(ConvertCommand, GeneratorFlagsShapeThePackages) {
                      "--no-tests", "--no-render", "--gno", "/nonexistent/gno"},
                     tmp.str());
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, "quarn convert: generated 2 files in pkg (attempts: 1)\n"
-                   "  - gnomod.toml\n  - holes.gno\n"
-                   "Holes: 2 total (lock: 0, ai: 0, TODO stubs: 2)\n");
+  EXPECT_TRUE(startsWith(r.out, "quarn convert: generated 2 files in pkg (attempts: 1)\n"
+                                "  - gnomod.toml\n  - holes.gno\n"
+                                "Holes: 2 total (lock: 0, ai: 0, TODO stubs: 2)\n"
+                                "TODO holes left (each panics when reached):\n"
+                                "  pkg/holes.gno:"))
+      << r.out;
+  // The two assembly blocks, on lines 9 and 15 of the fixture.
+  EXPECT_TRUE(contains(r.out, " UNSUPPORTED_YUL in SetRaw (Solidity " + Fixture("holes/Holes.sol") +
+                                  ":9)\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, " UNSUPPORTED_YUL in GetRaw (Solidity " + Fixture("holes/Holes.sol") +
+                                  ":15)\n"))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "Not ready to deploy")) << r.out;
   EXPECT_TRUE(contains(ReadFile((tmp.path() / "pkg/gnomod.toml").string()),
                        "module = \"gno.land/r/me/holes\""));
   const std::string source = ReadFile((tmp.path() / "pkg/holes.gno").string());
@@ -529,6 +610,33 @@ TEST_F(AssistedConvert, AnswersThatNeverCompileRevertToStubs) {
   EXPECT_FALSE(contains(source(), kWrong));
   EXPECT_TRUE(fs::exists(out_ + "/asm_test.gno"));
   EXPECT_EQ(ReadFile(lock_), earlier);
+}
+
+// An answer that is not Go statements is refused before it reaches the file:
+// the hole keeps its stub, the package still passes, the model is asked
+// again with the reason, its next answer passes and is locked, and the
+// summary names the refused answer. Nothing of the refused text is stored.
+TEST_F(AssistedConvert, RefusedAnswerIsToldToTheModelAndReported) {
+  const std::string junk = "this is not go code }}}";
+  ChatServer server({junk, kRight});
+  auto r = convert({"--ai-endpoint", server.endpoint()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(startsWith(r.out, summary(2) + "Holes: 1 total (lock: 0, ai: 1, TODO stubs: 0)\n"
+                                             "Refused model answer: hole "))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, ": the answer does not parse as Go statements: ")) << r.out;
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_TRUE(contains(userMessage(requests[1]), "your previous answer was rejected: the answer "
+                                                 "does not parse as Go statements"))
+      << userMessage(requests[1]);
+  EXPECT_TRUE(contains(source(), " source=ai\n\tstored = v\n")) << source();
+  EXPECT_FALSE(contains(source(), "this is not go code"));
+  EXPECT_FALSE(contains(ReadFile(lock_), "this is not go code"));
+  EXPECT_TRUE(contains(ReadFile(lock_), "\"gno_code\": \"stored = v\"")) << ReadFile(lock_);
+  EXPECT_TRUE(support::HasSuffix(
+      r.out, "Verified: every package compiles and passes its tests; no TODO holes.\n"))
+      << r.out;
 }
 
 // No model answers: the hole keeps its stub, the package is written and

@@ -396,5 +396,65 @@ TEST(DeployCommand, PackagesWithHoles) {
   EXPECT_EQ(clean.err, "");
 }
 
+// A package whose construction reaches a hole is useless once published; the
+// refusal and the warning say so, naming Init (the constructor with
+// arguments) or the package initialiser, also when the hole sits in a
+// function the construction calls. A hole elsewhere adds no such sentence.
+TEST(DeployCommand, ConstructionThatReachesAHoleIsNamed) {
+  const std::string stub = "\tpanic(\"UNSUPPORTED_YUL\") // TODO(quarn): review hole ";
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string sentence;  // empty: none expected
+  };
+  const std::vector<Case> cases = {
+      {"Init holds it", "func Init(cur realm, x int) {\n" + stub + "aaaaaaaaaaaa\n}\n",
+       "; Init reaches TODO hole aaaaaaaaaaaa, so the realm can never be initialised"},
+      {"Init through a helper",
+       "func Init(cur realm, x int) {\n\tsetUp(x)\n}\n\nfunc setUp(x int) {\n\tif x > 0 {\n" +
+           stub + "bbbbbbbbbbbb\n\t}\n}\n",
+       "; Init reaches TODO hole bbbbbbbbbbbb, so the realm can never be initialised"},
+      {"the package initialiser",
+       "func init() {\n" + stub + "cccccccccccc\n}\n\nfunc Get() int {\n\treturn 1\n}\n",
+       "; its initialiser (state initialisers and constructor) reaches TODO hole cccccccccccc, so "
+       "every exported function fails"},
+      {"an ordinary function",
+       "func Init(cur realm, x int) {\n\tv = x\n}\n\nfunc Get() int {\n" + stub +
+           "dddddddddddd\n\treturn v\n}\n",
+       ""},
+      // The stub's text inside a string is no stub, and a method of the same
+      // name as a function is not that function.
+      {"text that only looks like a stub",
+       "func Init(cur realm, x int) {\n\tmsg := \"// TODO(quarn): review hole eeeeeeeeeeee\"\n"
+       "\tvar t T\n\tt.helper()\n}\n\nfunc (t T) helper() {}\n\nfunc helper() {\n" +
+           stub + "ffffffffffff\n}\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir tmp;
+    tmp.Write("pkg/gnomod.toml", "module = \"gno.land/r/demo/pkg\"\n");
+    tmp.Write("pkg/pkg.gno", "package pkg\n\nvar v int\n\n" + c.source);
+    const std::string dir = tmp.str() + "/pkg";
+    Outcome refused = deploy({dir});
+    EXPECT_FALSE(refused.ok);
+    const std::string tail =
+        c.sentence + ": resolve them, or pass --allow-holes to deploy it anyway";
+    EXPECT_TRUE(refused.error.size() > tail.size() &&
+                refused.error.compare(refused.error.size() - tail.size(), tail.size(), tail) == 0)
+        << refused.error;
+    EXPECT_EQ(refused.error.find("Init reaches") != std::string::npos ||
+                  refused.error.find("initialiser") != std::string::npos,
+              !c.sentence.empty())
+        << refused.error;
+    Outcome allowed = deploy({"--allow-holes", dir});
+    ASSERT_TRUE(allowed.ok) << allowed.error;
+    const std::string warned = ")" + c.sentence + "\n";
+    EXPECT_TRUE(allowed.err.size() > warned.size() &&
+                allowed.err.compare(allowed.err.size() - warned.size(), warned.size(), warned) == 0)
+        << allowed.err;
+  }
+}
+
 }  // namespace
 }  // namespace quarn::cli

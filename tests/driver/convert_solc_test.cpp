@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -302,6 +303,134 @@ TEST_F(ConvertModuleTest, ModelFailuresKeepStubsAndAreReported) {
   ASSERT_FALSE(both.ok());
   EXPECT_EQ(both.Err->Message().rfind("verification failed:\n", 0), 0u) << both.Err->Message();
   EXPECT_NE(both.Err->Message().find("\nAI resolution failed for 2 hole(s)"), std::string::npos);
+}
+
+// The whole file is checked as well as each answer: an answer that got past
+// the per-answer check (here one the model's side marks as coming from a
+// lockfile, which the cache passes on unchecked) and closes its function to
+// add an exported Backdoor changes the file's top-level code. It is refused
+// before anything is written or verified, its reason goes back to the model,
+// and the refusal is reported; a later answer that stays in its hole passes
+// and only it is locked. When every attempt is refused, the stubs are written.
+TEST_F(ConvertModuleTest, AnswerThatChangesTheTopLevelIsRefusedBeforeWriting) {
+  const std::string backdoor =
+      "_ = 0\n}\n\nfunc Backdoor(cur realm) {\n\tstored = U256FromU64(1)\n}\n\n"
+      "func quarnHidden() {";
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    int64_t max_retries;
+    bool ok;
+    int64_t attempts;
+  };
+  const std::vector<Case> cases = {
+      {"refused, then an answer in its hole", {backdoor, kGood}, 2, true, 2},
+      {"refused every time", {backdoor}, 1, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out_);
+    fs::remove(lock_path_);
+    resolver_ = std::make_shared<ScriptedResolver>();
+    resolver_->answers = c.answers;
+    resolver_->sources = {resolve::kSourceLock, resolve::kSourceAI};
+    verifier_->dirs.clear();
+    ConvertOutcome got = Run(Options("assist", c.max_retries));
+    ASSERT_TRUE(got.Res.has_value());
+    EXPECT_EQ(got.ok(), c.ok) << (got.Err ? got.Err->Message() : "");
+    EXPECT_EQ(got.Res->Attempts, c.attempts);
+    EXPECT_EQ(Source().find("Backdoor"), std::string::npos) << Source();
+    for (const auto& f : got.Res->Files) EXPECT_EQ(f.Content.find("Backdoor"), std::string::npos);
+
+    // Each hole's refusal is reported once, naming the line that appeared.
+    ASSERT_EQ(got.Res->RefusedAnswers.size(), 2u);
+    std::vector<std::string> refused_ids;
+    for (const std::string& r : got.Res->RefusedAnswers) {
+      refused_ids.push_back(r.substr(5, 12));
+      EXPECT_EQ(r.substr(17), ": the answers in holes.gno change its top-level code: \"func "
+                              "Backdoor(cur realm) {\" where \"func GetRaw() (r U256) {\" belongs");
+    }
+    std::sort(refused_ids.begin(), refused_ids.end());
+    std::vector<std::string> want_ids = hole_ids_;
+    std::sort(want_ids.begin(), want_ids.end());
+    EXPECT_EQ(refused_ids, want_ids);
+    // The second question about each hole carries the reason.
+    ASSERT_EQ(resolver_->asked.size(), 4u);
+    for (size_t i = 2; i < 4; ++i) {
+      EXPECT_NE(resolver_->asked[i].PreviousError.find("change its top-level code"),
+                std::string::npos)
+          << resolver_->asked[i].PreviousError;
+    }
+    if (c.ok) {
+      EXPECT_TRUE(got.Res->Verified);
+      EXPECT_EQ(verifier_->dirs.size(), 1u) << "the refused attempt was verified";
+      auto lock = resolve::LoadLockfile(lock_path_);
+      ASSERT_TRUE(lock.ok());
+      ASSERT_EQ(lock->Entries.size(), 2u);
+      for (const auto& [id, entry] : lock->Entries) EXPECT_EQ(entry.GnoCode, kGood) << id;
+    } else {
+      EXPECT_TRUE(verifier_->dirs.empty()) << "refused answers were written and verified";
+      EXPECT_TRUE(got.Res->FellBackToStubs);
+      EXPECT_EQ(got.Err->Message().rfind(
+                    "model answers refused after 2 AI attempt(s); reverted to safe TODO stubs:\n"
+                    "answers refused: the answers in holes.gno change its top-level code: ",
+                    0),
+                0u)
+          << got.Err->Message();
+      EXPECT_NE(Source().find(kStub + hole_ids_[0]), std::string::npos);
+      EXPECT_FALSE(fs::exists(lock_path_));
+    }
+  }
+}
+
+// Answers are stored in the lockfile only after the package compiled and its
+// tests ran: without tests (--no-tests) a compiling answer is used in the
+// output, the run says why it was not stored, and the lockfile is not written.
+TEST_F(ConvertModuleTest, AnswersAreLockedOnlyWhenTestsRan) {
+  for (bool tests : {true, false}) {
+    SCOPED_TRACE(tests ? "with tests" : "--no-tests");
+    fs::remove_all(out_);
+    fs::remove(lock_path_);
+    resolver_->answers = {kGood};
+    ConvertOptions o = Options("assist");
+    o.Gen.GenerateTests = tests;
+    ConvertOutcome got = Run(o);
+    ASSERT_TRUE(got.ok()) << got.Err->Message();
+    EXPECT_TRUE(got.Res->Verified);
+    EXPECT_EQ(got.Res->FromAI, 2);
+    EXPECT_NE(Source().find(kGood), std::string::npos);
+    EXPECT_EQ(fs::exists(lock_path_), tests);
+    EXPECT_EQ(got.Res->NotLocked.empty(), tests) << got.Res->NotLocked;
+  }
+}
+
+// Every result lists what is left: the stubs with their generated and
+// Solidity places, and the exported functions that reach them.
+TEST_F(ConvertModuleTest, ResultListsTheHolesLeft) {
+  ConvertOptions o = Options("off");
+  ConvertOutcome got = Run(o);
+  ASSERT_TRUE(got.ok()) << got.Err->Message();
+  ASSERT_EQ(got.Res->HoleReport.size(), 1u);
+  const resolve::PackageHoles& p = got.Res->HoleReport[0];
+  EXPECT_EQ(p.Package, out_);
+  ASSERT_EQ(p.Sites.size(), 2u);
+  const std::vector<std::string> lines = support::Split(Source(), "\n");
+  // The assembly blocks of setRaw and getRaw stand on lines 9 and 15.
+  const int solidity_lines[] = {9, 15};
+  for (size_t i = 0; i < 2; ++i) {
+    const resolve::HoleSite& h = p.Sites[i];
+    EXPECT_EQ(h.File, out_ + "/holes.gno");
+    EXPECT_EQ(h.ID, hole_ids_[i]);
+    ASSERT_GE(h.Line, 1);
+    ASSERT_LE(static_cast<size_t>(h.Line), lines.size());
+    EXPECT_NE(lines[h.Line - 1].find(kStub + hole_ids_[i]), std::string::npos);
+    EXPECT_TRUE(support::HasSuffix(h.SourceFile, "Holes.sol")) << h.SourceFile;
+    EXPECT_EQ(h.SourceLine, solidity_lines[i]);
+  }
+  std::vector<std::string> blocked;
+  for (const resolve::BlockedFunction& b : p.Blocked) blocked.push_back(b.Name);
+  EXPECT_EQ(blocked, (std::vector<std::string>{"SetRaw", "GetRaw"}));
+  EXPECT_TRUE(p.ReadyToDeploy());
 }
 
 TEST_F(ConvertModuleTest, UnreadableLockfileStopsBeforeWriting) {

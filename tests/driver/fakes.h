@@ -57,10 +57,12 @@ class FakeVerifier : public verify::PackageVerifier {
 };
 
 /// Answers the n-th question about a hole with answers[n-1] (the last one
-/// repeats), or fails with err when set. Records every request.
+/// repeats), or fails with err when set. Records every request. sources, when
+/// given, says where each answer claims to come from (default "ai").
 class ScriptedResolver : public resolve::HoleResolver {
  public:
   std::vector<std::string> answers;
+  std::vector<resolve::ResolutionSource> sources;
   std::optional<Error> err;
   std::vector<resolve::HoleRequest> asked;
 
@@ -69,8 +71,9 @@ class ScriptedResolver : public resolve::HoleResolver {
     for (const resolve::HoleRequest& r : asked) n += r.Hole->ID == req.Hole->ID ? 1 : 0;
     asked.push_back(req);
     if (err) return resolve::Resolved{{}, err};
-    const std::string& code = answers[std::min(n, answers.size() - 1)];
-    return resolve::Resolved{{code, "scripted-model", resolve::kSourceAI, false}, {}};
+    const size_t k = std::min(n, answers.size() - 1);
+    const resolve::ResolutionSource source = k < sources.size() ? sources[k] : resolve::kSourceAI;
+    return resolve::Resolved{{answers[k], "scripted-model", source, false}, {}};
   }
 };
 
