@@ -136,7 +136,7 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
   for (const ir::EnumDef* en : k.Enums) {
     body += "type " + en->GoName + " uint8\n\nconst (\n";
     for (size_t i = 0; i < en->Members.size(); ++i) {
-      body += "\t" + en->GoName + "_" + en->Members[i];
+      body += "\t" + en->GoName + "_" + passes::enumMemberIdent(en->Members[i]);
       body += i == 0 ? " " + en->GoName + " = iota\n" : "\n";
     }
     body += ")\n\n";

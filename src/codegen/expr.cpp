@@ -212,7 +212,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
             }
             if (object_is_name) {
               if (auto it = enums.find(on); it != enums.end()) {
-                return it->second->GoName + "_" + k.Member;
+                return it->second->GoName + "_" + passes::enumMemberIdent(k.Member);
               }
             }
             if (object_is_name && on == "this") {

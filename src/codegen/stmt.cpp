@@ -175,6 +175,19 @@ std::string emitCtx::bindLocalName(const std::string& name, const ir::TypeRef& t
   for (const auto& [fname, f] : funcs) {
     if (f->GoName == go) go += passes::kLocalSuffix;
   }
+  // Another parameter or local of a different Solidity name may already have
+  // this Gno name (`$` and `dollar`, `x_` and `x`): sharing it would make one
+  // hide the other.
+  for (bool clash = true; clash;) {
+    clash = false;
+    for (const auto& [other, other_go] : localNames) {
+      if (other != name && other_go == go) {
+        go += passes::kLocalSuffix;
+        clash = true;
+        break;
+      }
+    }
+  }
   localTypes[name] = t;
   localTypes[go] = t;
   localNames[name] = go;
@@ -737,8 +750,8 @@ void StmtWriter::ret(std::string& out, const ir::ReturnStmt& r, const std::strin
 
 // A custom error reverts with its name and its arguments' values, written
 // as Solidity would show them: NotOwner(g1...), TooSmall(3, 10). Bytes are
-// written in hex; a value with no text form (a struct, an array) is written
-// as its type.
+// written in hex, the zero address as address(0); a value with no text form
+// (a struct, an array) is written as its type.
 void StmtWriter::revert(std::string& out, const ir::RevertStmt& r, const std::string& I) {
   if (r.Args.empty()) {
     out += I + c.rtPrefix + "Revert(" + support::Quote(r.ErrorName) + ")\n";
@@ -751,8 +764,15 @@ void StmtWriter::revert(std::string& out, const ir::RevertStmt& r, const std::st
       case ir::TypeKind::Bytes:
         parts.push_back(c.rtPrefix + "FormatHex(" + c.emitExpr(a) + (t.BitSize > 0 ? "[:])" : ")"));
         break;
-      case ir::TypeKind::String:
       case ir::TypeKind::Address:
+        // address(0) is the empty address in Gno, which would print as
+        // nothing (`ERC20InvalidReceiver()`): it is written the way a
+        // Solidity user writes it, which no real address can be mistaken for.
+        parts.push_back("func(a address) string { if a == \"\" { return \"address(0)\" }; "
+                        "return string(a) }(" +
+                        c.emitExpr(a) + ")");
+        break;
+      case ir::TypeKind::String:
       case ir::TypeKind::Bool:
       case ir::TypeKind::Uint:
       case ir::TypeKind::IntConst:

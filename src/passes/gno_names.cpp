@@ -71,11 +71,22 @@ std::string recaseFirst(std::string_view part, bool upper) {
 }
 
 // The non-empty parts of name after its leading underscores, split at "_".
+// Solidity also allows "$" in identifiers (solady's `_$`, the `$` of
+// ERC-7201 storage pointers); Go does not, so each "$" becomes a part of its
+// own, the word kDollarWord: `$` -> dollar, `total$` -> totalDollar.
 std::vector<std::string> identParts(std::string_view name) {
   std::vector<std::string> parts;
-  for (const std::string& p : support::Split(name, "_")) {
-    if (!p.empty()) parts.push_back(p);
+  std::string cur;
+  for (char ch : name) {
+    if (ch == '_' || ch == '$') {
+      if (!cur.empty()) parts.push_back(std::move(cur));
+      cur.clear();
+      if (ch == '$') parts.emplace_back(kDollarWord);
+    } else {
+      cur.push_back(ch);
+    }
   }
+  if (!cur.empty()) parts.push_back(std::move(cur));
   return parts;
 }
 
@@ -138,6 +149,18 @@ std::string unexportCamel(std::string_view name) {
   if (parts.empty()) return "v";
   std::string out;
   for (size_t i = 0; i < parts.size(); ++i) out += recaseFirst(parts[i], i > 0);
+  return out;
+}
+
+std::string enumMemberIdent(std::string_view member) {
+  std::string out;
+  for (char ch : member) {
+    if (ch == '$') {
+      out += recaseFirst(kDollarWord, true);
+    } else {
+      out.push_back(ch);
+    }
+  }
   return out;
 }
 

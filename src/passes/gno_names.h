@@ -95,6 +95,14 @@ std::string exportCamel(std::string_view name);
 /// appends kLocalSuffix itself where the name is taken.
 std::string unexportCamel(std::string_view name);
 
+/// The word a "$" of a Solidity identifier becomes in Gno (Go identifiers
+/// have no "$"): a part of its own in the camel-case forms above.
+inline constexpr std::string_view kDollarWord = "dollar";
+
+/// An enum member as it follows "<Enum>_" in a Gno constant: the Solidity
+/// name with each "$" written "Dollar" ("A$" -> "ADollar").
+std::string enumMemberIdent(std::string_view member);
+
 /// A local's Gno name: "_" stays "_", anything else is unexportIdent.
 std::string sanitizeLocalIdent(std::string_view name);
 

@@ -91,15 +91,27 @@ void nameContract(ir::Module& module, ir::Contract& c) {
 
   std::set<std::string> function_names;  // Solidity names of the functions
   for (ir::Function* f : c.Functions) {
+    // Two Solidity names can give one Gno name (`$` and `dollar`, `x_` and
+    // `x`): the later parameter or result moves aside.
+    std::set<std::string> taken;
+    auto take = [&taken](std::string go) {
+      while (go != "_" && taken.count(go) > 0) go += kParamSuffix;
+      taken.insert(go);
+      return go;
+    };
+    // A parameter or named result must not hide a state variable or an
+    // imported package.
+    auto own = [&state_names](std::string go) {
+      if (state_names.count(go) > 0 || isGeneratorPackageName(go)) go += kParamSuffix;
+      return go;
+    };
     for (size_t k = 0; k < f->Params.size(); ++k) {
       ir::Param& p = f->Params[k];
       std::string n = p.Name.empty() ? "arg" + std::to_string(k) : p.Name;
-      std::string go = sanitizeLocalIdent(n);
-      if (state_names.count(go) > 0 || isGeneratorPackageName(go)) go += kParamSuffix;
-      p.GoName = go;
+      p.GoName = take(own(sanitizeLocalIdent(n)));
     }
     for (ir::Param& r : f->Returns) {
-      if (!r.Name.empty()) r.GoName = sanitizeLocalIdent(r.Name);
+      if (!r.Name.empty()) r.GoName = take(own(sanitizeLocalIdent(r.Name)));
     }
     std::string plain;
     if (f->IsInit) {

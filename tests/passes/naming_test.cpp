@@ -37,10 +37,24 @@ INSTANTIATE_TEST_SUITE_P(Table, IdentNames,
                                            IdentCase{"address", "Address", "addressVal"},
                                            IdentCase{"_cur", "Cur", "curVal"},
                                            IdentCase{"init", "Init", "init"},
+                                           // Go has no "$" in identifiers: each is a
+                                           // word of its own.
+                                           IdentCase{"$", "Dollar", "dollar"},
+                                           IdentCase{"_$", "Dollar", "dollar"},
+                                           IdentCase{"$$", "DollarDollar", "dollarDollar"},
+                                           IdentCase{"total$", "TotalDollar", "totalDollar"},
+                                           IdentCase{"a$b_c", "ADollarBC", "aDollarBC"},
+                                           IdentCase{"$_", "Dollar", "dollar"},
                                            // Unicode simple case mapping on the first letter.
                                            IdentCase{"\u00e9clair", "\u00c9clair", "\u00e9clair"},
                                            IdentCase{"_\u00d1u_\u00e7a", "\u00d1u\u00c7a",
                                                      "\u00f1u\u00c7a"}));
+
+TEST(EnumMemberIdent, DollarSignsBecomeAWord) {
+  EXPECT_EQ(enumMemberIdent("Open"), "Open");
+  EXPECT_EQ(enumMemberIdent("A$"), "ADollar");
+  EXPECT_EQ(enumMemberIdent("$x_$"), "Dollarx_Dollar");
+}
 
 TEST(SanitizeLocalIdent, BlankStaysBlank) {
   EXPECT_EQ(sanitizeLocalIdent("_"), "_");

@@ -34,4 +34,9 @@ contract CustomErrors {
     function bare() public pure {
         revert Bare();
     }
+
+    // The zero address as an argument.
+    function toNobody() public pure {
+        revert NotOwner(address(0));
+    }
 }

@@ -52,7 +52,7 @@ func TestMintOnlyByOwner(cur realm, t *testing.T) {
 		revive(func() { Mint(cross(cur), alice, n(5)) }))
 	testing.SetRealm(testing.NewUserRealm(firstOwner))
 	Mint(cross(cur), alice, n(100))
-	expectPanic(t, "mint to zero", "ERC20InvalidReceiver()",
+	expectPanic(t, "mint to zero", "ERC20InvalidReceiver(address(0))",
 		revive(func() { Mint(cross(cur), address(""), n(1)) }))
 	if balance(alice) != "100" || TotalSupply().String() != "100" {
 		t.Errorf("after mint: %s %s", balance(alice), TotalSupply().String())
@@ -69,7 +69,7 @@ func TestTransfer(cur realm, t *testing.T) {
 	}
 	expectPanic(t, "transfer beyond the balance", "ERC20InsufficientBalance("+string(alice)+", 70, 71)",
 		revive(func() { Transfer(cross(cur), bob, n(71)) }))
-	expectPanic(t, "transfer to zero", "ERC20InvalidReceiver()",
+	expectPanic(t, "transfer to zero", "ERC20InvalidReceiver(address(0))",
 		revive(func() { Transfer(cross(cur), address(""), n(1)) }))
 	if balance(alice) != "70" || TotalSupply().String() != "100" {
 		t.Errorf("a failed transfer changed state: %s %s", balance(alice), TotalSupply().String())
@@ -81,7 +81,7 @@ func TestApproveAndTransferFrom(cur realm, t *testing.T) {
 	if !Approve(cross(cur), carol, n(50)) {
 		t.Errorf("approve returned false")
 	}
-	expectPanic(t, "approve zero spender", "ERC20InvalidSpender()",
+	expectPanic(t, "approve zero spender", "ERC20InvalidSpender(address(0))",
 		revive(func() { Approve(cross(cur), address(""), n(1)) }))
 	if Allowance(alice, carol).String() != "50" {
 		t.Errorf("allowance %s", Allowance(alice, carol).String())
@@ -105,7 +105,7 @@ func TestOwnershipTransfer(cur realm, t *testing.T) {
 	expectPanic(t, "transfer ownership by a stranger", "OwnableUnauthorizedAccount("+string(alice)+")",
 		revive(func() { TransferOwnership(cross(cur), alice) }))
 	testing.SetRealm(testing.NewUserRealm(firstOwner))
-	expectPanic(t, "transfer ownership to zero", "OwnableInvalidOwner()",
+	expectPanic(t, "transfer ownership to zero", "OwnableInvalidOwner(address(0))",
 		revive(func() { TransferOwnership(cross(cur), address("")) }))
 	TransferOwnership(cross(cur), bob)
 	if Owner() != bob {
