@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing quarn needs on a fresh Debian machine:
 # the Debian packages, the pinned Solidity compiler (npm package solc, inside
-# this tree) and gno v1.7.1 (inside this tree, in tools/gno/bin). Safe to run
+# this tree) and gno, gnoland and gnokey v1.7.1 (inside this tree, in
+# tools/gno/bin). Safe to run
 # again: it installs only what is missing and says what it did. It stops with a
 # non-zero status when something cannot be installed.
 set -euo pipefail
@@ -101,3 +102,24 @@ else
     exit 1
   fi
 fi
+
+# The local chain the chain-labelled tests publish to: gnoland (the node) and
+# gnokey (keys and transactions), the same version, beside gno. Each is
+# reinstalled when missing or another version.
+for tool in gnoland gnokey; do
+  bin="$PWD/tools/gno/bin/$tool"
+  have=""
+  if [ -x "$bin" ]; then
+    have=$(go version -m "$bin" 2>/dev/null | awk -v m="$GNO_MODULE" '$1 == "mod" && $2 == m { print $3 }')
+  fi
+  if [ "$have" = "$GNO_VERSION" ]; then
+    echo "setup: $tool $GNO_VERSION present in tools/gno/bin"
+    continue
+  fi
+  echo "setup: installing $tool $GNO_VERSION into tools/gno/bin${have:+ (found ${have})}"
+  if ! GOBIN="$PWD/tools/gno/bin" go install "$GNO_MODULE/gno.land/cmd/$tool@$GNO_VERSION"; then
+    echo "setup: could not install $tool $GNO_VERSION (go install $GNO_MODULE/gno.land/cmd/$tool@$GNO_VERSION" \
+      "failed); the tests labelled chain need it" >&2
+    exit 1
+  fi
+done

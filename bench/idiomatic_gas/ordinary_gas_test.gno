@@ -12,13 +12,14 @@ const iters = 10
 var (
 	alice = testutils.TestAddress("alice")
 	bob   = testutils.TestAddress("bob")
-	one   = U256FromU64(1)
+	// Amounts cross the exported functions as decimal text.
+	one = "1"
 )
 
 // Both accounts hold tokens before the measured transfers.
 func TestOrdinarySetup(cur realm, t *testing.T) {
 	testing.SetRealm(testing.NewUserRealm(alice))
-	Mint(cross(cur), alice, U256FromU64(1000))
+	Mint(cross(cur), alice, "1000")
 	Transfer(cross(cur), bob, one)
 }
 
@@ -42,8 +43,8 @@ func TestOrdinaryTransfer(cur realm, t *testing.T) {
 }
 
 func TestOrdinaryCheck(t *testing.T) {
-	if BalanceOf(alice).String() != "988" || BalanceOf(bob).String() != "12" {
-		t.Fatalf("alice %s, bob %s", BalanceOf(alice).String(), BalanceOf(bob).String())
+	if BalanceOf(alice) != "988" || BalanceOf(bob) != "12" {
+		t.Fatalf("alice %s, bob %s", BalanceOf(alice), BalanceOf(bob))
 	}
 }
 
@@ -51,8 +52,9 @@ func TestOrdinaryCheck(t *testing.T) {
 // runs, so that they can be set against it.
 
 var (
-	sink     U256
+	sink     solU256
 	sinkBool bool
+	one256   = solU256FromU64(1)
 )
 
 // The shell of the piece tests: the same loop with nothing in it.
@@ -71,27 +73,34 @@ func TestOrdinaryPartMapReadWrite(cur realm, t *testing.T) {
 
 // The balance check and the two updates of the amounts.
 func TestOrdinaryPartU256Arith(cur realm, t *testing.T) {
-	a := U256FromU64(1000)
+	a := solU256FromU64(1000)
 	for i := 0; i < iters; i++ {
-		sinkBool = a.Gte(one)
-		sink = a.Sub(one)
-		sink = a.Add(one)
+		sinkBool = a.Gte(one256)
+		sink = a.Sub(one256)
+		sink = a.Add(one256)
 	}
 }
 
 // The three Require checks.
 func TestOrdinaryPartRequire(cur realm, t *testing.T) {
-	enough := one.Gte(one)
+	enough := one256.Gte(one256)
 	for i := 0; i < iters; i++ {
-		Require((bob != address("")), "invalid address")
-		Require((alice != bob), "cannot send transfer to self")
-		Require(enough, "insufficient balance")
+		solRequire((bob != address("")), "invalid address")
+		solRequire((alice != bob), "cannot send transfer to self")
+		solRequire(enough, "insufficient balance")
 	}
 }
 
 // The event, with the amount written as decimal text.
 func TestOrdinaryPartEmit(cur realm, t *testing.T) {
 	for i := 0; i < iters; i++ {
-		chain.Emit("Transfer", "from", string(alice), "to", string(bob), "value", one.String())
+		chain.Emit("Transfer", "from", string(alice), "to", string(bob), "value", one256.String())
+	}
+}
+
+// The amount read from its decimal text, as the exported Transfer does.
+func TestOrdinaryPartDecimalText(cur realm, t *testing.T) {
+	for i := 0; i < iters; i++ {
+		sink = solU256Param(one, "amount", 256)
 	}
 }

@@ -2,7 +2,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -208,6 +211,96 @@ Result<resolve::PackageHoles> holesIn(const std::string& pkgdir) {
   return resolve::FindPackageHoles(pkgdir, files);
 }
 
+// One parameter of the package's exported Init, as its Gno declaration
+// reads: the name and the Gno type.
+struct InitParam {
+  std::string name;
+  std::string type;
+};
+
+// The parameters of `func Init(cur realm, ...)` in the package's sources
+// (test files left out), without the realm; nothing when no file declares
+// Init. Grouped names ("a, b string") take the type that follows them.
+Result<std::optional<std::vector<InitParam>>> findInitParams(const std::string& pkgdir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(pkgdir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    files.push_back(it->path().filename().string());
+  }
+  if (ec) return Error("reading " + pkgdir + ": " + ec.message());
+  std::sort(files.begin(), files.end());
+  for (const std::string& name : files) {
+    if (!support::HasSuffix(name, ".gno") || support::HasSuffix(name, "_test.gno")) continue;
+    Result<std::string> text = support::ReadFile(support::JoinPath(pkgdir, name));
+    if (!text.ok()) return text.error();
+    constexpr std::string_view kDecl = "\nfunc Init(";
+    size_t at = ("\n" + *text).find(kDecl);
+    if (at == std::string::npos) continue;
+    size_t open = at + kDecl.size() - 1;  // in the text without the added newline
+    size_t close = text->find(')', open);
+    if (close == std::string::npos) continue;
+    std::vector<InitParam> params;
+    std::vector<std::string> untyped;
+    for (const std::string& piece : support::Split(text->substr(open, close - open), ",")) {
+      std::string_view p = support::TrimSpace(piece);
+      if (p.empty()) continue;
+      size_t space = p.find(' ');
+      if (space == std::string_view::npos) {
+        untyped.emplace_back(p);
+        continue;
+      }
+      std::string type(support::TrimSpace(p.substr(space + 1)));
+      for (const std::string& n : untyped) params.push_back({n, type});
+      untyped.clear();
+      params.push_back({std::string(p.substr(0, space)), type});
+    }
+    if (!params.empty() && params.front().type == "realm") params.erase(params.begin());
+    return std::optional<std::vector<InitParam>>(std::move(params));
+  }
+  return std::optional<std::vector<InitParam>>();
+}
+
+// The key's password, read from our standard input up to the first line
+// end. It is handed to gnokey on its standard input and shown nowhere.
+Result<std::string> readPasswordLine() {
+  std::string line;
+  char c;
+  for (;;) {
+    ssize_t n = ::read(0, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Error("reading the password from standard input: " + support::ErrnoText(errno));
+    if (n == 0 || c == '\n') break;
+    line += c;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty()) return Error("--password-stdin: standard input holds no password line");
+  return line;
+}
+
+// Runs one gnokey step. With a password, gnokey reads it from its standard
+// input (-insecure-password-stdin, put into argv by the caller) and its
+// output is passed on once it ends; otherwise gnokey shares our streams and
+// asks on the terminal.
+Status runGnokey(const std::string& gnokey, const std::vector<std::string>& argv,
+                 const std::optional<std::string>& password, Io io) {
+  io.out.flush();
+  std::fflush(stdout);
+  support::Command cmd;
+  cmd.argv = {gnokey};
+  cmd.argv.insert(cmd.argv.end(), argv.begin(), argv.end());
+  if (!password) {
+    cmd.inherit_stdio = true;
+    return support::RunChecked(cmd, nullptr);
+  }
+  cmd.stdin_data = *password + "\n";
+  support::ProcessResult result;
+  Status st = support::RunChecked(cmd, &result);
+  io.out << result.out;
+  io.err << result.err;
+  return st;
+}
+
 }  // namespace
 
 Status runDeploy(const std::vector<std::string>& args, Io io) {
@@ -231,6 +324,14 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
   bool* allow_holes = fs.Bool("allow-holes", false,
                               "Deploy even when the package holds TODO holes (they panic when "
                               "reached)");
+  bool* password_stdin =
+      fs.Bool("password-stdin", false,
+              "With --broadcast: read the key's password from the first line of standard input "
+              "and hand it to gnokey on its standard input (never in arguments or output)");
+  StringSliceFlag init_args;
+  fs.Var(&init_args, "init-arg",
+         "Argument of the realm's Init, in order (repeatable); with --broadcast, Init is "
+         "called after the package is published");
   auto go_on = ParseCommandFlags(fs, args);
   if (!go_on.ok()) return go_on.error();
   if (!*go_on) return Ok();
@@ -315,19 +416,68 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
   io.out << "  gnoweb  : " << webAddress(preset->web, pkgpath) << "\n\n";
   io.out << "Command:\n  " << command << "\n";
 
+  // A realm whose constructor takes arguments is initialised by one call of
+  // Init, by the deployer, once the package is on chain.
+  Result<std::optional<std::vector<InitParam>>> init = findInitParams(pkgdir);
+  if (!init.ok()) return init.error();
+  std::vector<std::string> init_argv;
+  if (*init) {
+    const std::vector<InitParam>& params = **init;
+    if (!init_args.values.empty() && init_args.values.size() != params.size()) {
+      return Error("Init takes " + std::to_string(params.size()) + " argument(s), --init-arg gave " +
+                   std::to_string(init_args.values.size()));
+    }
+    init_argv = {"maketx", "call", "-pkgpath", pkgpath, "-func", "Init"};
+    for (size_t i = 0; i < params.size(); ++i) {
+      init_argv.push_back("-args");
+      init_argv.push_back(init_args.values.empty()
+                              ? "<" + params[i].name + " " + params[i].type + ">"
+                              : init_args.values[i]);
+    }
+    for (const std::string& a :
+         {std::string("-chainid"), chain, std::string("-remote"), rpc, std::string("-broadcast=true")}) {
+      init_argv.push_back(a);
+    }
+    for (auto [flag, value] : {std::pair<const char*, const std::string*>{"-gas-fee", gas_fee},
+                               {"-gas-wanted", gas_wanted}}) {
+      if (value->empty()) continue;
+      init_argv.push_back(flag);
+      init_argv.push_back(*value);
+    }
+    init_argv.push_back(*key);
+    std::string init_command = shellQuote(*gnokey, true);
+    for (const std::string& a : init_argv) init_command += " " + shellQuote(a, false);
+    io.out << "\nThen initialise (Init, once, signed by the same key):\n  " << init_command << "\n";
+    if (init_args.values.empty()) {
+      io.out << "  (replace each <name type> with its value; integers wider than 64 bits are "
+                "decimal text; or pass them with --init-arg)\n";
+    }
+  }
+
   if (!*broadcast) {
     io.out << "\nDry run only. Pass --broadcast to execute with gnokey.\n";
     return Ok();
   }
-  // gnokey asks for the key's password on the terminal and reports there:
-  // it shares our standard streams, and what we printed goes out first.
-  io.out.flush();
-  std::fflush(stdout);
-  support::Command cmd;
-  cmd.argv = {*gnokey};
-  cmd.argv.insert(cmd.argv.end(), argv.begin(), argv.end());
-  cmd.inherit_stdio = true;
-  return support::RunChecked(cmd, nullptr);
+  std::optional<std::string> password;
+  if (*password_stdin) {
+    Result<std::string> line = readPasswordLine();
+    if (!line.ok()) return line.error();
+    password = std::move(*line);
+    argv.insert(argv.begin() + 2, "-insecure-password-stdin=true");
+    if (!init_argv.empty()) init_argv.insert(init_argv.begin() + 2, "-insecure-password-stdin=true");
+  }
+  // Without --password-stdin gnokey asks for the key's password on the
+  // terminal and reports there: it shares our standard streams, and what we
+  // printed goes out first.
+  io.out << "\nPublishing " << pkgpath << " ...\n";
+  QUARN_RETURN_IF_ERROR(runGnokey(*gnokey, argv, password, io));
+  if (init_argv.empty()) return Ok();
+  if (init_args.values.empty()) {
+    io.out << "\nPublished. Initialise it with the Init command above.\n";
+    return Ok();
+  }
+  io.out << "\nCalling Init ...\n";
+  return runGnokey(*gnokey, init_argv, password, io);
 }
 
 }  // namespace quarn::cli

@@ -107,7 +107,7 @@ void emitCtx::setup(const support::Context& c, const Generator& g, const ir::Con
   ctx = &c;
   gen = &g;
   contract = &k;
-  rtPrefix = g.opts().EmbedRuntime ? "" : "solrt.";
+  rtPrefix = g.opts().EmbedRuntime ? std::string(passes::kMergedRuntimePrefix) : "solrt.";
   for (const ir::StateVar* v : k.StateVars) {
     stateVars[v->Name] = v;
     stateGoNames.insert(v->GoName);
@@ -288,12 +288,7 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
   if (opts_.GenerateRender && opts_.Idiomatic) {
     e.emitIdiomaticRender(body);
   } else if (opts_.GenerateRender) {
-    body += "// Render exposes a read-only Markdown view on " + std::string(kPlatformDomain) +
-            ".\n";
-    body += "func Render(path string) string {\n";
-    body += "\treturn \"# " + k.Name + "\\n\\nTranspiled with Quarn (" + kProductURL +
-            ").\\n\"\n";
-    body += "}\n";
+    e.emitPublicStateRender(body);
   }
 
   // Imports, from what the body uses.

@@ -172,6 +172,9 @@ struct emitCtx {
 
   // ---- Statements (stmt.cpp) ----
   void emitFunction(std::string& out, const ir::Function& f);
+  /// The exported wrapper of a function with a TypedGoName: wide unsigned
+  /// integers in and out as decimal text, everything else passed through.
+  void emitTextWrapper(std::string& out, const ir::Function& f);
   void emitStmts(std::string& out, const ir::StmtList& list, int depth);
   std::string emitInlineStmt(const ir::Stmt* s);
   std::string bindLocalName(const std::string& name, const ir::TypeRef& t);
@@ -181,6 +184,11 @@ struct emitCtx {
   /// and a Markdown table with one row per state variable that
   /// renderStateVarValue shows, read from the state at each call.
   void emitIdiomaticRender(std::string& body) const;
+  /// Appends the ordinary route's Render page to body: the contract's name,
+  /// quarn's line, and a table of the public state variables that are not
+  /// mappings or arrays (as renderStateVarValue shows them), read at each
+  /// call. Without such variables the page is the two lines alone.
+  void emitPublicStateRender(std::string& body) const;
   /// The Gno expression that gives v's value as a string, and true; or false
   /// when v is not shown (structs, bytes, contracts, and any type held as
   /// "any", such as signed integers wider than 64 bits).

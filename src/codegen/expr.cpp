@@ -181,7 +181,10 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               return it->second;
             }
             if (auto it = stateVars.find(k.Name); it != stateVars.end()) return it->second->GoName;
-            if (auto it = funcs.find(k.Name); it != funcs.end()) return it->second->GoName;
+            if (auto it = funcs.find(k.Name); it != funcs.end()) {
+              const ir::Function* f = it->second;
+              return f->TypedGoName.empty() ? f->GoName : f->TypedGoName;
+            }
             return unsupported("UNSUPPORTED_IDENTIFIER", k.Name);
           },
           [&](const ir::LiteralExpr& k) -> std::string { return emitLiteral(k, k.Type); },
@@ -757,7 +760,9 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     for (size_t i = 0; i < call.Args.size(); ++i) {
       args.push_back(emitExprAs(call.Args[i], f->Params[i].Type));
     }
-    return f->GoName + "(" + support::Join(args, ", ") + ")";
+    // Inside the package the typed body is called: values stay typed.
+    const std::string& callee = f->TypedGoName.empty() ? f->GoName : f->TypedGoName;
+    return callee + "(" + support::Join(args, ", ") + ")";
   }
   if (cm != nullptr) {
     ir::TypeRef ot = resolveExprType(cm->Object);

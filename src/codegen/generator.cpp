@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "passes/gno_names.h"
 #include "support/embedded.h"
 #include "support/gofmt.h"
 #include "support/gotext.h"
@@ -79,6 +80,94 @@ Result<std::string> assembleRuntime(const std::string& pkg) {
       out += '\n';
     }
     out += '\n';
+  }
+  return out;
+}
+
+bool isIdentByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+/// The exported package-level names the runtime text declares: functions
+/// (not methods), types, and variables and constants, alone or in blocks.
+std::set<std::string> exportedDeclarations(std::string_view text) {
+  std::set<std::string> names;
+  auto take = [&](std::string_view rest) {
+    size_t n = 0;
+    while (n < rest.size() && isIdentByte(rest[n])) ++n;
+    if (n > 0 && rest[0] >= 'A' && rest[0] <= 'Z') names.insert(std::string(rest.substr(0, n)));
+  };
+  bool in_block = false;
+  for (const std::string& line : support::Split(text, "\n")) {
+    if (in_block) {
+      if (support::HasPrefix(line, ")")) {
+        in_block = false;
+      } else if (support::HasPrefix(line, "\t") && line.size() > 1 && line[1] != '/') {
+        take(std::string_view(line).substr(1));
+      }
+      continue;
+    }
+    if (line == "const (" || line == "var (") {
+      in_block = true;
+      continue;
+    }
+    for (std::string_view kw : {"func ", "type ", "var ", "const "}) {
+      if (support::HasPrefix(line, kw)) take(std::string_view(line).substr(kw.size()));
+    }
+  }
+  return names;
+}
+
+/// The merged runtime with each exported package-level name X renamed to
+/// kMergedRuntimePrefix + X, in code and comments; string and rune literals
+/// and selectors (".X", a method or field) keep their text.
+std::string unexportRuntime(std::string_view text) {
+  const std::set<std::string> names = exportedDeclarations(text);
+  const std::string prefix(passes::kMergedRuntimePrefix);
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  size_t i = 0;
+  auto copyUntil = [&](size_t end) {
+    out.append(text.substr(i, end - i));
+    i = end;
+  };
+  bool line_comment = false;
+  bool block_comment = false;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (line_comment && c == '\n') line_comment = false;
+    if (block_comment && text.compare(i, 2, "*/") == 0) {
+      block_comment = false;
+      copyUntil(i + 2);
+      continue;
+    }
+    const bool comment = line_comment || block_comment;
+    if (!comment && text.compare(i, 2, "//") == 0) {
+      line_comment = true;
+      copyUntil(i + 2);
+      continue;
+    }
+    if (!comment && text.compare(i, 2, "/*") == 0) {
+      block_comment = true;
+      copyUntil(i + 2);
+      continue;
+    }
+    if (!comment && (c == '"' || c == '\'' || c == '`')) {
+      size_t j = i + 1;
+      while (j < text.size() && text[j] != c) j += (text[j] == '\\' && c != '`') ? 2 : 1;
+      copyUntil(std::min(j + 1, text.size()));
+      continue;
+    }
+    if (isIdentByte(c) && (i == 0 || !isIdentByte(text[i - 1]))) {
+      size_t j = i;
+      while (j < text.size() && isIdentByte(text[j])) ++j;
+      const bool selector = i > 0 && text[i - 1] == '.';
+      if (!selector && names.count(std::string(text.substr(i, j - i))) > 0) out += prefix;
+      copyUntil(j);
+      continue;
+    }
+    out += c;
+    ++i;
   }
   return out;
 }
@@ -174,6 +263,7 @@ Result<std::string> buildEmbeddedSolrt(const std::string& pkg) {
   if (!formatted) {
     Result<std::string> raw = assembleRuntime(kCachedRuntimePkg);
     if (!raw.ok()) return raw;
+    *raw = unexportRuntime(*raw);
     // Text that gofmt rejects (or no gofmt at all) is kept as assembled; the
     // package's verification shows the problem.
     Result<std::string> pretty = support::FormatGoSource(*raw);

@@ -201,4 +201,33 @@ void emitCtx::emitIdiomaticRender(std::string& body) const {
   body += "}\n";
 }
 
+void emitCtx::emitPublicStateRender(std::string& body) const {
+  const std::string out = freeLocalName(*this, "out");
+  const std::string path = freeLocalName(*this, "path");
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const ir::StateVar* v : contract->StateVars) {
+    if (v->Visibility != ir::Visibility::Public) continue;
+    const ir::TypeKind kind = v->Type.Kind;
+    if (kind == ir::TypeKind::Mapping || kind == ir::TypeKind::Array) continue;
+    auto [text, shown] = renderStateVarValue(*v);
+    if (shown) rows.emplace_back(v->Name, text);
+  }
+  body += "// Render exposes a read-only Markdown view on " + std::string(kPlatformDomain) +
+          ": the contract's public state, read at each call.\n";
+  const std::string head =
+      "\"# " + contract->Name + "\\n\\nTranspiled with Quarn (" + kProductURL + ").\\n\"";
+  if (rows.empty()) {
+    body += "func Render(path string) string {\n\treturn " + head + "\n}\n";
+    return;
+  }
+  body += "func Render(" + path + " string) string {\n";
+  body += "\t" + out + " := " + head + "\n";
+  body += "\t" + out + " += \"\\n| Field | Value |\\n| --- | --- |\\n\"\n";
+  for (const auto& [name, text] : rows) {
+    body += "\t" + out + " += \"| " + name + " | \" + " + text + " + \" |\\n\"\n";
+  }
+  body += "\treturn " + out + "\n";
+  body += "}\n";
+}
+
 }  // namespace quarn::codegen

@@ -173,7 +173,7 @@ std::string emitCtx::bindLocalName(const std::string& name, const ir::TypeRef& t
     go += passes::kLocalSuffix;
   }
   for (const auto& [fname, f] : funcs) {
-    if (f->GoName == go) go += passes::kLocalSuffix;
+    if (f->GoName == go || f->TypedGoName == go) go += passes::kLocalSuffix;
   }
   // Another parameter or local of a different Solidity name may already have
   // this Gno name (`$` and `dollar`, `x_` and `x`): sharing it would make one
@@ -231,7 +231,8 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   } else if (!results.empty()) {
     result_text = " (" + support::Join(results, ", ") + ")";
   }
-  fnSig = "func " + f.GoName + "(" + support::Join(params, ", ") + ")" + result_text;
+  const std::string& body_name = f.TypedGoName.empty() ? f.GoName : f.TypedGoName;
+  fnSig = "func " + body_name + "(" + support::Join(params, ", ") + ")" + result_text;
   out += fnSig + " {\n" + loadGuard;
 
   const std::string& R = rtPrefix;
@@ -310,6 +311,68 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
       for (const ir::Param& r : f.Returns) zeros.push_back(zeroValue(r.Type));
       out += "\treturn " + support::Join(zeros, ", ") + "\n";
     }
+  }
+  out += "}\n";
+  if (!f.TypedGoName.empty()) emitTextWrapper(out, f);
+}
+
+namespace {
+
+bool isWideUnsigned(const ir::TypeRef& t) {
+  return t.Kind == ir::TypeKind::Uint && t.BitSize > 64;
+}
+
+}  // namespace
+
+void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
+  // A transaction (gnokey maketx call) carries only booleans, strings,
+  // numbers of up to 64 bits and byte arrays, so the exported function takes
+  // and gives each wider unsigned integer as decimal text and hands the
+  // typed body the checked value. Text that is not a value of the Solidity
+  // type reverts with a message naming the parameter.
+  const std::string& R = rtPrefix;
+  std::vector<std::string> params;
+  std::vector<std::string> args;
+  if (f.IsCrossing) {
+    params.push_back("cur realm");
+    args.push_back("cur");
+  }
+  for (const ir::Param& p : f.Params) {
+    if (isWideUnsigned(p.Type)) {
+      params.push_back(p.GoName + " string");
+      const std::string solidity_name = p.Name.empty() ? p.GoName : p.Name;
+      args.push_back(R + "U256Param(" + p.GoName + ", " + support::Quote(solidity_name) + ", " +
+                     std::to_string(p.Type.BitSize) + ")");
+    } else {
+      params.push_back(p.GoName + " " + gnoType(p.Type));
+      args.push_back(p.GoName);
+    }
+  }
+  std::vector<std::string> results;
+  std::vector<std::string> values;
+  for (size_t i = 0; i < f.Returns.size(); ++i) {
+    const ir::TypeRef& t = f.Returns[i].Type;
+    results.push_back(isWideUnsigned(t) ? "string" : gnoType(t));
+    std::string v = "r" + std::to_string(i);
+    values.push_back(isWideUnsigned(t) ? v + ".String()" : v);
+  }
+  std::string result_text;
+  if (results.size() == 1) {
+    result_text = " " + results[0];
+  } else if (!results.empty()) {
+    result_text = " (" + support::Join(results, ", ") + ")";
+  }
+  out += "\nfunc " + f.GoName + "(" + support::Join(params, ", ") + ")" + result_text + " {\n";
+  const std::string call = f.TypedGoName + "(" + support::Join(args, ", ") + ")";
+  if (results.empty()) {
+    out += "\t" + call + "\n";
+  } else if (results.size() == 1) {
+    out += "\treturn " + (isWideUnsigned(f.Returns[0].Type) ? call + ".String()" : call) + "\n";
+  } else {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < f.Returns.size(); ++i) names.push_back("r" + std::to_string(i));
+    out += "\t" + support::Join(names, ", ") + " := " + call + "\n";
+    out += "\treturn " + support::Join(values, ", ") + "\n";
   }
   out += "}\n";
 }

@@ -23,7 +23,7 @@ const std::vector<std::string_view> kRuntimeNames = {
     "SafeMulI32", "SafeMulI64", "SafeMulI8", "SafeMulU16", "SafeMulU32", "SafeMulU64",
     "SafeMulU8", "SafeNegI16", "SafeNegI32", "SafeNegI64", "SafeNegI8", "SafePowI64",
     "SafePowU64", "SafeSubI16", "SafeSubI32", "SafeSubI64", "SafeSubI8", "SafeSubU16",
-    "SafeSubU32", "SafeSubU64", "SafeSubU8", "U256", "U256FromString", "U256FromU64", "U256Zero",
+    "SafeSubU32", "SafeSubU64", "SafeSubU8", "U256", "U256FromString", "U256FromU64", "U256Param", "U256Zero",
     "WrapPowU64", "add256", "add64", "avlInsert", "avlNode", "balanceFactor", "div128",
     "divMod256", "divMod512", "divWords", "erc20Registry", "leadingZeros64", "maxInt16",
     "maxInt32", "maxInt64", "maxInt8", "minInt16", "minInt32", "minInt64", "minInt8", "mul256",

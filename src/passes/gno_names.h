@@ -33,6 +33,13 @@ inline constexpr std::string_view kGeneratorPackageNames[] = {
 /// the runtime's sources.
 extern const std::vector<std::string_view> kRuntimeNames;
 
+/// Merged into a realm, the runtime exports nothing: each of its exported
+/// package-level names X is declared as kMergedRuntimePrefix + X ("U256"
+/// becomes "solU256"), so that no other realm can call the runtime or reach
+/// its registries except through the contract's own functions. The imported
+/// runtime package keeps its exported names.
+inline constexpr std::string_view kMergedRuntimePrefix = "sol";
+
 /// Whether word is the name of a package that generated code imports; a
 /// parameter or local of that name would hide the package.
 bool isGeneratorPackageName(std::string_view word);

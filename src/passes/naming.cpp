@@ -31,6 +31,23 @@ void namePackages(ir::Module& module) {
   }
 }
 
+bool isWideUnsigned(const ir::TypeRef& t) {
+  return t.Kind == ir::TypeKind::Uint && t.BitSize > 64;
+}
+
+// Whether f is exported and takes or gives an unsigned integer wider than 64
+// bits (held as U256), which a chain transaction cannot carry.
+bool carriesWideInteger(const ir::Function& f) {
+  if (f.GoName.empty() || f.GoName[0] < 'A' || f.GoName[0] > 'Z') return false;
+  for (const ir::Param& p : f.Params) {
+    if (isWideUnsigned(p.Type)) return true;
+  }
+  for (const ir::Param& r : f.Returns) {
+    if (isWideUnsigned(r.Type)) return true;
+  }
+  return false;
+}
+
 void nameContract(ir::Module& module, ir::Contract& c) {
   PackageNames names;
 
@@ -39,7 +56,12 @@ void nameContract(ir::Module& module, ir::Contract& c) {
   // lock, the struct helpers), so that no declaration of the contract's own
   // takes those names.
   for (std::string_view n : kGeneratorPackageNames) names.Take(std::string(n));
-  for (std::string_view n : kRuntimeNames) names.Take(std::string(n));
+  for (std::string_view n : kRuntimeNames) {
+    names.Take(std::string(n));
+    if (!n.empty() && n[0] >= 'A' && n[0] <= 'Z') {
+      names.Take(std::string(kMergedRuntimePrefix) + std::string(n));
+    }
+  }
   std::set<std::string> state_names;
   auto reserve_var = [&](std::string_view n) {
     names.Take(std::string(n));
@@ -148,6 +170,16 @@ void nameContract(ir::Module& module, ir::Contract& c) {
     }
     ir::Function* g = synthesizeGetter(module, *v);
     c.Functions.push_back(g);
+  }
+
+  // Typed bodies of exported functions that carry wide integers ("Transfer"
+  // keeps its body in "transferTyped"): named last, so that they never push
+  // a contract's own function aside.
+  for (ir::Function* f : c.Functions) {
+    f->TypedGoName.clear();
+    if (!carriesWideInteger(*f)) continue;
+    std::string plain = unexportIdent(f->GoName) + "Typed";
+    f->TypedGoName = names.Take(plain);
   }
 }
 

@@ -304,3 +304,31 @@ func KeyJoin(parts ...string) string {
 	}
 	return string(buf)
 }
+
+// U256Param reads the decimal text given for an unsigned integer parameter
+// of an exported function, the Solidity type being uint<bits> (65 to 256
+// bits): decimal digits only, at most 2^bits-1. Any other text panics with a
+// message that names the parameter and the type.
+func U256Param(text string, name string, bits uint) U256 {
+	digits := text
+	for len(digits) > 1 && digits[0] == '0' {
+		digits = digits[1:]
+	}
+	// 2^256-1 has 78 digits.
+	const max256 = "115792089237316195423570985008687907853269984665640564039457584007913129639935"
+	ok := len(digits) > 0 && len(digits) <= len(max256)
+	for i := 0; ok && i < len(digits); i++ {
+		ok = digits[i] >= '0' && digits[i] <= '9'
+	}
+	if ok && len(digits) == len(max256) && digits > max256 {
+		ok = false
+	}
+	if ok {
+		v := U256FromString(digits)
+		if bits >= 256 || v.Rsh(uint64(bits)).IsZero() {
+			return v
+		}
+	}
+	panic("parameter " + name + ": " + strconv.Quote(text) + " is not a uint" +
+		strconv.Itoa(int(bits)) + " in decimal")
+}

@@ -411,3 +411,35 @@ func TestLeadingZeros64(t *testing.T) {
 		}
 	}
 }
+
+// Decimal text handed to an exported function: the Solidity type's whole
+// range and nothing else; a refusal names the parameter.
+func TestU256Param(t *testing.T) {
+	runU256Cases(t, []u256Case{
+		{"uint256 max", func() U256 { return U256Param(decMax, "amount", 256) }, decMax, ""},
+		{"uint256 2^256", func() U256 { return U256Param(dec2256, "amount", 256) }, "",
+			`parameter amount: "` + dec2256 + `" is not a uint256 in decimal`},
+		{"79 digits", func() U256 { return U256Param("1"+decMax, "amount", 256) }, "",
+			`parameter amount: "1` + decMax + `" is not a uint256 in decimal`},
+		{"leading zeros", func() U256 { return U256Param("000"+decMax, "a", 256) }, decMax, ""},
+		{"zero", func() U256 { return U256Param("0", "a", 256) }, "0", ""},
+		{"zeros", func() U256 { return U256Param("000", "a", 256) }, "0", ""},
+		{"uint128 max", func() U256 { return U256Param("340282366920938463463374607431768211455", "x", 128) },
+			"340282366920938463463374607431768211455", ""},
+		{"uint128 2^128", func() U256 { return U256Param(dec2128, "x", 128) }, "",
+			`parameter x: "` + dec2128 + `" is not a uint128 in decimal`},
+		{"uint72 2^64", func() U256 { return U256Param(dec264, "v", 72) }, dec264, ""},
+		{"empty", func() U256 { return U256Param("", "value", 256) }, "",
+			`parameter value: "" is not a uint256 in decimal`},
+		{"negative", func() U256 { return U256Param("-1", "value", 256) }, "",
+			`parameter value: "-1" is not a uint256 in decimal`},
+		{"separator", func() U256 { return U256Param("1_000", "value", 256) }, "",
+			`parameter value: "1_000" is not a uint256 in decimal`},
+		{"hex", func() U256 { return U256Param("0x10", "value", 256) }, "",
+			`parameter value: "0x10" is not a uint256 in decimal`},
+		{"space", func() U256 { return U256Param(" 1", "value", 256) }, "",
+			`parameter value: " 1" is not a uint256 in decimal`},
+		{"exponent", func() U256 { return U256Param("1e18", "value", 256) }, "",
+			`parameter value: "1e18" is not a uint256 in decimal`},
+	})
+}

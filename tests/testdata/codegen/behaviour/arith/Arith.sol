@@ -55,6 +55,13 @@ contract Arith {
         return total;
     }
 
+    // Public functions calling public functions: inside the package the
+    // values stay typed.
+    function addThrice(uint256 a) public pure returns (uint256) { return add256(add256(a, a), a); }
+    function mulThenAdd(uint128 a, uint256 b) external pure returns (uint256) {
+        return add256(mul128(a, a), b);
+    }
+
     function pick(bool c, uint256 a, uint256 b) public pure returns (uint256) {
         return c ? a : b;
     }

@@ -1,6 +1,9 @@
 package arith
 
-import "testing"
+import (
+	"strconv"
+	"testing"
+)
 
 func mustPanic(t *testing.T, name, want string, f func()) {
 	t.Helper()
@@ -17,7 +20,7 @@ func mustPanic(t *testing.T, name, want string, f func()) {
 	f()
 }
 
-func n(v uint64) U256 { return U256FromU64(v) }
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 func TestCheckedWidths(t *testing.T) {
 	if got := Add8(200, 55); got != 255 {
@@ -30,12 +33,12 @@ func TestCheckedWidths(t *testing.T) {
 	}
 	mustPanic(t, "Mul24", "solrt: uintN overflow", func() { Mul24(4096, 4096) })
 	mustPanic(t, "Add64", "solrt: uint64 addition overflow", func() { Add64(^uint64(0), 1) })
-	max128 := U256FromString("340282366920938463463374607431768211455")
+	max128 := "340282366920938463463374607431768211455"
 	mustPanic(t, "Mul128", "solrt: uintN overflow", func() { Mul128(max128, n(2)) })
-	if got := Mul128(n(1<<63), n(2)); got.String() != "18446744073709551616" {
-		t.Errorf("Mul128 = %s", got.String())
+	if got := Mul128(n(1<<63), n(2)); got != "18446744073709551616" {
+		t.Errorf("Mul128 = %s", got)
 	}
-	maxU := U256FromString("115792089237316195423570985008687907853269984665640564039457584007913129639935")
+	maxU := "115792089237316195423570985008687907853269984665640564039457584007913129639935"
 	mustPanic(t, "Add256", "solrt: uint256 addition overflow", func() { Add256(maxU, n(1)) })
 	mustPanic(t, "Sub256", "solrt: uint256 subtraction underflow", func() { Sub256(n(1), n(2)) })
 	mustPanic(t, "Div256", "solrt: uint256 division by zero", func() { Div256(n(1), n(0)) })
@@ -57,8 +60,8 @@ func TestUncheckedWraps(t *testing.T) {
 	if got := Wrap24(4096, 4097); got != 4096 {
 		t.Errorf("Wrap24 = %d, want 4096 (wraps at 24 bits)", got)
 	}
-	if got := WrapSub256(n(0), n(1)); got.String() != "115792089237316195423570985008687907853269984665640564039457584007913129639935" {
-		t.Errorf("WrapSub256 = %s", got.String())
+	if got := WrapSub256(n(0), n(1)); got != "115792089237316195423570985008687907853269984665640564039457584007913129639935" {
+		t.Errorf("WrapSub256 = %s", got)
 	}
 	if got := WrapPow8(3, 5); got != 243 {
 		t.Errorf("WrapPow8(3,5) = %d", got)
@@ -73,20 +76,20 @@ func TestPowersBitsShifts(t *testing.T) {
 		t.Errorf("Pow8 = %d", got)
 	}
 	mustPanic(t, "Pow8", "solrt: uintN overflow", func() { Pow8(2, 8) })
-	if got := Pow256(n(10), n(30)); got.String() != "1000000000000000000000000000000" {
-		t.Errorf("Pow256 = %s", got.String())
+	if got := Pow256(n(10), n(30)); got != "1000000000000000000000000000000" {
+		t.Errorf("Pow256 = %s", got)
 	}
 	mustPanic(t, "Pow256", "solrt: uint256 multiplication overflow", func() { Pow256(n(2), n(256)) })
 	a, o, x, c := Bits(n(12), n(10))
-	if a.String() != "8" || o.String() != "14" || x.String() != "6" {
-		t.Errorf("Bits = %s %s %s", a.String(), o.String(), x.String())
+	if a != "8" || o != "14" || x != "6" {
+		t.Errorf("Bits = %s %s %s", a, o, x)
 	}
-	if c.String() != "115792089237316195423570985008687907853269984665640564039457584007913129639923" {
-		t.Errorf("~12 = %s", c.String())
+	if c != "115792089237316195423570985008687907853269984665640564039457584007913129639923" {
+		t.Errorf("~12 = %s", c)
 	}
 	l, r := Shifts(n(3), 255)
-	if l.String() != "57896044618658097711785492504343953926634992332820282019728792003956564819968" || r.String() != "0" {
-		t.Errorf("Shifts = %s %s", l.String(), r.String())
+	if l != "57896044618658097711785492504343953926634992332820282019728792003956564819968" || r != "0" {
+		t.Errorf("Shifts = %s %s", l, r)
 	}
 	if got := Shift8(3, 7); got != 128 {
 		t.Errorf("Shift8 = %d, want 128", got)
@@ -98,30 +101,68 @@ func TestPowersBitsShifts(t *testing.T) {
 
 func TestConstantsAndConversions(t *testing.T) {
 	a, b, c, d := Constants()
-	if a.String() != "1000000000000000000" || b.String() != "255" || c != 1000000000 {
-		t.Errorf("Constants = %s %s %d", a.String(), b.String(), c)
+	if a != "1000000000000000000" || b != "255" || c != 1000000000 {
+		t.Errorf("Constants = %s %s %d", a, b, c)
 	}
-	if d.String() != "115792089237316195423570985008687907853269984665640564039457584007913129639934" {
-		t.Errorf("max-1 = %s", d.String())
+	if d != "115792089237316195423570985008687907853269984665640564039457584007913129639934" {
+		t.Errorf("max-1 = %s", d)
 	}
-	if got := Widen(255, n(1)); got.String() != "256" {
-		t.Errorf("Widen = %s", got.String())
+	if got := Widen(255, n(1)); got != "256" {
+		t.Errorf("Widen = %s", got)
 	}
-	x, y := Narrow(U256FromString("340282366920938463463374607431768211713"))
-	if x != 1 || y.String() != "257" {
-		t.Errorf("Narrow = %d %s, want 1 257", x, y.String())
+	x, y := Narrow("340282366920938463463374607431768211713")
+	if x != 1 || y != "257" {
+		t.Errorf("Narrow = %d %s, want 1 257", x, y)
 	}
-	if Pick(true, n(1), n(2)).String() != "1" || Pick(false, n(1), n(2)).String() != "2" {
+	if Pick(true, n(1), n(2)) != "1" || Pick(false, n(1), n(2)) != "2" {
 		t.Errorf("Pick")
 	}
 }
 
+// Exported functions take and give integers wider than 64 bits as decimal
+// text (what a transaction carries); text that is not a value of the
+// parameter's Solidity type reverts naming the parameter.
+func TestDecimalTextSurface(t *testing.T) {
+	const max256 = "115792089237316195423570985008687907853269984665640564039457584007913129639935"
+	const two128 = "340282366920938463463374607431768211456"
+	refused := []struct {
+		name, want string
+		f          func()
+	}{
+		{"letters", `parameter a: "12x" is not a uint256 in decimal`, func() { Add256("12x", "1") }},
+		{"second parameter", `parameter b: "" is not a uint256 in decimal`, func() { Add256("1", "") }},
+		{"negative", `parameter a: "-1" is not a uint256 in decimal`, func() { Sub256("-1", "0") }},
+		{"2^256", `parameter a: "` + max256[:77] + `6" is not a uint256 in decimal`, func() { Add256(max256[:77]+"6", "0") }},
+		{"uint128 2^128", `parameter a: "` + two128 + `" is not a uint128 in decimal`, func() { Mul128(two128, "1") }},
+		{"hex", `parameter a: "0x1" is not a uint128 in decimal`, func() { Mul128("0x1", "1") }},
+		{"external", `parameter b: "1.5" is not a uint256 in decimal`, func() { MulThenAdd("1", "1.5") }},
+	}
+	for _, c := range refused {
+		mustPanic(t, c.name, c.want, c.f)
+	}
+	if got := Mul128("000"+two128[:38]+"5", "1"); got != two128[:38]+"5" {
+		t.Errorf("uint128 max = %s", got)
+	}
+	if got := Add256(max256, "0"); got != max256 {
+		t.Errorf("uint256 max = %s", got)
+	}
+	if got := AddThrice("5"); got != "15" {
+		t.Errorf("AddThrice = %s", got)
+	}
+	mustPanic(t, "MulThenAdd", "solrt: uintN overflow", func() { MulThenAdd(two128[:38]+"5", "1") })
+	// (2^64)^2 + 7 fits in uint128's product and uint256's sum.
+	if got := MulThenAdd("18446744073709551616", "7"); got != "340282366920938463463374607431768211463" {
+		t.Errorf("MulThenAdd = %s", got)
+	}
+	mustPanic(t, "AddThrice", "solrt: uint256 addition overflow", func() { AddThrice("57896044618658097711785492504343953926634992332820282019728792003956564819968") })
+}
+
 func TestStateAccumulates(cur realm, t *testing.T) {
 	Accumulate(cross(cur), n(5))
-	if got := Accumulate(cross(cur), n(1)); got.String() != "22" {
-		t.Errorf("Accumulate = %s, want 22", got.String())
+	if got := Accumulate(cross(cur), n(1)); got != "22" {
+		t.Errorf("Accumulate = %s, want 22", got)
 	}
-	if Total().String() != "22" {
-		t.Errorf("Total = %s", Total().String())
+	if Total() != "22" {
+		t.Errorf("Total = %s", Total())
 	}
 }

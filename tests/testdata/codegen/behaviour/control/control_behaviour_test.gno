@@ -1,8 +1,11 @@
 package control
 
-import "testing"
+import (
+	"strconv"
+	"testing"
+)
 
-func n(v uint64) U256 { return U256FromU64(v) }
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 func TestEnumsAndBranches(cur realm, t *testing.T) {
 	if Phase_2() != Phase_Setup {
@@ -19,8 +22,8 @@ func TestEnumsAndBranches(cur realm, t *testing.T) {
 }
 
 func TestLoops(t *testing.T) {
-	if got := SumOdd(n(10)); got.String() != "25" {
-		t.Errorf("SumOdd = %s, want 25", got.String())
+	if got := SumOdd(n(10)); got != "25" {
+		t.Errorf("SumOdd = %s, want 25", got)
 	}
 	if got := Countdown(7); got != 7 {
 		t.Errorf("Countdown = %d", got)
@@ -28,7 +31,7 @@ func TestLoops(t *testing.T) {
 }
 
 func TestConditionals(t *testing.T) {
-	if MaxOf(n(3), n(9)).String() != "9" || MaxOf(n(9), n(3)).String() != "9" {
+	if MaxOf(n(3), n(9)) != "9" || MaxOf(n(9), n(3)) != "9" {
 		t.Errorf("MaxOf")
 	}
 	if Sign(-5) != -1 || Sign(0) != 0 || Sign(7) != 1 {
@@ -40,30 +43,30 @@ func TestMappingIncrementsAndDelete(cur realm, t *testing.T) {
 	who := address("g1hitter000000000000000000000000000000")
 	testing.SetRealm(testing.NewUserRealm(who))
 	Hit(cross(cur))
-	if got := Hit(cross(cur)); got.String() != "6" {
-		t.Errorf("Hit = %s, want 6", got.String())
+	if got := Hit(cross(cur)); got != "6" {
+		t.Errorf("Hit = %s, want 6", got)
 	}
-	if got := HitViaHelper(cross(cur)); got.String() != "9" || Hits(who).String() != "9" {
-		t.Errorf("HitViaHelper = %s, want 9 (the caller's count)", got.String())
+	if got := HitViaHelper(cross(cur)); got != "9" || Hits(who) != "9" {
+		t.Errorf("HitViaHelper = %s, want 9 (the caller's count)", got)
 	}
 	if Small(n(1)) != 3 {
 		t.Errorf("small %d", Small(n(1)))
 	}
 	Record(cross(cur))
 	Reset(cross(cur))
-	if Hits(who).String() != "0" || Last().String() != "0" || Phase_2() != Phase_Setup {
-		t.Errorf("after delete: %s %s %d", Hits(who).String(), Last().String(), Phase_2())
+	if Hits(who) != "0" || Last() != "0" || Phase_2() != Phase_Setup {
+		t.Errorf("after delete: %s %s %d", Hits(who), Last(), Phase_2())
 	}
 }
 
 func TestComplementAndLiterals(t *testing.T) {
 	a, b := Complement(5, n(0))
-	if a != 250 || b.String() != "115792089237316195423570985008687907853269984665640564039457584007913129639935" {
-		t.Errorf("Complement = %d %s", a, b.String())
+	if a != 250 || b != "115792089237316195423570985008687907853269984665640564039457584007913129639935" {
+		t.Errorf("Complement = %d %s", a, b)
 	}
 	x, y, z, w := Literals()
-	if x.String() != "3735928559" || y.String() != "200000000000000000000" || z.String() != "1000000" || w != 127 {
-		t.Errorf("Literals = %s %s %s %d", x.String(), y.String(), z.String(), w)
+	if x != "3735928559" || y != "200000000000000000000" || z != "1000000" || w != 127 {
+		t.Errorf("Literals = %s %s %s %d", x, y, z, w)
 	}
 }
 
@@ -72,8 +75,8 @@ func TestChainValues(cur realm, t *testing.T) {
 	if Stamp() == 0 {
 		t.Errorf("block.timestamp gave 0")
 	}
-	if Received().String() != "0" {
-		t.Errorf("msg.value %s", Received().String())
+	if Received() != "0" {
+		t.Errorf("msg.value %s", Received())
 	}
 	defer func() {
 		if r := recover(); r == nil {

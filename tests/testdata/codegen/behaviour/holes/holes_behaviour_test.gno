@@ -1,11 +1,12 @@
 package holes
 
 import (
+	"strconv"
 	"strings"
 	"testing"
 )
 
-func n(v uint64) U256 { return U256FromU64(v) }
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 func panicText(f func()) (msg string) {
 	defer func() {
@@ -22,8 +23,8 @@ func panicText(f func()) (msg string) {
 
 func TestTranslatedFunctionsWork(cur realm, t *testing.T) {
 	Set(cross(cur), n(7))
-	if Stored().String() != "7" || Double(n(21)).String() != "42" {
-		t.Errorf("stored %s", Stored().String())
+	if Stored() != "7" || Double(n(21)) != "42" {
+		t.Errorf("stored %s", Stored())
 	}
 }
 

@@ -1,6 +1,9 @@
 package vault
 
-import "testing"
+import (
+	"strconv"
+	"testing"
+)
 
 var (
 	deployerAddr = address("g1deployer0000000000000000000000000000000")
@@ -8,7 +11,7 @@ var (
 	stranger     = address("g1stranger00000000000000000000000000000")
 )
 
-func n(v uint64) U256 { return U256FromU64(v) }
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 func TestInitOnlyByDeployerOnce(cur realm, t *testing.T) {
 	if r := revive(func() { Init(cross(cur), "v", n(10), admin) }); r == nil || r.(string) != "Vault: only deployer can initialize" {
@@ -22,8 +25,8 @@ func TestInitOnlyByDeployerOnce(cur realm, t *testing.T) {
 	}
 	testing.SetRealm(testing.NewUserRealm(deployerAddr))
 	Init(cross(cur), "vault", n(100), admin)
-	if Name() != "vault" || Cap().String() != "100" || Owner() != admin {
-		t.Errorf("after init: %q %s %s", Name(), Cap().String(), Owner())
+	if Name() != "vault" || Cap() != "100" || Owner() != admin {
+		t.Errorf("after init: %q %s %s", Name(), Cap(), Owner())
 	}
 	if r := revive(func() { Init(cross(cur), "again", n(1), admin) }); r == nil || r.(string) != "Vault: already initialized" {
 		t.Errorf("second init: %v", r)
@@ -36,8 +39,8 @@ func TestModifiers(cur realm, t *testing.T) {
 		t.Errorf("pause by stranger: %v", r)
 	}
 	Deposit(cross(cur), n(40))
-	if Deposits(stranger).String() != "40" {
-		t.Errorf("deposit %s", Deposits(stranger).String())
+	if Deposits(stranger) != "40" {
+		t.Errorf("deposit %s", Deposits(stranger))
 	}
 	if r := revive(func() { Deposit(cross(cur), n(101)) }); r == nil || r.(string) != "over cap" {
 		t.Errorf("over cap: %v", r)
@@ -54,11 +57,11 @@ func TestModifiers(cur realm, t *testing.T) {
 }
 
 func TestSuperChains(cur realm, t *testing.T) {
-	if got := Bump(cross(cur)); got.String() != "101" {
-		t.Errorf("Bump = %s, want 101", got.String())
+	if got := Bump(cross(cur)); got != "101" {
+		t.Errorf("Bump = %s, want 101", got)
 	}
-	if Count().String() != "11" {
-		t.Errorf("count %s, want 11", Count().String())
+	if Count() != "11" {
+		t.Errorf("count %s, want 11", Count())
 	}
 	testing.SetRealm(testing.NewUserRealm(admin))
 	if r := revive(func() { TransferOwnership(cross(cur), address("")) }); r == nil || r.(string) != "zero owner" {

@@ -17,21 +17,21 @@ func TestSetOnlyByTheOwner(cur realm, t *testing.T) {
 	}
 
 	testing.SetRealm(testing.NewUserRealm(stranger))
-	r := revive(func() { Set(cross(cur), U256FromU64(7)) })
+	r := revive(func() { Set(cross(cur), "7") })
 	if s, ok := r.(string); !ok || s != "Ownable: caller is not the owner" {
 		t.Errorf("set by a stranger: %v", r)
 	}
-	if X().String() != "0" {
-		t.Errorf("x after the stranger's set: %s", X().String())
+	if X() != "0" {
+		t.Errorf("x after the stranger's set: %s", X())
 	}
 	if reentrancyLocked {
 		t.Errorf("the guard stayed locked after a revert")
 	}
 
 	testing.SetRealm(testing.NewUserRealm(theOwner))
-	Set(cross(cur), U256FromU64(42))
-	if X().String() != "42" {
-		t.Errorf("x after the owner's set: %s", X().String())
+	Set(cross(cur), "42")
+	if X() != "42" {
+		t.Errorf("x after the owner's set: %s", X())
 	}
 	if reentrancyLocked {
 		t.Errorf("the guard stayed locked")

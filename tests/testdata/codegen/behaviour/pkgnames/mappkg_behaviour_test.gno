@@ -6,8 +6,8 @@ var alice = address("g1alice000000000000000000000000000000000")
 
 func TestMapPackage(cur realm, t *testing.T) {
 	testing.SetRealm(testing.NewUserRealm(alice))
-	Put(cross(cur), U256FromU64(5))
-	if Balances(alice).String() != "5" {
-		t.Errorf("alice %s", Balances(alice).String())
+	Put(cross(cur), "5")
+	if Balances(alice) != "5" {
+		t.Errorf("alice %s", Balances(alice))
 	}
 }

@@ -3,7 +3,7 @@ package v2pkg
 import "testing"
 
 func TestVersion(t *testing.T) {
-	if Version().String() != "2" {
-		t.Errorf("version %s", Version().String())
+	if Version() != "2" {
+		t.Errorf("version %s", Version())
 	}
 }

@@ -1,6 +1,7 @@
 package storage
 
 import (
+	"strconv"
 	"testing"
 )
 
@@ -9,7 +10,16 @@ var (
 	bob   = address("g1bob00000000000000000000000000000000000")
 )
 
-func n(v uint64) U256 { return U256FromU64(v) }
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
+
+// num reads a uint256 result given as decimal text (small in these tests).
+func num(s string) uint64 {
+	v, err := strconv.ParseUint(s, 10, 64)
+	if err != nil {
+		panic("not a small decimal: " + s)
+	}
+	return v
+}
 
 
 func TestBalancesAndErrors(cur realm, t *testing.T) {
@@ -18,14 +28,14 @@ func TestBalancesAndErrors(cur realm, t *testing.T) {
 	if !Transfer(cross(cur), bob, n(30)) {
 		t.Fatal("transfer returned false")
 	}
-	if Balances(alice).String() != "70" || Balances(bob).String() != "30" {
-		t.Errorf("balances %s %s", Balances(alice).String(), Balances(bob).String())
+	if Balances(alice) != "70" || Balances(bob) != "30" {
+		t.Errorf("balances %s %s", Balances(alice), Balances(bob))
 	}
 	r := revive(func() { Transfer(cross(cur), bob, n(71)) })
 	if r == nil || r.(string) != "InsufficientBalance(70, 71)" {
 		t.Errorf("overspend: %v", r)
 	}
-	if Balances(alice).String() != "70" {
+	if Balances(alice) != "70" {
 		t.Errorf("balance changed by a reverted transfer")
 	}
 }
@@ -33,13 +43,13 @@ func TestBalancesAndErrors(cur realm, t *testing.T) {
 func TestNestedAllowances(cur realm, t *testing.T) {
 	testing.SetRealm(testing.NewUserRealm(alice))
 	Approve(cross(cur), bob, n(50))
-	if Allowances(alice, bob).String() != "50" || Allowances(bob, alice).String() != "0" {
+	if Allowances(alice, bob) != "50" || Allowances(bob, alice) != "0" {
 		t.Errorf("allowances")
 	}
 	testing.SetRealm(testing.NewUserRealm(bob))
 	Spend(cross(cur), alice, n(20))
-	if Allowances(alice, bob).String() != "30" {
-		t.Errorf("after spend %s", Allowances(alice, bob).String())
+	if Allowances(alice, bob) != "30" {
+		t.Errorf("after spend %s", Allowances(alice, bob))
 	}
 	r := revive(func() { Spend(cross(cur), alice, n(31)) })
 	if r == nil || r.(string) != "allowance too low" {
@@ -52,8 +62,8 @@ func TestStructsInMappings(cur realm, t *testing.T) {
 	Open(cross(cur), "first")
 	Open(cross(cur), "second")
 	bal, nonce, frozen, label := Account_2(alice)
-	if bal.String() != "20" || nonce != 2 || frozen || label != "second" {
-		t.Errorf("account %s %d %v %q", bal.String(), nonce, frozen, label)
+	if bal != "20" || nonce != 2 || frozen || label != "second" {
+		t.Errorf("account %s %d %v %q", bal, nonce, frozen, label)
 	}
 	Freeze(cross(cur), alice)
 	_, nonce, frozen, _ = Account_2(alice)
@@ -63,8 +73,8 @@ func TestStructsInMappings(cur realm, t *testing.T) {
 	if NestedNonce(n(2), alice) != 2 || NestedNonce(n(1), alice) != 1 || NestedNonce(n(3), alice) != 0 {
 		t.Errorf("nested nonces")
 	}
-	if got := CopyIsIndependent(cross(cur)); got.String() != "1" {
-		t.Errorf("memory struct stored by reference: %s", got.String())
+	if got := CopyIsIndependent(cross(cur)); got != "1" {
+		t.Errorf("memory struct stored by reference: %s", got)
 	}
 }
 
@@ -84,26 +94,26 @@ func TestAddressEnumAndArrayValues(cur realm, t *testing.T) {
 	}
 	Push(cross(cur), n(4))
 	Push(cross(cur), n(5))
-	if HistoryOf(alice).String() != "2" {
-		t.Errorf("history %s", HistoryOf(alice).String())
+	if HistoryOf(alice) != "2" {
+		t.Errorf("history %s", HistoryOf(alice))
 	}
 }
 
 func TestArrays(cur realm, t *testing.T) {
 	testing.SetRealm(testing.NewUserRealm(bob))
-	base := Count().Uint64() // earlier tests pushed too
+	base := num(Count()) // earlier tests pushed too
 	before := Sum()
 	Push(cross(cur), n(1))
 	Push(cross(cur), n(2))
 	Push(cross(cur), n(3))
-	if Count().Uint64() != base+3 || Sum().Sub(before).String() != "6" || Items(n(base+1)).String() != "2" {
-		t.Errorf("count %s sum %s", Count().String(), Sum().String())
+	if num(Count()) != base+3 || num(Sum())-num(before) != 6 || Items(n(base+1)) != "2" {
+		t.Errorf("count %s sum %s", Count(), Sum())
 	}
 	Bump(cross(cur), n(base))
-	if Items(n(base)).String() != "2" || Count().Uint64() != base+4 || Items(n(base+3)).String() != "7" {
-		t.Errorf("storage ref: %s %s", Items(n(base)).String(), Count().String())
+	if Items(n(base)) != "2" || num(Count()) != base+4 || Items(n(base+3)) != "7" {
+		t.Errorf("storage ref: %s %s", Items(n(base)), Count())
 	}
-	for Count().Uint64() > 0 {
+	for num(Count()) > 0 {
 		Pop(cross(cur))
 	}
 	if r := revive(func() { Pop(cross(cur)) }); r == nil {
@@ -120,8 +130,8 @@ func TestArrays(cur realm, t *testing.T) {
 	}()
 	AddAccount(cross(cur), n(9))
 	b, nonce := AccountAt(n(0))
-	if b.String() != "9" || nonce != 3 {
-		t.Errorf("struct array %s %d", b.String(), nonce)
+	if b != "9" || nonce != 3 {
+		t.Errorf("struct array %s %d", b, nonce)
 	}
 	Note(cross(cur))
 }

@@ -28,10 +28,10 @@ func TestLiveRenderFollowsTheState(cur realm, t *testing.T) {
 	}
 
 	testing.SetRealm(testing.NewUserRealm(alice))
-	Deposit(cross(cur), U256FromU64(5))
+	Deposit(cross(cur), "5")
 	testing.SetRealm(testing.NewUserRealm(bob))
-	Deposit(cross(cur), U256FromU64(7))
-	Deposit(cross(cur), U256FromU64(30))
+	Deposit(cross(cur), "7")
+	Deposit(cross(cur), "30")
 	SetPhase(cross(cur), Phase_Closed)
 	SetActive(cross(cur), true)
 	SetInfo(cross(cur), 9, "nine")

@@ -1,6 +1,9 @@
 package mytoken
 
-import "testing"
+import (
+	"strconv"
+	"testing"
+)
 
 var (
 	deployerAddr = address("g1deployer0000000000000000000000000000000")
@@ -11,7 +14,7 @@ var (
 	stranger     = address("g1stranger00000000000000000000000000000")
 )
 
-func n(v uint64) U256 { return U256FromU64(v) }
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 func expectPanic(t *testing.T, what string, want string, r interface{}) {
 	t.Helper()
@@ -24,7 +27,7 @@ func expectPanic(t *testing.T, what string, want string, r interface{}) {
 	}
 }
 
-func balance(a address) string { return BalanceOf(a).String() }
+func balance(a address) string { return BalanceOf(a) }
 
 // One deployment, as on chain: the tests of this file run in order and share
 // the realm's state.
@@ -41,8 +44,8 @@ func TestDeployWithOwner(cur realm, t *testing.T) {
 	if Name() != "MyToken" || Symbol() != "MTK" || Decimals() != 18 {
 		t.Errorf("metadata %q %q %d", Name(), Symbol(), Decimals())
 	}
-	if TotalSupply().String() != "0" {
-		t.Errorf("supply %s", TotalSupply().String())
+	if TotalSupply() != "0" {
+		t.Errorf("supply %s", TotalSupply())
 	}
 }
 
@@ -54,8 +57,8 @@ func TestMintOnlyByOwner(cur realm, t *testing.T) {
 	Mint(cross(cur), alice, n(100))
 	expectPanic(t, "mint to zero", "ERC20InvalidReceiver(address(0))",
 		revive(func() { Mint(cross(cur), address(""), n(1)) }))
-	if balance(alice) != "100" || TotalSupply().String() != "100" {
-		t.Errorf("after mint: %s %s", balance(alice), TotalSupply().String())
+	if balance(alice) != "100" || TotalSupply() != "100" {
+		t.Errorf("after mint: %s %s", balance(alice), TotalSupply())
 	}
 }
 
@@ -71,8 +74,8 @@ func TestTransfer(cur realm, t *testing.T) {
 		revive(func() { Transfer(cross(cur), bob, n(71)) }))
 	expectPanic(t, "transfer to zero", "ERC20InvalidReceiver(address(0))",
 		revive(func() { Transfer(cross(cur), address(""), n(1)) }))
-	if balance(alice) != "70" || TotalSupply().String() != "100" {
-		t.Errorf("a failed transfer changed state: %s %s", balance(alice), TotalSupply().String())
+	if balance(alice) != "70" || TotalSupply() != "100" {
+		t.Errorf("a failed transfer changed state: %s %s", balance(alice), TotalSupply())
 	}
 }
 
@@ -83,8 +86,8 @@ func TestApproveAndTransferFrom(cur realm, t *testing.T) {
 	}
 	expectPanic(t, "approve zero spender", "ERC20InvalidSpender(address(0))",
 		revive(func() { Approve(cross(cur), address(""), n(1)) }))
-	if Allowance(alice, carol).String() != "50" {
-		t.Errorf("allowance %s", Allowance(alice, carol).String())
+	if Allowance(alice, carol) != "50" {
+		t.Errorf("allowance %s", Allowance(alice, carol))
 	}
 	testing.SetRealm(testing.NewUserRealm(carol))
 	expectPanic(t, "spend beyond the allowance", "ERC20InsufficientAllowance("+string(carol)+", 50, 51)",
@@ -92,8 +95,8 @@ func TestApproveAndTransferFrom(cur realm, t *testing.T) {
 	if !TransferFrom(cross(cur), alice, carol, n(20)) {
 		t.Errorf("transferFrom returned false")
 	}
-	if Allowance(alice, carol).String() != "30" || balance(alice) != "50" || balance(carol) != "20" {
-		t.Errorf("after transferFrom: %s %s %s", Allowance(alice, carol).String(), balance(alice), balance(carol))
+	if Allowance(alice, carol) != "30" || balance(alice) != "50" || balance(carol) != "20" {
+		t.Errorf("after transferFrom: %s %s %s", Allowance(alice, carol), balance(alice), balance(carol))
 	}
 	// Bob never approved carol.
 	expectPanic(t, "spend without allowance", "ERC20InsufficientAllowance("+string(carol)+", 0, 1)",
@@ -116,8 +119,8 @@ func TestOwnershipTransfer(cur realm, t *testing.T) {
 		revive(func() { Mint(cross(cur), firstOwner, n(1)) }))
 	testing.SetRealm(testing.NewUserRealm(bob))
 	Mint(cross(cur), bob, n(1))
-	if balance(bob) != "31" || TotalSupply().String() != "101" {
-		t.Errorf("after the new owner's mint: %s %s", balance(bob), TotalSupply().String())
+	if balance(bob) != "31" || TotalSupply() != "101" {
+		t.Errorf("after the new owner's mint: %s %s", balance(bob), TotalSupply())
 	}
 	RenounceOwnership(cross(cur))
 	if Owner() != address("") {

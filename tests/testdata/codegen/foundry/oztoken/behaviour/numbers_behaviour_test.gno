@@ -2,7 +2,7 @@ package numbers
 
 import "testing"
 
-func u(s string) U256 { return U256FromString(s) }
+func u(s string) string { return s }
 
 func catchPanic(f func()) (r interface{}) {
 	defer func() { r = recover() }()
@@ -20,10 +20,10 @@ func TestMulDivThroughUsingForAndDirect(t *testing.T) {
 		{maxU256, "2", "4", "57896044618658097711785492504343953926634992332820282019728792003956564819967"},
 	}
 	for _, c := range cases {
-		if got := Share(u(c.a), u(c.b), u(c.d)).String(); got != c.want {
+		if got := Share(u(c.a), u(c.b), u(c.d)); got != c.want {
 			t.Errorf("Share(%s, %s, %s) = %s, want %s", c.a, c.b, c.d, got, c.want)
 		}
-		if got := ShareDirect(u(c.a), u(c.b), u(c.d)).String(); got != c.want {
+		if got := ShareDirect(u(c.a), u(c.b), u(c.d)); got != c.want {
 			t.Errorf("ShareDirect(%s, %s, %s) = %s, want %s", c.a, c.b, c.d, got, c.want)
 		}
 	}
@@ -33,13 +33,13 @@ func TestMulDivThroughUsingForAndDirect(t *testing.T) {
 	if catchPanic(func() { ShareDirect(u(maxU256), u(maxU256), u("1")) }) == nil {
 		t.Errorf("a quotient beyond 256 bits did not revert")
 	}
-	if got := Larger(u("3"), u("8")).String(); got != "11" {
+	if got := Larger(u("3"), u("8")); got != "11" {
 		t.Errorf("Larger = %s", got)
 	}
 }
 
 func TestSafeCast(t *testing.T) {
-	if got := Narrow(u("340282366920938463463374607431768211455")).String(); got != "340282366920938463463374607431768211455" {
+	if got := Narrow(u("340282366920938463463374607431768211455")); got != "340282366920938463463374607431768211455" {
 		t.Errorf("Narrow(max uint128) = %s", got)
 	}
 	r := catchPanic(func() { Narrow(u("340282366920938463463374607431768211456")) })
