@@ -269,7 +269,9 @@ Result<std::string> readPasswordLine() {
   for (;;) {
     ssize_t n = ::read(0, &c, 1);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Error("reading the password from standard input: " + support::ErrnoText(errno));
+    if (n < 0) {
+      return Error("reading the password from standard input: " + support::ErrnoText(errno));
+    }
     if (n == 0 || c == '\n') break;
     line += c;
   }
@@ -424,8 +426,8 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
   if (*init) {
     const std::vector<InitParam>& params = **init;
     if (!init_args.values.empty() && init_args.values.size() != params.size()) {
-      return Error("Init takes " + std::to_string(params.size()) + " argument(s), --init-arg gave " +
-                   std::to_string(init_args.values.size()));
+      return Error("Init takes " + std::to_string(params.size()) +
+                   " argument(s), --init-arg gave " + std::to_string(init_args.values.size()));
     }
     init_argv = {"maketx", "call", "-pkgpath", pkgpath, "-func", "Init"};
     for (size_t i = 0; i < params.size(); ++i) {
@@ -434,8 +436,8 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
                               ? "<" + params[i].name + " " + params[i].type + ">"
                               : init_args.values[i]);
     }
-    for (const std::string& a :
-         {std::string("-chainid"), chain, std::string("-remote"), rpc, std::string("-broadcast=true")}) {
+    for (const std::string& a : {std::string("-chainid"), chain, std::string("-remote"), rpc,
+                                 std::string("-broadcast=true")}) {
       init_argv.push_back(a);
     }
     for (auto [flag, value] : {std::pair<const char*, const std::string*>{"-gas-fee", gas_fee},
@@ -464,7 +466,9 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
     if (!line.ok()) return line.error();
     password = std::move(*line);
     argv.insert(argv.begin() + 2, "-insecure-password-stdin=true");
-    if (!init_argv.empty()) init_argv.insert(init_argv.begin() + 2, "-insecure-password-stdin=true");
+    if (!init_argv.empty()) {
+      init_argv.insert(init_argv.begin() + 2, "-insecure-password-stdin=true");
+    }
   }
   // Without --password-stdin gnokey asks for the key's password on the
   // terminal and reports there: it shares our standard streams, and what we
