@@ -298,8 +298,10 @@ Status runGnokey(const std::string& gnokey, const std::vector<std::string>& argv
   cmd.stdin_data = *password + "\n";
   support::ProcessResult result;
   Status st = support::RunChecked(cmd, &result);
-  io.out << result.out;
+  // gnokey's prompt ("Enter password.") goes to its error stream first.
   io.err << result.err;
+  io.err.flush();
+  io.out << result.out;
   return st;
 }
 
@@ -450,7 +452,7 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
     std::string init_command = shellQuote(*gnokey, true);
     for (const std::string& a : init_argv) init_command += " " + shellQuote(a, false);
     io.out << "\nThen initialise (Init, once, signed by the same key):\n  " << init_command << "\n";
-    if (init_args.values.empty()) {
+    if (init_args.values.empty() && !params.empty()) {
       io.out << "  (replace each <name type> with its value; integers wider than 64 bits are "
                 "decimal text; or pass them with --init-arg)\n";
     }
@@ -476,7 +478,7 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
   io.out << "\nPublishing " << pkgpath << " ...\n";
   QUARN_RETURN_IF_ERROR(runGnokey(*gnokey, argv, password, io));
   if (init_argv.empty()) return Ok();
-  if (init_args.values.empty()) {
+  if (init_args.values.empty() && !(*init)->empty()) {
     io.out << "\nPublished. Initialise it with the Init command above.\n";
     return Ok();
   }

@@ -199,8 +199,21 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
                                                        : "unsafe.PreviousRealm().Address()";
               }
               if (k.Member == "value") {
-                // The coins sent with the call, in the chain's base unit.
-                return rtPrefix + "U256FromU64(uint64(unsafe.OriginSend().AmountOf(\"ugnot\")))";
+                // The ugnot sent with the transaction reached this realm only
+                // when the transaction's user called it directly (gnokey
+                // maketx call -send). Through another realm or a maketx run
+                // script the same coins could be counted again, so the value
+                // is refused there rather than credited.
+                const std::string prev = fn != nullptr && fn->IsCrossing
+                                             ? "cur.Previous()"
+                                             : "unsafe.PreviousRealm()";
+                return "func() " + rtPrefix + "U256 { " + rtPrefix + "Require(" + prev +
+                       ".IsUserCall() && " + prev +
+                       ".Address() == unsafe.OriginCaller(), \"msg.value: coins are credited "
+                       "only when a user calls this realm directly (gnokey maketx call "
+                       "-send), not through another realm or a maketx run script\"); return " +
+                       rtPrefix +
+                       "U256FromU64(uint64(unsafe.OriginSend().AmountOf(\"ugnot\"))) }()";
               }
               return unsupported("UNSUPPORTED_GLOBAL", "msg." + k.Member);
             }

@@ -254,7 +254,7 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   }
 
   if (unknown.empty()) {
-    if (f.IsInit && !f.Params.empty()) {
+    if (f.IsInit && contract->HasInitArgs) {
       const std::string deployer(passes::kDeployerVar);
       const std::string initialized(passes::kInitializedVar);
       out += "\t" + R + "Require(" + deployer +

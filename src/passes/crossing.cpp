@@ -148,6 +148,13 @@ Status CrossingPass::Run(ir::Module& module) const {
       calls[fn] = std::move(reads.Calls);
     }
     propagateCrossing(*c, calls);
+    // A constructor that reads its caller (itself or through what it calls)
+    // becomes Init too, run once by the deployer after publishing: the
+    // package's init has no caller under `gno test`, and an owner taken from
+    // it would be empty.
+    for (const ir::Function* fn : c->Functions) {
+      if (fn->IsInit && fn->IsCrossing) c->HasInitArgs = true;
+    }
   }
   return Ok();
 }

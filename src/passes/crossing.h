@@ -20,6 +20,7 @@ namespace quarn::passes {
 ///
 /// Crossing: a constructor with parameters or one that reads msg.sender; a
 /// public or external function that changes state or reads msg.sender.
+/// HasInitArgs: the constructor is crossing (it becomes Init).
 class CrossingPass : public Pass {
  public:
   static constexpr std::string_view kName = "crossing";

@@ -137,7 +137,7 @@ void nameContract(ir::Module& module, ir::Contract& c) {
     }
     std::string plain;
     if (f->IsInit) {
-      plain = f->Params.empty() ? "init" : "Init";
+      plain = c.HasInitArgs ? "Init" : "init";
     } else if (f->Kind == ir::FunctionKind::Fallback) {
       plain = "Fallback";
     } else if (f->Kind == ir::FunctionKind::Receive) {

@@ -560,8 +560,13 @@ TEST_F(EmitTest, ExpressionsOperatorsAndBuiltins) {
       {"tx.origin", Mem(Id("tx"), "origin", Addr()), "unsafe.OriginCaller()"},
       {"block.number", Mem(Id("block"), "number", U(256)), "uint64(runtime.ChainHeight())"},
       {"block.timestamp", Mem(Id("block"), "timestamp", U(256)), "uint64(time.Now().Unix())"},
+      // Credited only when the transaction's user called the realm directly.
       {"msg.value", Mem(Id("msg"), "value", U(256)),
-       "solrt.U256FromU64(uint64(unsafe.OriginSend().AmountOf(\"ugnot\")))"},
+       "func() solrt.U256 { solrt.Require(cur.Previous().IsUserCall() && "
+       "cur.Previous().Address() == unsafe.OriginCaller(), \"msg.value: coins are credited only "
+       "when a user calls this realm directly (gnokey maketx call -send), not through another "
+       "realm or a maketx run script\"); return "
+       "solrt.U256FromU64(uint64(unsafe.OriginSend().AmountOf(\"ugnot\"))) }()"},
       {"address(this).balance", Mem(Cast(Addr(), self), "balance", U(256)),
        "solrt.U256FromU64(uint64(banker.NewReadonlyBanker().GetCoin(cur.Address(), \"ugnot\")))"},
       {"address(0)", Cast(Addr(), Num("0")), "address(\"\")"},

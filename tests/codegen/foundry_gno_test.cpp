@@ -44,7 +44,8 @@ TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
   ASSERT_TRUE(compiled.ok()) << compiled.error().Message();
   EXPECT_TRUE(compiled->ShimmedImports.empty());
 
-  auto m = testing::LowerAndPass(*compiled, {"/src/MyToken.sol", "/src/Numbers.sol"});
+  auto m = testing::LowerAndPass(*compiled,
+                                 {"/src/MyToken.sol", "/src/Numbers.sol", "/src/WizardToken.sol"});
   Options opts = DefaultOptions();
   opts.ModulePathPrefix = "gno.land/r/quarntest/foundry";
   std::vector<OutputFile> files = testing::GenerateOrFail(*m, opts);
@@ -55,14 +56,16 @@ TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
   for (const OutputFile& f : files) {
     if (support::HasSuffix(f.RelPath, "gnomod.toml")) manifests.push_back(f.RelPath);
   }
-  EXPECT_EQ(manifests, (std::vector<std::string>{"mytoken/gnomod.toml", "numbers/gnomod.toml"}));
+  EXPECT_EQ(manifests, (std::vector<std::string>{"mytoken/gnomod.toml", "numbers/gnomod.toml",
+                                                  "wizardtoken/gnomod.toml"}));
   // The token carries what it inherits; no call is left to a package that
   // does not exist.
   const std::string token = testing::FileAt(files, "mytoken/mytoken.gno");
-  for (const char* fn : {"func Transfer(cur realm, to address, value U256) bool",
-                         "func TransferFrom(cur realm, from address, to address, value U256) bool",
-                         "func Approve(cur realm, spender address, value U256) bool",
-                         "func BalanceOf(account address) U256", "func mint(",
+  // Amounts cross the exported functions as decimal text.
+  for (const char* fn : {"func Transfer(cur realm, to address, value string) bool",
+                         "func TransferFrom(cur realm, from address, to address, value string) bool",
+                         "func Approve(cur realm, spender address, value string) bool",
+                         "func BalanceOf(account address) string", "func mint(",
                          "func TransferOwnership(cur realm, newOwner address)"}) {
     EXPECT_NE(token.find(fn), std::string::npos) << fn;
   }
@@ -82,7 +85,7 @@ TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
   Status st = WriteFiles(out.string(), files);
   ASSERT_TRUE(st.ok()) << st.error().Message();
   std::vector<std::string> packages;
-  for (const char* pkg : {"mytoken", "numbers"}) {
+  for (const char* pkg : {"mytoken", "numbers", "wizardtoken"}) {
     const std::string test = std::string(pkg) + "_behaviour_test.gno";
     fs::copy_file(root / "behaviour" / test, out / pkg / test,
                   fs::copy_options::overwrite_existing);
@@ -106,6 +109,9 @@ TEST(FoundryTest, ConvertVerifyPassesOnTheProject) {
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("mytoken/mytoken.gno"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("numbers/numbers.gno"), std::string::npos) << run.out;
+  // constructor() ... Ownable(msg.sender): the smoke test passes (the
+  // constructor waits for Init instead of running without a caller).
+  EXPECT_NE(run.out.find("wizardtoken/wizardtoken.gno"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::exists(tmp.path() / "out" / "mytoken" / "mytoken.gno"));
 }
 

@@ -1,7 +1,9 @@
 package control
 
 import (
+	"chain"
 	"strconv"
+	"strings"
 	"testing"
 )
 
@@ -71,13 +73,28 @@ func TestComplementAndLiterals(t *testing.T) {
 }
 
 func TestChainValues(cur realm, t *testing.T) {
+	// msg.value counts only coins a user sent straight to this realm.
+	payer := address("g1payer00000000000000000000000000000000")
+	testing.SetOriginCaller(payer)
+	testing.SetRealm(testing.NewUserRealm(payer))
+	testing.SetOriginSend(chain.Coins{chain.NewCoin("ugnot", 250)})
 	Record(cross(cur))
 	if Stamp() == 0 {
 		t.Errorf("block.timestamp gave 0")
 	}
-	if Received() != "0" {
-		t.Errorf("msg.value %s", Received())
+	if Received() != "250" {
+		t.Errorf("msg.value %s, want 250", Received())
 	}
+	// The same coins seen from a call that another realm makes: refused.
+	testing.SetRealm(testing.NewCodeRealm("gno.land/r/quarntest/middle"))
+	r := revive(func() { Record(cross(cur)) })
+	if s, _ := r.(string); !strings.HasPrefix(s, "msg.value: coins are credited only when a user calls") {
+		t.Errorf("msg.value through a realm: %v", r)
+	}
+	if Received() != "250" {
+		t.Errorf("msg.value after the refused call %s", Received())
+	}
+	testing.SetOriginSend(nil)
 	defer func() {
 		if r := recover(); r == nil {
 			t.Errorf("assert(false) did not revert")

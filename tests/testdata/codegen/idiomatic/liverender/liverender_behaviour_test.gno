@@ -10,8 +10,18 @@ var (
 const head = "# LiveRender\n\n| Field | Value |\n| --- | --- |\n"
 
 func TestLiveRenderFollowsTheState(cur realm, t *testing.T) {
-	// The deployment: the constructor records the deploying address.
-	owner = alice
+	// The deployment: the constructor reads msg.sender, so it is Init, run
+	// once by the deploying address (init records it as the deployer).
+	deployer = alice
+	testing.SetRealm(testing.NewUserRealm(bob))
+	if r := revive(func() { Init(cross(cur)) }); r != "LiveRender: only deployer can initialize" {
+		t.Errorf("Init by another address: %v", r)
+	}
+	testing.SetRealm(testing.NewUserRealm(alice))
+	Init(cross(cur))
+	if r := revive(func() { Init(cross(cur)) }); r != "LiveRender: already initialized" {
+		t.Errorf("second Init: %v", r)
+	}
 	want := head +
 		"| `total` | 0 |\n" +
 		"| `balances` | 0 entries |\n" +
