@@ -103,6 +103,30 @@ bool detectSolrtUsage(std::string_view text) {
   return false;
 }
 
+void emitCtx::nameTypedBodies() {
+  std::set<std::string> taken = stateGoNames;
+  for (const ir::Function* f : contract->Functions) taken.insert(f->GoName);
+  for (const ir::EnumDef* e : contract->Enums) taken.insert(e->GoName);
+  for (const ir::StructDef* s : contract->Structs) taken.insert(s->GoName);
+  for (const ir::Function* f : contract->Functions) {
+    if (f->GoName.empty() || f->GoName[0] < 'A' || f->GoName[0] > 'Z') continue;
+    bool wide = false;
+    for (const ir::Param& p : f->Params) wide = wide || isWideUnsigned(p.Type);
+    for (const ir::Param& r : f->Returns) wide = wide || isWideUnsigned(r.Type);
+    if (!wide) continue;
+    const std::string plain = passes::unexportIdent(f->GoName) + "Typed";
+    std::string name = plain;
+    for (int n = 2; taken.count(name) > 0; ++n) name = plain + "_" + std::to_string(n);
+    taken.insert(name);
+    typedNames[f] = name;
+  }
+}
+
+const std::string& emitCtx::bodyName(const ir::Function& f) const {
+  auto it = typedNames.find(&f);
+  return it != typedNames.end() ? it->second : f.GoName;
+}
+
 void emitCtx::setup(const support::Context& c, const Generator& g, const ir::Contract& k) {
   ctx = &c;
   gen = &g;
@@ -115,6 +139,7 @@ void emitCtx::setup(const support::Context& c, const Generator& g, const ir::Con
   for (const ir::Function* f : k.Functions) {
     if (!f->Name.empty()) funcs[f->Name] = f;
   }
+  nameTypedBodies();
   for (const ir::EventDef* e : k.Events) events[e->Name] = e;
   for (const ir::EnumDef* e : k.Enums) enums[e->Name] = e;
   for (const ir::StructDef* s : k.Structs) structs[s->Name] = s;

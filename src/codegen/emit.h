@@ -70,6 +70,13 @@ struct emitCtx {
   std::map<std::string, const ir::EnumDef*> enums;
   std::map<std::string, const ir::StructDef*> structs;
   std::map<std::string, const ir::StructDef*> mappedStructs;
+  /// Exported functions that take or give an unsigned integer wider than 64
+  /// bits, with the unexported name of the typed function that holds the
+  /// body ("Transfer" keeps its body in "transferTyped"). The exported name
+  /// is then a wrapper taking and giving those integers as decimal text, the
+  /// only form a chain transaction carries; calls inside the package go to
+  /// the typed body, with typed values.
+  std::map<const ir::Function*, std::string> typedNames;
 
   // Per function.
   std::map<std::string, ir::TypeRef> localTypes;
@@ -110,6 +117,8 @@ struct emitCtx {
 
   // ---- Setup (contract.cpp) ----
   void setup(const support::Context& c, const Generator& g, const ir::Contract& k);
+  /// Fills typedNames (called by setup once the state names are known).
+  void nameTypedBodies();
 
   // ---- Types and identifiers (types.cpp) ----
   std::string gnoType(const ir::TypeRef& t) const;
@@ -172,9 +181,12 @@ struct emitCtx {
 
   // ---- Statements (stmt.cpp) ----
   void emitFunction(std::string& out, const ir::Function& f);
-  /// The exported wrapper of a function with a TypedGoName: wide unsigned
+  /// The exported wrapper of a function in typedNames: wide unsigned
   /// integers in and out as decimal text, everything else passed through.
   void emitTextWrapper(std::string& out, const ir::Function& f);
+  /// The name of the Gno function that holds f's body: its typed name when
+  /// it has a text wrapper, its GoName otherwise.
+  const std::string& bodyName(const ir::Function& f) const;
   void emitStmts(std::string& out, const ir::StmtList& list, int depth);
   std::string emitInlineStmt(const ir::Stmt* s);
   std::string bindLocalName(const std::string& name, const ir::TypeRef& t);
@@ -227,6 +239,12 @@ ir::TypeRef innermostMapValue(const ir::TypeRef& t);
 /// The width of the Gno integer type that holds a Solidity integer of the
 /// given width up to 64 bits: 8, 16, 32 or 64 (the next one up).
 int64_t gnoIntBits(int64_t bits);
+
+/// An unsigned integer wider than 64 bits (held as U256): a chain
+/// transaction cannot carry it, so exported functions pass it as text.
+inline bool isWideUnsigned(const ir::TypeRef& t) {
+  return t.Kind == ir::TypeKind::Uint && t.BitSize > 64;
+}
 
 /// Whether a Solidity integer width is one of Gno's own (8, 16, 32 or 64), so
 /// that native Gno arithmetic wraps and overflows exactly where Solidity's

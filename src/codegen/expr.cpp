@@ -182,8 +182,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
             }
             if (auto it = stateVars.find(k.Name); it != stateVars.end()) return it->second->GoName;
             if (auto it = funcs.find(k.Name); it != funcs.end()) {
-              const ir::Function* f = it->second;
-              return f->TypedGoName.empty() ? f->GoName : f->TypedGoName;
+              return bodyName(*it->second);
             }
             return unsupported("UNSUPPORTED_IDENTIFIER", k.Name);
           },
@@ -774,8 +773,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       args.push_back(emitExprAs(call.Args[i], f->Params[i].Type));
     }
     // Inside the package the typed body is called: values stay typed.
-    const std::string& callee = f->TypedGoName.empty() ? f->GoName : f->TypedGoName;
-    return callee + "(" + support::Join(args, ", ") + ")";
+    return bodyName(*f) + "(" + support::Join(args, ", ") + ")";
   }
   if (cm != nullptr) {
     ir::TypeRef ot = resolveExprType(cm->Object);

@@ -173,7 +173,7 @@ std::string emitCtx::bindLocalName(const std::string& name, const ir::TypeRef& t
     go += passes::kLocalSuffix;
   }
   for (const auto& [fname, f] : funcs) {
-    if (f->GoName == go || f->TypedGoName == go) go += passes::kLocalSuffix;
+    if (f->GoName == go || bodyName(*f) == go) go += passes::kLocalSuffix;
   }
   // Another parameter or local of a different Solidity name may already have
   // this Gno name (`$` and `dollar`, `x_` and `x`): sharing it would make one
@@ -231,8 +231,7 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   } else if (!results.empty()) {
     result_text = " (" + support::Join(results, ", ") + ")";
   }
-  const std::string& body_name = f.TypedGoName.empty() ? f.GoName : f.TypedGoName;
-  fnSig = "func " + body_name + "(" + support::Join(params, ", ") + ")" + result_text;
+  fnSig = "func " + bodyName(f) + "(" + support::Join(params, ", ") + ")" + result_text;
   out += fnSig + " {\n" + loadGuard;
 
   const std::string& R = rtPrefix;
@@ -313,16 +312,8 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
     }
   }
   out += "}\n";
-  if (!f.TypedGoName.empty()) emitTextWrapper(out, f);
+  if (typedNames.count(&f) > 0) emitTextWrapper(out, f);
 }
-
-namespace {
-
-bool isWideUnsigned(const ir::TypeRef& t) {
-  return t.Kind == ir::TypeKind::Uint && t.BitSize > 64;
-}
-
-}  // namespace
 
 void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
   // A transaction (gnokey maketx call) carries only booleans, strings,
@@ -363,7 +354,7 @@ void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
     result_text = " (" + support::Join(results, ", ") + ")";
   }
   out += "\nfunc " + f.GoName + "(" + support::Join(params, ", ") + ")" + result_text + " {\n";
-  const std::string call = f.TypedGoName + "(" + support::Join(args, ", ") + ")";
+  const std::string call = bodyName(f) + "(" + support::Join(args, ", ") + ")";
   if (results.empty()) {
     out += "\t" + call + "\n";
   } else if (results.size() == 1) {

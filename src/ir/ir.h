@@ -377,12 +377,6 @@ struct Function {
   /// Empty for constructors, fallback and receive functions.
   std::string Name;
   std::string GoName;
-  /// Set on an exported function whose parameters or results include an
-  /// unsigned integer wider than 64 bits: the unexported name of the typed
-  /// function holding the body. The exported GoName is then a wrapper that
-  /// takes and gives those integers as decimal text (the only form a chain
-  /// transaction carries), and calls inside the package go to this name.
-  std::string TypedGoName;
   FunctionKind Kind = FunctionKind::Unset;
   bool IsInit = false;
   bool IsCrossing = false;

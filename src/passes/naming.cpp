@@ -31,23 +31,6 @@ void namePackages(ir::Module& module) {
   }
 }
 
-bool isWideUnsigned(const ir::TypeRef& t) {
-  return t.Kind == ir::TypeKind::Uint && t.BitSize > 64;
-}
-
-// Whether f is exported and takes or gives an unsigned integer wider than 64
-// bits (held as U256), which a chain transaction cannot carry.
-bool carriesWideInteger(const ir::Function& f) {
-  if (f.GoName.empty() || f.GoName[0] < 'A' || f.GoName[0] > 'Z') return false;
-  for (const ir::Param& p : f.Params) {
-    if (isWideUnsigned(p.Type)) return true;
-  }
-  for (const ir::Param& r : f.Returns) {
-    if (isWideUnsigned(r.Type)) return true;
-  }
-  return false;
-}
-
 void nameContract(ir::Module& module, ir::Contract& c) {
   PackageNames names;
 
@@ -170,16 +153,6 @@ void nameContract(ir::Module& module, ir::Contract& c) {
     }
     ir::Function* g = synthesizeGetter(module, *v);
     c.Functions.push_back(g);
-  }
-
-  // Typed bodies of exported functions that carry wide integers ("Transfer"
-  // keeps its body in "transferTyped"): named last, so that they never push
-  // a contract's own function aside.
-  for (ir::Function* f : c.Functions) {
-    f->TypedGoName.clear();
-    if (!carriesWideInteger(*f)) continue;
-    std::string plain = unexportIdent(f->GoName) + "Typed";
-    f->TypedGoName = names.Take(plain);
   }
 }
 
