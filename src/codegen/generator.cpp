@@ -107,7 +107,7 @@ std::set<std::string> exportedDeclarations(std::string_view text) {
       }
       continue;
     }
-    if (line == "const (" || line == "var (") {
+    if (line == "const (" || line == "var (" || line == "type (") {
       in_block = true;
       continue;
     }

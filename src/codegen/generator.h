@@ -139,6 +139,9 @@ Status WriteFiles(const std::string& out_dir, const std::vector<OutputFile>& fil
 /// One source file of package pkg holding the whole runtime library, or an
 /// error naming the embedded file that could not be read. Formatted once per
 /// process and reused: only the package clause differs between packages.
+/// It exports nothing: each exported package-level name X of the library is
+/// declared as passes::kMergedRuntimePrefix + X (string literals and method
+/// names unchanged).
 Result<std::string> buildEmbeddedSolrt(const std::string& pkg);
 
 }  // namespace quarn::codegen

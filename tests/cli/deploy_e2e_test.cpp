@@ -20,6 +20,8 @@ dir=$(dirname "$0")
 for a in "$@"; do printf '%s\0' "$a" >> "$dir/argv"; done
 IFS= read -r line || true
 printf '%s' "$line" > "$dir/stdin"
+for a in "$@"; do printf '%s\0' "$a" >> "$dir/history"; done
+printf '\036%s\n' "$line" >> "$dir/history"
 echo "gnokey: signed and broadcast"
 echo "gnokey: password prompt" >&2
 exit "$(cat "$dir/status")"
@@ -40,6 +42,31 @@ struct StandIn {
     testing::WriteFile(dir + "/status", std::to_string(status) + "\n");
   }
   bool ran() const { return std::filesystem::exists(dir + "/argv"); }
+  // Every run so far: its arguments and the line it read.
+  struct Run {
+    std::vector<std::string> argv;
+    std::string stdin_line;
+  };
+  std::vector<Run> history() const {
+    std::vector<Run> runs;
+    if (!ran()) return runs;
+    std::string raw = testing::ReadFile(dir + "/history");
+    Run cur;
+    for (size_t at = 0; at < raw.size();) {
+      if (raw[at] == '\036') {
+        size_t nl = raw.find('\n', at);
+        cur.stdin_line = raw.substr(at + 1, nl - at - 1);
+        runs.push_back(cur);
+        cur = Run{};
+        at = nl + 1;
+        continue;
+      }
+      size_t end = raw.find('\0', at);
+      cur.argv.push_back(raw.substr(at, end - at));
+      at = end + 1;
+    }
+    return runs;
+  }
   std::vector<std::string> argv() const {
     std::string raw = testing::ReadFile(dir + "/argv");
     std::vector<std::string> out;
@@ -135,6 +162,107 @@ TEST(DeployE2E, PrintedCommandPastesIntoAShell) {
                 "maketx", "addpkg", "-pkgpath", "gno.land/r/x_y", "-pkgdir", dir, "-chainid",
                 "dev;rm -rf /", "-remote", "http://h:1/?a=b&c=d", "-broadcast=true", "-max-deposit",
                 "20000000ugnot", "-gas-wanted", "150000000", "a\tb\n'c'!\\ `id` ñ"}));
+}
+
+// Without a terminal: the password is read from standard input and handed
+// to each gnokey run on its standard input, never in an argument; the
+// realm's Init is called after the package is published, with the
+// --init-arg values.
+TEST(DeployE2E, PasswordOnStdinAndInit) {
+  StandIn gnokey;
+  testing::TempDir pkg;
+  pkg.Write("gnomod.toml", "module = \"gno.land/r/demo/token\"\n");
+  pkg.Write("token.gno",
+            "package token\n\nfunc Init(cur realm, name, symbol string, supply string) {}\n");
+  pkg.Write("token_test.gno", "package token\n\nfunc Init(cur realm, x int) {}\n");
+  const std::string password = "s3cret pass";
+  const std::vector<std::string> args = {
+      "deploy",     pkg.str(),  "--broadcast", "--password-stdin", "--gnokey", gnokey.path,
+      "--network",  "local",    "--key",       "k",                "--init-arg", "My Token",
+      "--init-arg", "MTK",      "--init-arg",  "1000000000000000000000"};
+  const std::vector<std::string> publish = {
+      "maketx",         "addpkg",        "-insecure-password-stdin=true",
+      "-pkgpath",       "gno.land/r/demo/token",
+      "-pkgdir",        pkg.str(),       "-chainid",
+      "dev",            "-remote",       "127.0.0.1:26657",
+      "-broadcast=true", "-max-deposit", "20000000ugnot",
+      "-gas-fee",       "1000000ugnot",  "-gas-wanted",
+      "150000000",      "k"};
+  const std::vector<std::string> init = {
+      "maketx",   "call",          "-insecure-password-stdin=true",
+      "-pkgpath", "gno.land/r/demo/token",
+      "-func",    "Init",          "-args",
+      "My Token", "-args",         "MTK",
+      "-args",    "1000000000000000000000",
+      "-chainid", "dev",           "-remote",
+      "127.0.0.1:26657",           "-broadcast=true",
+      "-gas-fee", "1000000ugnot",  "-gas-wanted",
+      "150000000", "k"};
+
+  Outcome ok = quarn(args, password + "\nleft for nobody\n");
+  ASSERT_EQ(ok.status, 0) << ok.err;
+  std::vector<StandIn::Run> runs = gnokey.history();
+  ASSERT_EQ(runs.size(), 2u) << ok.out;
+  EXPECT_EQ(runs[0].argv, publish);
+  EXPECT_EQ(runs[1].argv, init);
+  for (const StandIn::Run& r : runs) EXPECT_EQ(r.stdin_line, password);
+  EXPECT_EQ(ok.out.find(password), std::string::npos) << ok.out;
+  EXPECT_EQ(ok.err.find(password), std::string::npos) << ok.err;
+  EXPECT_NE(ok.out.find("-func Init -args 'My Token' -args MTK -args 1000000000000000000000"),
+            std::string::npos)
+      << ok.out;
+
+  // A failed publication stops before Init.
+  StandIn failing;
+  failing.setStatus(3);
+  std::vector<std::string> failing_args = args;
+  failing_args[5] = failing.path;
+  Outcome failed = quarn(failing_args, password + "\n");
+  EXPECT_EQ(failed.status, 1);
+  ASSERT_EQ(failing.history().size(), 1u);
+  EXPECT_EQ(failing.history()[0].argv[1], "addpkg");
+  EXPECT_EQ((failed.out + failed.err).find(password), std::string::npos);
+}
+
+// What deploy refuses before anything runs.
+TEST(DeployE2E, InitAndPasswordRefusals) {
+  testing::TempDir pkg;
+  pkg.Write("gnomod.toml", "module = \"gno.land/r/demo/token\"\n");
+  pkg.Write("token.gno", "package token\n\nfunc Init(cur realm, a, b string, c uint8) {}\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    std::string input;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"too few init args", {"--init-arg", "x"}, "pw\n",
+       "error: Init takes 3 argument(s), --init-arg gave 1\n"},
+      {"too many init args",
+       {"--init-arg", "1", "--init-arg", "2", "--init-arg", "3", "--init-arg", "4"}, "pw\n",
+       "error: Init takes 3 argument(s), --init-arg gave 4\n"},
+      {"no password line", {"--password-stdin"}, "",
+       "error: --password-stdin: standard input holds no password line\n"},
+      {"empty password line", {"--password-stdin"}, "\nsecond\n",
+       "error: --password-stdin: standard input holds no password line\n"},
+  };
+  for (const Case& c : cases) {
+    StandIn gnokey;
+    std::vector<std::string> args = {"deploy", pkg.str(), "--broadcast", "--gnokey", gnokey.path};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    Outcome r = quarn(args, c.input);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.error) << c.name;
+    EXPECT_FALSE(gnokey.ran()) << c.name;
+  }
+  // The dry run shows grouped parameters one by one, as placeholders.
+  StandIn gnokey;
+  Outcome dry = quarn({"deploy", pkg.str(), "--gnokey", gnokey.path});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find("-func Init -args '<a string>' -args '<b string>' -args '<c uint8>' "),
+            std::string::npos)
+      << dry.out;
+  EXPECT_FALSE(gnokey.ran());
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST(ArraysTest, FixedLengthsCreationAndVerdictAgree) {
 
   std::vector<OutputFile> files = testing::GenerateOrFail(*m, DefaultOptions());
   std::string text = testing::FileAt(files, "arrays.gno");
-  for (const char* want : {"[3]U256", "[3][2]uint8", "Marks [4]uint8", "make([]U256, n.Uint64())",
-                           "make([]byte, n)", "buf [4][32]byte"}) {
+  for (const char* want : {"[3]solU256", "[3][2]uint8", "Marks [4]uint8",
+                           "make([]solU256, n.Uint64())", "make([]byte, n)", "buf [4][32]byte"}) {
     EXPECT_NE(text.find(want), std::string::npos) << want << " missing in\n" << text;
   }
   EXPECT_EQ(text.find("panic("), std::string::npos) << text;

@@ -1,6 +1,7 @@
 // A Foundry project under the real gno: tests/testdata/codegen/foundry/oztoken
-// holds src/ (a token built on OpenZeppelin 5's ERC20 and Ownable, and a
-// contract using its Math, SafeCast and Strings libraries), lib/ (the few
+// holds src/ (two tokens built on OpenZeppelin 5's ERC20 and Ownable, one
+// owned by a constructor argument, one by msg.sender, and a contract using
+// its Math, SafeCast and Strings libraries), lib/ (the few
 // OpenZeppelin files they import, copied unchanged) and remappings.txt. The
 // project is compiled with its remappings and library folders, as convert
 // does, the source files are converted, and the generated packages run under
@@ -62,11 +63,12 @@ TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
   // does not exist.
   const std::string token = testing::FileAt(files, "mytoken/mytoken.gno");
   // Amounts cross the exported functions as decimal text.
-  for (const char* fn : {"func Transfer(cur realm, to address, value string) bool",
-                         "func TransferFrom(cur realm, from address, to address, value string) bool",
-                         "func Approve(cur realm, spender address, value string) bool",
-                         "func BalanceOf(account address) string", "func mint(",
-                         "func TransferOwnership(cur realm, newOwner address)"}) {
+  for (const char* fn :
+       {"func Transfer(cur realm, to address, value string) bool",
+        "func TransferFrom(cur realm, from address, to address, value string) bool",
+        "func Approve(cur realm, spender address, value string) bool",
+        "func BalanceOf(account address) string", "func mint(",
+        "func TransferOwnership(cur realm, newOwner address)"}) {
     EXPECT_NE(token.find(fn), std::string::npos) << fn;
   }
   // No hole anywhere: Context's _msgData (msg.data has no Gno form) is

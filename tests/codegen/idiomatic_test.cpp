@@ -298,21 +298,23 @@ TEST(RenderStateVarValue, ByKind) {
   const std::vector<Case> cases = {
       {"s", T(K::String), "s", "s"},
       {"a", addr, "string(a)", "string(a)"},
-      {"b", T(K::Bool), "FormatBool(b)", "solrt.FormatBool(b)"},
+      {"b", T(K::Bool), "solFormatBool(b)", "solrt.FormatBool(b)"},
       {"u256", T(K::Uint, 256), "u256.String()", "u256.String()"},
       {"u72", T(K::Uint, 72), "u72.String()", "u72.String()"},
-      {"u64", T(K::Uint, 64), "FormatU64(uint64(u64))", "solrt.FormatU64(uint64(u64))"},
-      {"u8", T(K::Uint, 8), "FormatU64(uint64(u8))", "solrt.FormatU64(uint64(u8))"},
-      {"p", ir::NamedType(K::Enum, "Phase"), "FormatU64(uint64(p))",
+      {"u64", T(K::Uint, 64), "solFormatU64(uint64(u64))", "solrt.FormatU64(uint64(u64))"},
+      {"u8", T(K::Uint, 8), "solFormatU64(uint64(u8))", "solrt.FormatU64(uint64(u8))"},
+      {"p", ir::NamedType(K::Enum, "Phase"), "solFormatU64(uint64(p))",
        "solrt.FormatU64(uint64(p))"},
-      {"i8", T(K::Int, 8), "FormatI64(int64(i8))", "solrt.FormatI64(int64(i8))"},
-      {"i64", T(K::Int, 64), "FormatI64(int64(i64))", "solrt.FormatI64(int64(i64))"},
-      {"m", ir::MappingType(addr, T(K::Uint, 256)), "FormatU64(uint64(m.Size())) + \" entries\"",
+      {"i8", T(K::Int, 8), "solFormatI64(int64(i8))", "solrt.FormatI64(int64(i8))"},
+      {"i64", T(K::Int, 64), "solFormatI64(int64(i64))", "solrt.FormatI64(int64(i64))"},
+      {"m", ir::MappingType(addr, T(K::Uint, 256)),
+       "solFormatU64(uint64(m.Size())) + \" entries\"",
        "solrt.FormatU64(uint64(m.Size())) + \" entries\""},
       // A mapping whose values have no Gno form is still an ordered map.
-      {"mw", ir::MappingType(addr, T(K::Int, 256)), "FormatU64(uint64(mw.Size())) + \" entries\"",
+      {"mw", ir::MappingType(addr, T(K::Int, 256)),
+       "solFormatU64(uint64(mw.Size())) + \" entries\"",
        "solrt.FormatU64(uint64(mw.Size())) + \" entries\""},
-      {"arr", ir::ArrayType(addr), "FormatU64(uint64(len(arr))) + \" items\"",
+      {"arr", ir::ArrayType(addr), "solFormatU64(uint64(len(arr))) + \" items\"",
        "solrt.FormatU64(uint64(len(arr))) + \" items\""},
       // Not shown: no text form, or held as "any".
       {"i256", T(K::Int, 256), "", ""},
@@ -374,10 +376,11 @@ TEST(LiveRender, RowsInDeclarationOrder) {
             "\tout := \"# Bank\\n\\n\"\n"
             "\tout += \"| Field | Value |\\n| --- | --- |\\n\"\n"
             "\tout += \"| `total` | \" + total.String() + \" |\\n\"\n"
-            "\tout += \"| `balances` | \" + FormatU64(uint64(balances.Size())) + \" entries\" + "
+            "\tout += \"| `balances` | \" + solFormatU64(uint64(balances.Size())) + "
+            "\" entries\" + "
             "\" |\\n\"\n"
             "\tout += \"| `owner` | \" + string(owner) + \" |\\n\"\n"
-            "\tout += \"| `phase` | \" + FormatU64(uint64(phase)) + \" |\\n\"\n"
+            "\tout += \"| `phase` | \" + solFormatU64(uint64(phase)) + \" |\\n\"\n"
             "\treturn out\n"
             "}\n");
 }
@@ -409,7 +412,7 @@ TEST(LiveRender, HeadingAndTableHeaderEdgeCases) {
   // A page that formats a bool needs the runtime even when nothing else does.
   ContractBuilder flag("Flag");
   flag.Var("on", T(K::Bool));
-  EXPECT_TRUE(Has(LiveRender(flag, &runtime), "FormatBool(on)"));
+  EXPECT_TRUE(Has(LiveRender(flag, &runtime), "solFormatBool(on)"));
   EXPECT_TRUE(runtime);
 }
 
@@ -424,21 +427,58 @@ TEST(LiveRender, LocalNamesGiveWayToStateVariables) {
             "func Render(path1 string) string {\n"
             "\tout2 := \"# Bank\\n\\n\"\n"
             "\tout2 += \"| Field | Value |\\n| --- | --- |\\n\"\n"
-            "\tout2 += \"| `out` | \" + FormatU64(uint64(out)) + \" |\\n\"\n"
+            "\tout2 += \"| `out` | \" + solFormatU64(uint64(out)) + \" |\\n\"\n"
             "\tout2 += \"| `path` | \" + path + \" |\\n\"\n"
-            "\tout2 += \"| `out1` | \" + FormatBool(out1) + \" |\\n\"\n"
+            "\tout2 += \"| `out1` | \" + solFormatBool(out1) + \" |\\n\"\n"
             "\treturn out2\n"
             "}\n");
 }
 
-TEST(LiveRender, DefaultPageWithoutTheIdiomaticOption) {
-  ContractBuilder b;
-  b.Var("total", T(ir::TypeKind::Uint, 256));
+/// The Render function of the contract's generated file on the ordinary
+/// route, from its comment to the end of the file.
+std::string OrdinaryRender(const ContractBuilder& b) {
   Result<std::vector<OutputFile>> files = NewGenerator(DefaultOptions())->Generate(b.m);
-  ASSERT_TRUE(files.ok());
+  EXPECT_TRUE(files.ok());
+  if (!files.ok() || files->size() < 2) return "";
   const std::string& src = (*files)[1].Content;
-  EXPECT_FALSE(Has(src, "| Field | Value |"));
-  EXPECT_TRUE(Has(src, "Transpiled with Quarn ("));
+  size_t at = src.find("// Render exposes");
+  return at == std::string::npos ? src : src.substr(at);
+}
+
+// Without the idiomatic option the page shows the public state variables
+// that are neither mappings nor arrays, by their Solidity names; private
+// state and collections are left out.
+TEST(LiveRender, DefaultPageWithoutTheIdiomaticOption) {
+  using K = ir::TypeKind;
+  ContractBuilder b;
+  b.Var("total", T(K::Uint, 256))
+      .Var("balances", ir::MappingType(T(K::Address), T(K::Uint, 256)))
+      .Var("owner", T(K::Address))
+      .Var("history", ir::ArrayType(T(K::Uint, 64)))
+      .Var("secret", T(K::Uint, 64))
+      .Var("open", T(K::Bool));
+  b.contract().StateVars[4]->Visibility = ir::Visibility::Private;
+  EXPECT_EQ(OrdinaryRender(b),
+            "// Render exposes a read-only Markdown view on gno.land: the contract's public "
+            "state, read at each call.\n"
+            "func Render(path string) string {\n"
+            "\tout := \"# Bank\\n\\nTranspiled with Quarn (https://quarn.dev).\\n\"\n"
+            "\tout += \"\\n| Field | Value |\\n| --- | --- |\\n\"\n"
+            "\tout += \"| total | \" + total.String() + \" |\\n\"\n"
+            "\tout += \"| owner | \" + string(owner) + \" |\\n\"\n"
+            "\tout += \"| open | \" + solFormatBool(open) + \" |\\n\"\n"
+            "\treturn out\n"
+            "}\n");
+
+  // Nothing to show: the two lines alone.
+  ContractBuilder only_map("Ledger");
+  only_map.Var("balances", ir::MappingType(T(K::Address), T(K::Uint, 256)));
+  EXPECT_EQ(OrdinaryRender(only_map),
+            "// Render exposes a read-only Markdown view on gno.land: the contract's public "
+            "state, read at each call.\n"
+            "func Render(path string) string {\n"
+            "\treturn \"# Ledger\\n\\nTranspiled with Quarn (https://quarn.dev).\\n\"\n"
+            "}\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "codegen/generator.h"
 #include "passes/gno_names.h"
 #include "support/embedded.h"
 #include "support/gotext.h"
@@ -20,35 +21,73 @@ std::string firstIdent(std::string_view s) {
   return std::string(s.substr(0, i));
 }
 
+// The package-level names a Gno source declares (functions, not methods;
+// types, variables and constants, alone or in groups).
+void collectDeclared(std::string_view text, std::set<std::string>& declared) {
+  bool in_group = false;
+  for (const std::string& line : support::Split(text, "\n")) {
+    std::string_view l = line;
+    if (in_group) {
+      if (l == ")") in_group = false;
+      else if (support::HasPrefix(l, "\t") && !support::HasPrefix(l, "\t\t") && l.size() > 1 &&
+               l[1] != '/')
+        declared.insert(firstIdent(l.substr(1)));
+      continue;
+    }
+    if (l == "var (" || l == "const (" || l == "type (") {
+      in_group = true;
+    } else if (support::HasPrefix(l, "func ") && l.size() > 5 && l[5] != '(') {
+      declared.insert(firstIdent(l.substr(5)));  // methods start with "func ("
+    } else if (support::HasPrefix(l, "type ") || support::HasPrefix(l, "var ") ||
+               support::HasPrefix(l, "const ")) {
+      declared.insert(firstIdent(l.substr(l.find(' ') + 1)));
+    }
+  }
+}
+
 TEST(RuntimeNamesTest, ListMatchesTheRuntimeSources) {
   std::set<std::string> declared;
   int files = 0;
   for (const support::EmbeddedFile& f : support::EmbeddedFiles()) {
     if (!support::HasPrefix(f.path, "p/solrt/")) continue;
     ++files;
-    bool in_group = false;
-    for (const std::string& line : support::Split(f.content, "\n")) {
-      std::string_view l = line;
-      if (in_group) {
-        if (l == ")") in_group = false;
-        else if (support::HasPrefix(l, "\t") && !support::HasPrefix(l, "\t\t") && l.size() > 1 &&
-                 l[1] != '/')
-          declared.insert(firstIdent(l.substr(1)));
-        continue;
-      }
-      if (l == "var (" || l == "const (" || l == "type (") {
-        in_group = true;
-      } else if (support::HasPrefix(l, "func ") && l.size() > 5 && l[5] != '(') {
-        declared.insert(firstIdent(l.substr(5)));  // methods start with "func ("
-      } else if (support::HasPrefix(l, "type ") || support::HasPrefix(l, "var ") ||
-                 support::HasPrefix(l, "const ")) {
-        declared.insert(firstIdent(l.substr(l.find(' ') + 1)));
-      }
-    }
+    collectDeclared(f.content, declared);
   }
   ASSERT_EQ(files, 5);
   std::set<std::string> listed(passes::kRuntimeNames.begin(), passes::kRuntimeNames.end());
   EXPECT_EQ(listed, declared);
+}
+
+// Merged into a realm, the runtime exports nothing that another realm could
+// call (its token registry included): every exported name of the library is
+// declared with the merge prefix, the unexported ones stay as they are, and
+// the texts and method names inside do not change.
+TEST(RuntimeNamesTest, MergedRuntimeExportsNothing) {
+  Result<std::string> merged = buildEmbeddedSolrt("realmpkg");
+  ASSERT_TRUE(merged.ok()) << merged.error().Message();
+  std::set<std::string> declared;
+  collectDeclared(*merged, declared);
+  std::set<std::string> want;
+  for (std::string_view n : passes::kRuntimeNames) {
+    const bool exported = n[0] >= 'A' && n[0] <= 'Z';
+    want.insert(exported ? std::string(passes::kMergedRuntimePrefix) + std::string(n)
+                         : std::string(n));
+  }
+  EXPECT_EQ(declared, want);
+  for (const std::string& name : declared) {
+    EXPECT_FALSE(name[0] >= 'A' && name[0] <= 'Z') << name;
+  }
+  for (const char* kept : {
+           "\npackage realmpkg\n",
+           "func (u solU256) Add(v solU256) solU256 {",
+           "func (m *solOrderedMap) GetU256(key string) solU256 {",
+           "panic(\"solrt: uint256 addition overflow\")",
+           "\"solrt: RegisterERC20 cannot change the token registry of an imported runtime",
+       }) {
+    EXPECT_NE(merged->find(kept), std::string::npos) << kept;
+  }
+  // Names inside string literals are text, not identifiers.
+  EXPECT_EQ(merged->find("solrt: solRegisterERC20"), std::string::npos);
 }
 
 }  // namespace
