@@ -71,11 +71,13 @@ TEST(CrossingPass, CallerReadThroughInlinedModifierOnly) {
   EXPECT_TRUE(c->UsesRuntimeUnsafe);
 }
 
-TEST(CrossingPass, ConstructorArguments) {
+TEST(CrossingPass, ConstructorArgumentsOrCaller) {
   auto m = Crossed();
   EXPECT_TRUE(ContractNamed(*m, "CtorArgs")->HasInitArgs);
   EXPECT_FALSE(ContractNamed(*m, "CtorNoArgs")->HasInitArgs);
-  EXPECT_FALSE(ContractNamed(*m, "CtorCaller")->HasInitArgs);
+  // A constructor that reads msg.sender becomes Init as well: the package's
+  // init has no caller under gno test.
+  EXPECT_TRUE(ContractNamed(*m, "CtorCaller")->HasInitArgs);
 }
 
 TEST(CrossingPass, InternalParameterlessConstructorIsNotCrossing) {
