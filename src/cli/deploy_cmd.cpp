@@ -228,7 +228,9 @@ Result<std::optional<std::vector<InitParam>>> findInitParams(const std::string& 
        it.increment(ec)) {
     files.push_back(it->path().filename().string());
   }
-  if (ec) return Error("reading " + pkgdir + ": " + ec.message());
+  // A folder that cannot be listed has no Init to show; publishing it is
+  // gnokey's to refuse.
+  if (ec) return std::optional<std::vector<InitParam>>();
   std::sort(files.begin(), files.end());
   for (const std::string& name : files) {
     if (!support::HasSuffix(name, ".gno") || support::HasSuffix(name, "_test.gno")) continue;

@@ -253,7 +253,7 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   }
 
   if (unknown.empty()) {
-    if (f.IsInit && contract->HasInitArgs) {
+    if (f.IsInit && (contract->HasInitArgs || !f.Params.empty())) {
       const std::string deployer(passes::kDeployerVar);
       const std::string initialized(passes::kInitializedVar);
       out += "\t" + R + "Require(" + deployer +

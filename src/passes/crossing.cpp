@@ -133,10 +133,13 @@ Status CrossingPass::Run(ir::Module& module) const {
       if (v->Type.IsU256() || v->Type.Kind == ir::TypeKind::Mapping) c->UsesSolrt = true;
     }
     std::map<const ir::Function*, std::set<std::string>> calls;
+    std::set<std::string> caller_readers;  // functions reading msg.sender themselves
     for (ir::Function* fn : c->Functions) {
       if (fn->IsInit && !fn->Params.empty()) c->HasInitArgs = true;
       BodyReads reads;
       scanStmts(*c, fn->Body, reads);
+      if (reads.Caller && !fn->IsInit) caller_readers.insert(fn->Name);
+      if (reads.Caller && fn->IsInit) c->HasInitArgs = true;
       const bool exposed =
           fn->Visibility == ir::Visibility::Public || fn->Visibility == ir::Visibility::External;
       if (fn->IsInit && (!fn->Params.empty() || reads.Caller)) {
@@ -148,12 +151,27 @@ Status CrossingPass::Run(ir::Module& module) const {
       calls[fn] = std::move(reads.Calls);
     }
     propagateCrossing(*c, calls);
-    // A constructor that reads its caller (itself or through what it calls)
-    // becomes Init too, run once by the deployer after publishing: the
-    // package's init has no caller under `gno test`, and an owner taken from
-    // it would be empty.
-    for (const ir::Function* fn : c->Functions) {
-      if (fn->IsInit && fn->IsCrossing) c->HasInitArgs = true;
+    // A constructor that reads its caller (itself or through the functions
+    // it calls) becomes Init too, run once by the deployer after publishing:
+    // the package's init has no caller under `gno test`, and an owner taken
+    // from it would be empty.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (const auto& [f, names] : calls) {
+        if (f->IsInit || caller_readers.count(f->Name) > 0) continue;
+        for (const std::string& n : names) {
+          if (caller_readers.count(n) == 0) continue;
+          caller_readers.insert(f->Name);
+          changed = true;
+          break;
+        }
+      }
+    }
+    for (const auto& [f, names] : calls) {
+      if (!f->IsInit) continue;
+      for (const std::string& n : names) {
+        if (caller_readers.count(n) > 0) c->HasInitArgs = true;
+      }
     }
   }
   return Ok();

@@ -20,7 +20,8 @@ namespace quarn::passes {
 ///
 /// Crossing: a constructor with parameters or one that reads msg.sender; a
 /// public or external function that changes state or reads msg.sender.
-/// HasInitArgs: the constructor is crossing (it becomes Init).
+/// HasInitArgs (the constructor becomes Init): the constructor takes
+/// parameters or reads msg.sender, itself or through the functions it calls.
 class CrossingPass : public Pass {
  public:
   static constexpr std::string_view kName = "crossing";

@@ -232,9 +232,9 @@ TEST_F(EmitTest, GnoTypeOfEveryKind) {
       {"bytes32", Bytes(32), "[32]byte", "[32]byte"},
       {"bytes4", Bytes(4), "[4]byte", "[4]byte"},
       {"dynamic bytes", Bytes(0), "[]byte", "[]byte"},
-      {"uint256", U(256), "solrt.U256", "U256"},
-      {"uint128", U(128), "solrt.U256", "U256"},
-      {"uint96", U(96), "solrt.U256", "U256"},
+      {"uint256", U(256), "solrt.U256", "solU256"},
+      {"uint128", U(128), "solrt.U256", "solU256"},
+      {"uint96", U(96), "solrt.U256", "solU256"},
       {"uint64", U(64), "uint64", "uint64"},
       {"uint40", U(40), "uint64", "uint64"},
       {"uint24", U(24), "uint32", "uint32"},
@@ -248,12 +248,12 @@ TEST_F(EmitTest, GnoTypeOfEveryKind) {
        "any /* UNSUPPORTED_WIDE_SIGNED_INT */"},
       {"int256", I(256), "any /* UNSUPPORTED_WIDE_SIGNED_INT */",
        "any /* UNSUPPORTED_WIDE_SIGNED_INT */"},
-      {"dynamic uint256 array", Arr(U(256)), "[]solrt.U256", "[]U256"},
-      {"fixed uint256[3]: a Gno array", fixed, "[3]solrt.U256", "[3]U256"},
+      {"dynamic uint256 array", Arr(U(256)), "[]solrt.U256", "[]solU256"},
+      {"fixed uint256[3]: a Gno array", fixed, "[3]solrt.U256", "[3]solU256"},
       {"address[][]", Arr(Arr(Addr())), "[][]address", "[][]address"},
       {"array without element type", ir::MakeType(TypeKind::Array), "any", "any"},
-      {"nested mapping", Map(Addr(), Map(Addr(), U(256))), "*solrt.OrderedMap", "*OrderedMap"},
-      {"IERC20", ir::NamedType(TypeKind::Contract, "IERC20"), "solrt.ERC20Token", "ERC20Token"},
+      {"nested mapping", Map(Addr(), Map(Addr(), U(256))), "*solrt.OrderedMap", "*solOrderedMap"},
+      {"IERC20", ir::NamedType(TypeKind::Contract, "IERC20"), "solrt.ERC20Token", "solERC20Token"},
       {"another contract", ir::NamedType(TypeKind::Contract, "Oracle"), "any", "any"},
       {"declared struct", Struct("acct"), "Acct", "Acct"},
       {"undeclared struct", Struct("Missing"), "any", "any"},
@@ -267,7 +267,7 @@ TEST_F(EmitTest, GnoTypeOfEveryKind) {
   emitCtx merged;
   auto embedded_gen = NewGenerator(DefaultOptions());
   merged.setup(ctx, *embedded_gen, *k);
-  EXPECT_EQ(merged.rtPrefix, "");
+  EXPECT_EQ(merged.rtPrefix, "sol");
   for (const Case& c : cases) EXPECT_EQ(merged.gnoType(c.type), c.embedded) << c.what;
 }
 

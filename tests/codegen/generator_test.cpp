@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "passes/gno_names.h"
 #include "support/embedded.h"
 #include "support/gotext.h"
 
@@ -305,7 +308,32 @@ TEST(BuildEmbeddedSolrt, OneSourceFileOfThePackage) {
   EXPECT_EQ(strconv, 1);
 
   // Nothing of the five files is lost: every declaration line (the sources
-  // are already in gofmt's layout) and the package documentation are there.
+  // are already in gofmt's layout) and the package documentation are there,
+  // the library's exported names carrying the merge prefix.
+  const std::set<std::string> runtime_names(passes::kRuntimeNames.begin(),
+                                            passes::kRuntimeNames.end());
+  auto merged_line = [&](const std::string& line) {
+    std::string out;
+    for (size_t i = 0; i < line.size();) {
+      size_t j = i;
+      while (j < line.size() && (std::isalnum(static_cast<unsigned char>(line[j])) ||
+                                 line[j] == '_')) {
+        ++j;
+      }
+      if (j == i) {
+        out += line[i++];
+        continue;
+      }
+      const std::string word = line.substr(i, j - i);
+      const bool selector = i > 0 && line[i - 1] == '.';
+      if (!selector && word[0] >= 'A' && word[0] <= 'Z' && runtime_names.count(word) > 0) {
+        out += passes::kMergedRuntimePrefix;
+      }
+      out += word;
+      i = j;
+    }
+    return out;
+  };
   for (const char* file : {"solrt.gno", "signed.gno", "u256.gno", "map.gno", "erc20.gno"}) {
     SCOPED_TRACE(file);
     std::optional<std::string_view> src = support::ReadEmbedded(std::string("p/solrt/") + file);
@@ -314,7 +342,7 @@ TEST(BuildEmbeddedSolrt, OneSourceFileOfThePackage) {
     for (const std::string& line : Lines(*src)) {
       if (support::HasPrefix(line, "func ") || support::HasPrefix(line, "type ")) {
         ++decls;
-        EXPECT_NE(text->find("\n" + line + "\n"), std::string::npos) << line;
+        EXPECT_NE(text->find("\n" + merged_line(line) + "\n"), std::string::npos) << line;
       }
     }
     EXPECT_GT(decls, 0);

@@ -148,7 +148,8 @@ TEST(ContractSourceTest, MappingWithAnInitialValueIsAFreshMap) {
             "package ledger\n\n"
             "import (\n\tsolrt \"gno.land/p/ravo-quarn001/solrt\"\n)\n\n"
             "var (\n\tbalances = solrt.NewOrderedMap()\n)\n\n"
-            "// Render exposes a read-only Markdown view on gno.land.\n"
+            "// Render exposes a read-only Markdown view on gno.land: the contract's public "
+            "state, read at each call.\n"
             "func Render(path string) string {\n"
             "\treturn \"# Ledger\\n\\nTranspiled with Quarn (https://quarn.dev).\\n\"\n"
             "}\n");
@@ -191,7 +192,8 @@ TEST(ContractSourceTest, TextThatGofmtRejectsIsKeptAsAssembled) {
             "\tif true {\n"
             "\t// END quarn-ai hole=0123456789ab\n"
             "}\n\n"
-            "// Render exposes a read-only Markdown view on gno.land.\n"
+            "// Render exposes a read-only Markdown view on gno.land: the contract's public "
+            "state, read at each call.\n"
             "func Render(path string) string {\n"
             "\treturn \"# Broken\\n\\nTranspiled with Quarn (https://quarn.dev).\\n\"\n"
             "}\n");

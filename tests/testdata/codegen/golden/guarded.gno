@@ -11,13 +11,17 @@ var (
 	reentrancyLocked bool
 )
 
-func Send(cur realm, to address, value solrt.U256) {
+func sendTyped(cur realm, to address, value solrt.U256) {
 	solrt.Require(!reentrancyLocked, "ReentrancyGuard: reentrant call")
 	reentrancyLocked = true
 	defer func() { reentrancyLocked = false }()
 	chain.Emit("Transfer", "from", string(cur.Previous().Address()), "to", string(to), "value", value.String())
 	chain.Emit("Ping", "arg0", "7", "arg1", solrt.FormatBool(true))
 	chain.Emit("Logged", "arg0", value.String(), "arg1", string(to))
+}
+
+func Send(cur realm, to address, value string) {
+	sendTyped(cur, to, solrt.U256Param(value, "value", 256))
 }
 
 func Whoami() address {
@@ -28,7 +32,7 @@ func caller() address {
 	return unsafe.PreviousRealm().Address()
 }
 
-// Render exposes a read-only Markdown view on gno.land.
+// Render exposes a read-only Markdown view on gno.land: the contract's public state, read at each call.
 func Render(path string) string {
 	return "# Guarded\n\nTranspiled with Quarn (https://quarn.dev).\n"
 }

@@ -11,10 +11,10 @@ func init(cur realm) {
 }
 
 func Init(cur realm, seed uint64) {
-	Require(deployer != address("") && cur.Previous().Address() == deployer, "InitOnly: only deployer can initialize")
-	Require(!initialized, "InitOnly: already initialized")
+	solRequire(deployer != address("") && cur.Previous().Address() == deployer, "InitOnly: only deployer can initialize")
+	solRequire(!initialized, "InitOnly: already initialized")
 	initialized = true
-	Require((seed > 0), "seed")
+	solRequire((seed > 0), "seed")
 }
 
 func Ping() bool {

@@ -14,7 +14,7 @@ type Pos struct {
 	Y uint64
 }
 
-func getOrInitPos(m *OrderedMap, key string) *Pos {
+func getOrInitPos(m *solOrderedMap, key string) *Pos {
 	v, ok := m.Get(key)
 	if !ok || v == nil {
 		s := &Pos{}
@@ -24,7 +24,7 @@ func getOrInitPos(m *OrderedMap, key string) *Pos {
 	return v.(*Pos)
 }
 
-func getPos(m *OrderedMap, key string) Pos {
+func getPos(m *solOrderedMap, key string) Pos {
 	v, ok := m.Get(key)
 	if !ok || v == nil {
 		return Pos{}
@@ -32,7 +32,7 @@ func getPos(m *OrderedMap, key string) Pos {
 	return *v.(*Pos)
 }
 
-func setPos(m *OrderedMap, key string, v Pos) {
+func setPos(m *solOrderedMap, key string, v Pos) {
 	m.Set(key, &v)
 }
 
@@ -44,7 +44,7 @@ type Cfg struct {
 	On bool
 }
 
-func getOrInitCfg(m *OrderedMap, key string) *Cfg {
+func getOrInitCfg(m *solOrderedMap, key string) *Cfg {
 	v, ok := m.Get(key)
 	if !ok || v == nil {
 		s := &Cfg{}
@@ -54,7 +54,7 @@ func getOrInitCfg(m *OrderedMap, key string) *Cfg {
 	return v.(*Cfg)
 }
 
-func getCfg(m *OrderedMap, key string) Cfg {
+func getCfg(m *solOrderedMap, key string) Cfg {
 	v, ok := m.Get(key)
 	if !ok || v == nil {
 		return Cfg{}
@@ -62,26 +62,34 @@ func getCfg(m *OrderedMap, key string) Cfg {
 	return *v.(*Cfg)
 }
 
-func setCfg(m *OrderedMap, key string, v Cfg) {
+func setCfg(m *solOrderedMap, key string, v Cfg) {
 	m.Set(key, &v)
 }
 
 var (
-	positions = NewOrderedMap()
-	allowance = NewOrderedMap()
+	positions = solNewOrderedMap()
+	allowance = solNewOrderedMap()
 	tags      []Tag
 	cfg       Cfg
 	color     Color = Color_Green
 )
 
-func Approve(cur realm, spender address, amount U256) {
-	allowance.SetU256(KeyJoin(string(cur.Previous().Address()), string(spender)), allowance.GetU256(KeyJoin(string(cur.Previous().Address()), string(spender))).Add(amount))
+func approveTyped(cur realm, spender address, amount solU256) {
+	allowance.SetU256(solKeyJoin(string(cur.Previous().Address()), string(spender)), allowance.GetU256(solKeyJoin(string(cur.Previous().Address()), string(spender))).Add(amount))
 }
 
-func Move(cur realm, id U256, dx uint64) Pos {
-	p := getOrInitPos(positions, KeyJoin(string(cur.Previous().Address()), id.String()))
-	p.X = SafeAddU64(p.X, dx)
+func Approve(cur realm, spender address, amount string) {
+	approveTyped(cur, spender, solU256Param(amount, "amount", 256))
+}
+
+func moveTyped(cur realm, id solU256, dx uint64) Pos {
+	p := getOrInitPos(positions, solKeyJoin(string(cur.Previous().Address()), id.String()))
+	p.X = solSafeAddU64(p.X, dx)
 	return *p
+}
+
+func Move(cur realm, id string, dx uint64) Pos {
+	return moveTyped(cur, solU256Param(id, "id", 256), dx)
 }
 
 func AddTag(cur realm, id uint8) {
@@ -93,15 +101,22 @@ func Paint(cur realm, c Color) {
 	cfg.On = (c == Color_Blue)
 }
 
-func Allowance(k0 address, k1 address) U256 {
-	return allowance.GetU256(KeyJoin(string(k0), string(k1)))
+func allowanceTyped(k0 address, k1 address) solU256 {
+	return allowance.GetU256(solKeyJoin(string(k0), string(k1)))
+}
+
+func Allowance(k0 address, k1 address) string {
+	return allowanceTyped(k0, k1).String()
 }
 
 func Color_2() Color {
 	return color
 }
 
-// Render exposes a read-only Markdown view on gno.land.
+// Render exposes a read-only Markdown view on gno.land: the contract's public state, read at each call.
 func Render(path string) string {
-	return "# Mapped\n\nTranspiled with Quarn (https://quarn.dev).\n"
+	out := "# Mapped\n\nTranspiled with Quarn (https://quarn.dev).\n"
+	out += "\n| Field | Value |\n| --- | --- |\n"
+	out += "| color | " + solFormatU64(uint64(color)) + " |\n"
+	return out
 }

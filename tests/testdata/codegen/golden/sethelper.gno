@@ -5,7 +5,7 @@ type Cfg struct {
 	On bool
 }
 
-func getOrInitCfg(m *OrderedMap, key string) *Cfg {
+func getOrInitCfg(m *solOrderedMap, key string) *Cfg {
 	v, ok := m.Get(key)
 	if !ok || v == nil {
 		s := &Cfg{}
@@ -15,7 +15,7 @@ func getOrInitCfg(m *OrderedMap, key string) *Cfg {
 	return v.(*Cfg)
 }
 
-func getCfg(m *OrderedMap, key string) Cfg {
+func getCfg(m *solOrderedMap, key string) Cfg {
 	v, ok := m.Get(key)
 	if !ok || v == nil {
 		return Cfg{}
@@ -23,7 +23,7 @@ func getCfg(m *OrderedMap, key string) Cfg {
 	return *v.(*Cfg)
 }
 
-func setCfg(m *OrderedMap, key string, v Cfg) {
+func setCfg(m *solOrderedMap, key string, v Cfg) {
 	m.Set(key, &v)
 }
 
@@ -39,7 +39,7 @@ func Turn(cur realm, on bool) {
 	setCfg_2(on)
 }
 
-// Render exposes a read-only Markdown view on gno.land.
+// Render exposes a read-only Markdown view on gno.land: the contract's public state, read at each call.
 func Render(path string) string {
 	return "# SetHelper\n\nTranspiled with Quarn (https://quarn.dev).\n"
 }
