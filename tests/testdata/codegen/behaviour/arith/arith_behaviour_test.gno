@@ -150,10 +150,11 @@ func TestDecimalTextSurface(t *testing.T) {
 		t.Errorf("AddThrice = %s", got)
 	}
 	mustPanic(t, "MulThenAdd", "solrt: uintN overflow", func() { MulThenAdd(two128[:38]+"5", "1") })
-	// (2^64)^2 + 7 fits in uint128's product and uint256's sum.
-	if got := MulThenAdd("18446744073709551616", "7"); got != "340282366920938463463374607431768211463" {
+	// (2^64-1)^2 fits in uint128 ((2^64)^2 does not); plus 7 as uint256.
+	if got := MulThenAdd("18446744073709551615", "7"); got != "340282366920938463426481119284349108232" {
 		t.Errorf("MulThenAdd = %s", got)
 	}
+	mustPanic(t, "MulThenAdd 2^64", "solrt: uintN overflow", func() { MulThenAdd("18446744073709551616", "0") })
 	mustPanic(t, "AddThrice", "solrt: uint256 addition overflow", func() { AddThrice("57896044618658097711785492504343953926634992332820282019728792003956564819968") })
 }
 
