@@ -115,7 +115,10 @@ TEST(UnresolvedModifier, AnalyzeAndConvertAgree) {
     ASSERT_FALSE(source.empty());
     std::string fn = c.function;
     fn[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fn[0])));
-    const std::string body = goFunction(source, fn);
+    // An exported function taking a uint256 is a wrapper over decimal text;
+    // the body lives in its typed function.
+    std::string body = goFunction(source, std::string(c.function) + "Typed");
+    if (body.empty()) body = goFunction(source, fn);
     ASSERT_FALSE(body.empty()) << source;
     EXPECT_EQ(body.find("UNRESOLVED_MODIFIER") != std::string::npos, c.hole) << body;
     // Where the modifier is seen, the owner check is in the function.
