@@ -237,7 +237,10 @@ std::string RandomValue(const AbiType& t, const std::vector<std::string>& pool, 
     if (pick < 8) {
       // Small values: those that keep balances, counters and indexes
       // meaningful across a sequence.
-      return std::to_string(rng.Below(t.Bits == 8 ? 256 : 1001));
+      // int8 stops at 127: a larger value is no int8 and the Gno literal
+      // would not compile.
+      const uint64_t limit = t.Bits != 8 ? 1001 : t.K == AbiType::Kind::Int ? 128 : 256;
+      return std::to_string(rng.Below(limit));
     }
     std::string v = randomBits(t.K == AbiType::Kind::Int ? t.Bits - 1 : t.Bits, rng);
     if (t.K == AbiType::Kind::Int && rng.Below(2) == 1 && v != "0") v = "-" + v;

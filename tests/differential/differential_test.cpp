@@ -54,6 +54,29 @@ TEST(Values, SeedRepeatsAndSmallerValuesShrink) {
   EXPECT_EQ(CompareDecimal("100", "99"), 1);
 }
 
+TEST(Values, RandomValuesStayInsideTheirType) {
+  // Ranges by hand: 2^8 - 1, -2^7 .. 2^7 - 1, -2^15 .. 2^15 - 1, 2^256 - 1.
+  struct Case {
+    std::string type, min, max;
+  };
+  const std::vector<Case> cases = {
+      {"uint8", "0", "255"},
+      {"int8", "-128", "127"},
+      {"int16", "-32768", "32767"},
+      {"uint256",
+       "0", "115792089237316195423570985008687907853269984665640564039457584007913129639935"},
+  };
+  for (const Case& c : cases) {
+    AbiType t = ParseAbiType(c.type);
+    Rng rng(7);
+    for (int i = 0; i < 2000; ++i) {
+      std::string v = RandomValue(t, {}, rng);
+      ASSERT_GE(CompareDecimal(v, c.min), 0) << c.type << " " << v;
+      ASSERT_LE(CompareDecimal(v, c.max), 0) << c.type << " " << v;
+    }
+  }
+}
+
 TEST(Compare, RevertClasses) {
   struct Case {
     std::string kind, text, gno;
