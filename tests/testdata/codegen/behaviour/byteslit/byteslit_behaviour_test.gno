@@ -40,18 +40,18 @@ func TestBytesComparedWithLiterals(t *testing.T) {
 }
 
 func TestStringAndHexLiteralsAsDynamicBytes(cur realm, t *testing.T) {
-	if got := EmptyNote(); got.String() != "0" {
-		t.Errorf("emptyNote = %s, want 0", got.String())
+	if got := EmptyNote(); got != "0" {
+		t.Errorf("emptyNote = %s, want 0", got)
 	}
-	if got := HexNote(); got.String() != "2" {
-		t.Errorf("hexNote = %s, want 2", got.String())
+	if got := HexNote(); got != "2" {
+		t.Errorf("hexNote = %s, want 2", got)
 	}
 	Fill(cross(cur))
 	if got := string(Data()); got != "abcde\xff" {
 		t.Errorf("data = %q, want \"abcde\\xff\"", got)
 	}
-	if got := DataLength(); got.String() != "6" {
-		t.Errorf("data.length = %s, want 6", got.String())
+	if got := DataLength(); got != "6" {
+		t.Errorf("data.length = %s, want 6", got)
 	}
 	x, y, b := Locals()
 	if x != [2]byte{'a', 'b'} || y != [2]byte{0xff, 0xff} || string(b) != "xy" {

@@ -7,7 +7,7 @@ import "testing"
 func TestInitialisersRunInDeclarationOrder(t *testing.T) {
 	for _, c := range []struct {
 		name string
-		got  U256
+		got  string
 		want string
 	}{
 		{"a", A(), "1"},
@@ -17,8 +17,8 @@ func TestInitialisersRunInDeclarationOrder(t *testing.T) {
 		{"K", K(), "3"},
 		{"z", Z(), "8"},
 	} {
-		if c.got.String() != c.want {
-			t.Errorf("%s = %s, want %s", c.name, c.got.String(), c.want)
+		if c.got != c.want {
+			t.Errorf("%s = %s, want %s", c.name, c.got, c.want)
 		}
 	}
 }

@@ -32,7 +32,7 @@ func TestConstructionHoleIsReportedByEveryCall(cur realm, t *testing.T) {
 			t.Errorf("%s: panic %q, want the construction's hole", name, msg)
 		}
 	}
-	r := revive(func() { Set(cross(cur), U256FromU64(1)) })
+	r := revive(func() { Set(cross(cur), "1") })
 	if s, _ := r.(string); !strings.HasPrefix(s, "UNSUPPORTED") {
 		t.Errorf("set: %v, want the construction's hole", r)
 	}

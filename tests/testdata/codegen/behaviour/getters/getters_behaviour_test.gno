@@ -1,8 +1,11 @@
 package getters
 
-import "testing"
+import (
+	"strconv"
+	"testing"
+)
 
-func n(v uint64) U256 { return U256FromU64(v) }
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 func TestEveryPublicVariableKeepsAGetter(cur realm, t *testing.T) {
 	deployerAddr := address("g1deployer0000000000000000000000000000000")
@@ -11,7 +14,7 @@ func TestEveryPublicVariableKeepsAGetter(cur realm, t *testing.T) {
 	Init(cross(cur), n(9))
 	for _, c := range []struct {
 		name string
-		got  U256
+		got  string
 		want string
 	}{
 		{"map", Map(), "1"},
@@ -20,8 +23,8 @@ func TestEveryPublicVariableKeepsAGetter(cur realm, t *testing.T) {
 		{"function Total", Total(), "5"},
 		{"total", Total_2(), "0"},
 	} {
-		if c.got.String() != c.want {
-			t.Errorf("getter of %s = %s, want %s", c.name, c.got.String(), c.want)
+		if c.got != c.want {
+			t.Errorf("getter of %s = %s, want %s", c.name, c.got, c.want)
 		}
 	}
 }

@@ -11,11 +11,11 @@ func panicOf(f func()) (r interface{}) {
 
 func TestOperationsUseTheCompilersCommonType(t *testing.T) {
 	// uint8 * 1000 is checked at 16 bits: 65000 fits, 66000 does not.
-	if got := Mixed(65); got.String() != "65000" {
-		t.Errorf("Mixed(65) = %s, want 65000", got.String())
+	if got := Mixed(65); got != "65000" {
+		t.Errorf("Mixed(65) = %s, want 65000", got)
 	}
-	if got := MixedLeft(65); got.String() != "65000" {
-		t.Errorf("MixedLeft(65) = %s, want 65000", got.String())
+	if got := MixedLeft(65); got != "65000" {
+		t.Errorf("MixedLeft(65) = %s, want 65000", got)
 	}
 	for _, c := range []struct {
 		name string
@@ -32,11 +32,11 @@ func TestOperationsUseTheCompilersCommonType(t *testing.T) {
 		}
 	}
 	// Unchecked, the uint16 product wraps: 66000 mod 65536.
-	if got := Wrapped(66); got.String() != "464" {
-		t.Errorf("Wrapped(66) = %s, want 464", got.String())
+	if got := Wrapped(66); got != "464" {
+		t.Errorf("Wrapped(66) = %s, want 464", got)
 	}
-	if got := Sum(255, 65280); got.String() != "65535" {
-		t.Errorf("Sum(255, 65280) = %s, want 65535", got.String())
+	if got := Sum(255, 65280); got != "65535" {
+		t.Errorf("Sum(255, 65280) = %s, want 65535", got)
 	}
 	if got := Doubled(-64); got != -128 {
 		t.Errorf("Doubled(-64) = %d, want -128", got)

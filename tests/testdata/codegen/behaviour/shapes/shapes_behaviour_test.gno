@@ -1,11 +1,12 @@
 package shapes
 
 import (
+	"strconv"
 	"strings"
 	"testing"
 )
 
-func n(v uint64) U256 { return U256FromU64(v) }
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 func panicText(f func()) (msg string) {
 	defer func() {
@@ -23,11 +24,11 @@ func panicText(f func()) (msg string) {
 // return g() with g returning nothing runs g, once per call.
 func TestReturnOfACallWithoutValue(cur realm, t *testing.T) {
 	Twice(cross(cur))
-	if got := Counter().String(); got != "2" {
+	if got := Counter(); got != "2" {
 		t.Errorf("counter after twice() = %s, want 2", got)
 	}
 	Twice(cross(cur))
-	if got := Counter().String(); got != "4" {
+	if got := Counter(); got != "4" {
 		t.Errorf("counter after two twice() = %s, want 4", got)
 	}
 }
@@ -50,13 +51,13 @@ func TestUncheckedConstantsWrap(t *testing.T) {
 // A fixed array copied into a dynamic one is a copy with the same length.
 func TestFixedArrayIntoDynamic(cur realm, t *testing.T) {
 	CopyFixed(cross(cur))
-	if got := DynLength().String(); got != "9" {
+	if got := DynLength(); got != "9" {
 		t.Errorf("dyn.length = %s, want 9", got)
 	}
-	if got := DynAt(n(3)).String(); got != "7" {
+	if got := DynAt(n(3)); got != "7" {
 		t.Errorf("dyn[3] = %s, want 7 (the copy must not follow later writes)", got)
 	}
-	if got := DynAt(n(8)).String(); got != "0" {
+	if got := DynAt(n(8)); got != "0" {
 		t.Errorf("dyn[8] = %s, want 0", got)
 	}
 }

@@ -1,20 +1,23 @@
 package shifts
 
-import "testing"
+import (
+	"strconv"
+	"testing"
+)
 
-func n(v uint64) U256 { return U256FromU64(v) }
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 // 2**64, 2**128 and 2**256 - 1: shift amounts beyond 64 bits.
-var (
-	two64  = n(1).Lsh(64)
-	two128 = n(1).Lsh(128)
-	maxU   = U256{}.Not()
+const (
+	two64  = "18446744073709551616"
+	two128 = "340282366920938463463374607431768211456"
+	maxU   = "115792089237316195423570985008687907853269984665640564039457584007913129639935"
 )
 
 func TestHugeShiftAmounts(t *testing.T) {
 	for _, c := range []struct {
 		name string
-		got  U256
+		got  string
 		want string
 	}{
 		{"shl(1, 2**64)", Shl(n(1), two64), "0"},
@@ -27,8 +30,8 @@ func TestHugeShiftAmounts(t *testing.T) {
 		{"shr(2**128, 127)", Shr(two128, n(127)), "2"},
 		{"shl(5, 0)", Shl(n(5), n(0)), "5"},
 	} {
-		if c.got.String() != c.want {
-			t.Errorf("%s = %s, want %s", c.name, c.got.String(), c.want)
+		if c.got != c.want {
+			t.Errorf("%s = %s, want %s", c.name, c.got, c.want)
 		}
 	}
 	if got := Shl8(255, n(4)); got != 240 {
@@ -42,7 +45,7 @@ func TestHugeShiftAmounts(t *testing.T) {
 	}
 	for _, c := range []struct {
 		x    int64
-		s    U256
+		s    string
 		want int64
 	}{
 		{-5, two64, -1},
@@ -53,7 +56,7 @@ func TestHugeShiftAmounts(t *testing.T) {
 		{9223372036854775807, n(62), 1},
 	} {
 		if got := Sar(c.x, c.s); got != c.want {
-			t.Errorf("sar(%d, %s) = %d, want %d", c.x, c.s.String(), got, c.want)
+			t.Errorf("sar(%d, %s) = %d, want %d", c.x, c.s, got, c.want)
 		}
 	}
 }

@@ -37,7 +37,7 @@ func TestDeployerOwnsAndHolds(cur realm, t *testing.T) {
 		t.Errorf("metadata %q %q", Name(), Symbol())
 	}
 	testing.SetRealm(testing.NewUserRealm(stranger))
-	expectPanic(t, "mint by a stranger", "OwnableUnauthorizedAccount",
+	expectPanic(t, "mint by a stranger", "OwnableUnauthorizedAccount("+string(stranger)+")",
 		revive(func() { Mint(cross(cur), stranger, "1") }))
 	testing.SetRealm(testing.NewUserRealm(deployerAddr))
 	Mint(cross(cur), stranger, "1")
