@@ -69,8 +69,9 @@ TEST(UntrustedText, FileNamesAndMessagesCannotAddCode) {
   const std::string gno = ReadFile((tmp.path() / "out" / "tok.gno").string());
   const std::string first = gno.substr(0, gno.find('\n'));
   EXPECT_EQ(first, kHeader + support::Quote(name));
+  // check's body is its typed function; Check takes x as decimal text.
   EXPECT_EQ(funcLines(gno),
-            (std::vector<std::string>{"func Check", "func Get", "func Render"}))
+            (std::vector<std::string>{"func checkTyped", "func Check", "func Get", "func Render"}))
       << gno;
   EXPECT_NE(gno.find(R"("\"}\nfunc Backdoor2(cur realm) {}\n//")"), std::string::npos) << gno;
   EXPECT_NE(gno.find(R"("x\u202ey\r\n*/")"), std::string::npos) << gno;
