@@ -260,7 +260,9 @@ TEST(ConvertCommand, SummarySaysWhatIsLeftAndWhatCannotRun) {
   struct Want {
     std::string reason, function, solidity_line;
   };
-  const std::vector<Want> wants = {{"UNSUPPORTED_CONVERSION", "Init", "11"},
+  // Init and Get take or give a uint256, so their bodies are the typed
+  // functions initTyped and getTyped behind the text-carrying wrappers.
+  const std::vector<Want> wants = {{"UNSUPPORTED_CONVERSION", "initTyped", "11"},
                                    {"UNSUPPORTED_YUL", "helper", "15"}};
   const std::string head = "TODO holes left (each panics when reached):\n";
   size_t at = r.out.find(head);
@@ -290,8 +292,9 @@ TEST(ConvertCommand, SummarySaysWhatIsLeftAndWhatCannotRun) {
   }
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_TRUE(contains(r.out, "Exported functions that reach a TODO hole:\n  " + out +
-                                  ": Init (holds hole " + ids[0] +
-                                  "), Get (through helper, which holds hole " + ids[1] + ")\n"))
+                                  ": Init (through initTyped, which holds hole " + ids[0] +
+                                  "), Get (through getTyped -> helper, which holds hole " +
+                                  ids[1] + ")\n"))
       << r.out;
   EXPECT_FALSE(contains(r.out, "Plain (")) << "Plain reaches no hole";
   EXPECT_TRUE(contains(r.out, "Not ready to deploy: " + out + ": Init reaches TODO hole " +
@@ -401,11 +404,12 @@ TEST(ConvertCommand, GeneratorFlagsShapeThePackages) {
                                 "  pkg/holes.gno:"))
       << r.out;
   // The two assembly blocks, on lines 9 and 15 of the fixture.
-  EXPECT_TRUE(contains(r.out, " UNSUPPORTED_YUL in SetRaw (Solidity " + Fixture("holes/Holes.sol") +
-                                  ":9)\n"))
+  // setRaw and getRaw carry a uint256: their bodies are the typed functions.
+  EXPECT_TRUE(contains(r.out, " UNSUPPORTED_YUL in setRawTyped (Solidity " +
+                                  Fixture("holes/Holes.sol") + ":9)\n"))
       << r.out;
-  EXPECT_TRUE(contains(r.out, " UNSUPPORTED_YUL in GetRaw (Solidity " + Fixture("holes/Holes.sol") +
-                                  ":15)\n"))
+  EXPECT_TRUE(contains(r.out, " UNSUPPORTED_YUL in getRawTyped (Solidity " +
+                                  Fixture("holes/Holes.sol") + ":15)\n"))
       << r.out;
   EXPECT_FALSE(contains(r.out, "Not ready to deploy")) << r.out;
   EXPECT_TRUE(contains(ReadFile((tmp.path() / "pkg/gnomod.toml").string()),
