@@ -347,8 +347,11 @@ TEST_F(ConvertModuleTest, AnswerThatChangesTheTopLevelIsRefusedBeforeWriting) {
     std::vector<std::string> refused_ids;
     for (const std::string& r : got.Res->RefusedAnswers) {
       refused_ids.push_back(r.substr(5, 12));
+      // The first hole stands in setRawTyped; the line after it belongs to
+      // the exported SetRaw, which takes the uint256 as text.
       EXPECT_EQ(r.substr(17), ": the answers in holes.gno change its top-level code: \"func "
-                              "Backdoor(cur realm) {\" where \"func GetRaw() (r U256) {\" belongs");
+                              "Backdoor(cur realm) {\" where \"func SetRaw(cur realm, v string) "
+                              "{\" belongs");
     }
     std::sort(refused_ids.begin(), refused_ids.end());
     std::vector<std::string> want_ids = hole_ids_;
