@@ -8,22 +8,22 @@ import "testing"
 func TestNamesWithDollarSigns(cur realm, t *testing.T) {
 	alice := address("g1alice000000000000000000000000000000000")
 	testing.SetRealm(testing.NewUserRealm(alice))
-	SetDollar(cross(cur), U256FromU64(5), U256FromU64(7))
+	SetDollar(cross(cur), "5", "7")
 	// total$ = 5*10 + 7; dollar = total$ + 1; the slot keeps both arguments.
-	if got := TotalDollar(); !got.Eq(U256FromU64(57)) {
-		t.Errorf("total$ = %s, want 57", got.String())
+	if got := TotalDollar(); got != "57" {
+		t.Errorf("total$ = %s, want 57", got)
 	}
-	if got := Dollar(); !got.Eq(U256FromU64(58)) {
-		t.Errorf("dollar = %s, want 58", got.String())
+	if got := Dollar(); got != "58" {
+		t.Errorf("dollar = %s, want 58", got)
 	}
 	v, w := SlotDollar_2(alice)
-	if !v.Eq(U256FromU64(5)) || !w.Eq(U256FromU64(7)) {
-		t.Errorf("slot$(alice) = (%s, %s), want (5, 7)", v.String(), w.String())
+	if v != "5" || w != "7" {
+		t.Errorf("slot$(alice) = (%s, %s), want (5, 7)", v, w)
 	}
 	if got := ModeDollar_2(); got != ModeDollar_BDollar {
 		t.Errorf("mode$ = %d, want B$", got)
 	}
-	r := revive(func() { SetDollar(cross(cur), U256FromU64(999), U256FromU64(0)) })
+	r := revive(func() { SetDollar(cross(cur), "999", "0") })
 	if s, ok := r.(string); !ok || s != "Bad$(999)" {
 		t.Errorf("set$(999, 0) reverted with %v, want Bad$(999)", r)
 	}
