@@ -152,7 +152,7 @@ void emitCtx::setup(const support::Context& c, const Generator& g, const ir::Con
 }
 
 Result<ContractSource> Generator::emitContractSource(const support::Context& c,
-                                                     const ir::Contract& k) const {
+                                                     const ir::Contract& k, bool format) const {
   emitCtx e;
   e.setup(c, *this, k);
   const std::string& R = e.rtPrefix;
@@ -343,6 +343,10 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
 
   ContractSource out;
   out.UsesSolrt = uses_solrt;
+  if (!format) {
+    out.Content = std::move(file);
+    return out;
+  }
   auto formatted = support::FormatGoSource(file);
   out.Content = formatted.ok() ? std::move(formatted).value() : std::move(file);
   return out;

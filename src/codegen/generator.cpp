@@ -173,10 +173,13 @@ std::string unexportRuntime(std::string_view text) {
   return out;
 }
 
-/// One contract's files, placed in the package directory pkg_dir.
+/// One contract's files, placed in the package directory pkg_dir. The
+/// contract's own source is left unformatted and its index in the answer
+/// put in *unformatted (or -1 when every file is final).
 Result<std::vector<OutputFile>> generateContract(const Generator& gen, const support::Context& ctx,
-                                                 const ir::Contract& c,
-                                                 const std::string& pkg_dir) {
+                                                 const ir::Contract& c, const std::string& pkg_dir,
+                                                 int* unformatted) {
+  *unformatted = -1;
   const Options& opts = gen.opts();
   std::vector<OutputFile> files;
   files.push_back({placeIn(pkg_dir, kManifestName),
@@ -194,8 +197,9 @@ Result<std::vector<OutputFile>> generateContract(const Generator& gen, const sup
     return files;
   }
 
-  Result<ContractSource> src = gen.emitContractSource(ctx, c);
+  Result<ContractSource> src = gen.emitContractSource(ctx, c, /*format=*/false);
   if (!src.ok()) return std::move(src).take_error();
+  *unformatted = static_cast<int>(files.size());
   files.push_back({contract_file, std::move(src->Content)});
   // The Init guard and the reentrancy guard call Require, so those flags need
   // the runtime even when the contract's own code does not.
@@ -240,13 +244,25 @@ Result<std::vector<OutputFile>> Generator::GenerateContext(const support::Contex
     selected.push_back(c);
   }
   std::vector<OutputFile> files;
+  std::vector<size_t> to_format;
   for (const ir::Contract* c : selected) {
     // A single package sits in the output folder itself; several get one
     // folder each.
     std::string pkg_dir = selected.size() == 1 ? "" : c->GoPkgName;
-    Result<std::vector<OutputFile>> one = generateContract(*this, ctx, *c, pkg_dir);
+    int unformatted = -1;
+    Result<std::vector<OutputFile>> one = generateContract(*this, ctx, *c, pkg_dir, &unformatted);
     if (!one.ok()) return Wrap("contrato " + c->Name + ": ", std::move(one).take_error());
+    if (unformatted >= 0) to_format.push_back(files.size() + static_cast<size_t>(unformatted));
     for (OutputFile& f : *one) files.push_back(std::move(f));
+  }
+  // Every contract source goes through one gofmt process, however many
+  // packages the run writes. Text gofmt rejects is kept as assembled; the
+  // package's verification shows the problem.
+  std::vector<std::string_view> texts;
+  for (size_t i : to_format) texts.push_back(files[i].Content);
+  std::vector<Result<std::string>> pretty = support::FormatGoSources(texts);
+  for (size_t n = 0; n < to_format.size(); ++n) {
+    if (pretty[n].ok()) files[to_format[n]].Content = std::move(*pretty[n]);
   }
   return files;
 }

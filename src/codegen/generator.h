@@ -75,10 +75,12 @@ class Generator {
   Result<std::vector<OutputFile>> Generate(const ir::Module& module) const;
 
   /// The ordinary route: one contract's whole Gno file, formatted by gofmt
-  /// (kept unformatted when gofmt rejects it). Never fails today; callers
-  /// still check.
+  /// (kept unformatted when gofmt rejects it) unless format is false, when
+  /// the caller formats it together with the run's other files. Never fails
+  /// today; callers still check.
   Result<ContractSource> emitContractSource(const support::Context& ctx,
-                                            const ir::Contract& contract) const;
+                                            const ir::Contract& contract,
+                                            bool format = true) const;
 
   /// The idiomatic route for a contract marked as an ERC-20 token: a native
   /// GRC-20 realm.

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <stdio_ext.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <deque>
@@ -736,32 +739,42 @@ QUARN_AST_FIELDS(QUARN_AST_IMPL)
 #undef QUARN_AST_IMPL
 
 Result<StandardJSONOutput> DecodeStandardJSONOutputFile(const std::string& path, Ast& ast) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return Error("open " + path + ": " + support::ErrnoText(errno));
-  // The reader takes one character per call: a large buffer and no per-call
-  // stream locking (the file is ours alone) keep that cheap.
-  __fsetlocking(f, FSETLOCKING_BYCALLER);
-  std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
-  // Find the first "{": some compiler front ends print banner lines first.
-  long start = 0;
-  bool found = false;
-  for (int c; (c = std::fgetc(f)) != EOF; ++start) {
-    if (c == '{') {
-      found = true;
-      break;
-    }
+  // The answer (tens of megabytes for a large project) is mapped rather than
+  // read: the parser walks the bytes in place, so decoding needs no copy of
+  // the text on the heap and no per-character stream calls.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Error("open " + path + ": " + support::ErrnoText(errno));
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Error("stat " + path + ": " + support::ErrnoText(err));
   }
-  if (!found) {
-    // No object at all: decode the whole (short) text for the error.
-    std::fclose(f);
+  const auto size = static_cast<size_t>(st.st_size);
+  void* mapped = size == 0 ? MAP_FAILED : mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (mapped == MAP_FAILED) {
+    // An empty file, or one that cannot be mapped (a pipe): read it whole.
     auto text = support::ReadFile(path);
     if (!text.ok()) return text.error();
     return DecodeStandardJSONOutput(*text, ast);
   }
-  std::fseek(f, start, SEEK_SET);
+  struct Unmap {
+    void* p;
+    size_t n;
+    ~Unmap() { munmap(p, n); }
+  } unmap{mapped, size};
+  const char* begin = static_cast<const char*>(mapped);
+  const char* end = begin + size;
+  // Find the first "{": some compiler front ends print banner lines first.
+  const char* brace = static_cast<const char*>(std::memchr(begin, '{', size));
+  if (brace == nullptr) {
+    // No object at all: decode the whole (short) text for the error.
+    return DecodeStandardJSONOutput(std::string_view(begin, size), ast);
+  }
+  madvise(const_cast<char*>(begin), size, MADV_SEQUENTIAL);
   Builder b(ast, Expect::OutputRoot);
-  bool ok = nlohmann::json::sax_parse(f, &b, nlohmann::json::input_format_t::json, true);
-  std::fclose(f);
+  bool ok = nlohmann::json::sax_parse(brace, end, &b, nlohmann::json::input_format_t::json, true);
   QUARN_RETURN_IF_ERROR(parseOutcome(ok, b));
   return std::move(b.output);
 }

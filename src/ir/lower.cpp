@@ -1,5 +1,7 @@
 #include "ir/lower.h"
 
+#include <algorithm>
+
 #include "frontend/source_pos.h"
 #include "ir/types.h"
 #include "support/gotext.h"
@@ -286,7 +288,9 @@ SrcLoc LocOf(std::string_view path, std::string_view content, std::string_view s
   frontend::SrcSpan span = frontend::ParseSrcSpan(src);
   const auto size = static_cast<int64_t>(content.size());
   if (!span.ok || span.start < 0 || span.start >= size || span.length < 0) return loc;
-  loc.Line = frontend::OffsetToLineCol(content, span.start).first;
+  // Counting the newlines before the span costs no allocation; a line index
+  // built for every statement made lowering quadratic in the file's size.
+  loc.Line = 1 + static_cast<int>(std::count(content.begin(), content.begin() + span.start, '\n'));
   const int64_t end = span.length > size - span.start ? size : span.start + span.length;
   loc.TextHash = support::HexPrefix(support::Sha256(content.substr(span.start, end - span.start)), 8);
   return loc;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -186,8 +187,7 @@ Result<ProcessResult> Run(const Command& cmd) {
   const std::string program = found.value();
   if (Interrupted()) return InterruptedError();
 
-  Pipe in, out, err, status;
-  if (!status.open()) return Error("pipe: " + ErrnoText(errno));
+  Pipe in, out, err;
   if (!cmd.inherit_stdio) {
     if (!in.open() || !out.open() || !err.open()) return Error("pipe: " + ErrnoText(errno));
   }
@@ -214,47 +214,60 @@ Result<ProcessResult> Run(const Command& cmd) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  pid_t pid = fork();
-  if (pid < 0) {
-    closeFd(out_file);
-    closeFd(in_file);
-    return Error("fork/exec " + program + ": " + ErrnoText(errno));
-  }
   // A child whose streams quarn collects runs in a process group of its
   // own, so that an interrupt stops it with everything it started. An
   // interactive child stays in ours: it reads the terminal, and the
   // terminal's Ctrl-C reaches it directly.
   const bool own_group = !cmd.inherit_stdio;
-  if (pid == 0) {
-    if (own_group) setpgid(0, 0);
-    if (!cmd.inherit_stdio) {
-      dup2(in_file >= 0 ? in_file : in.r, 0);
-      dup2(out_file >= 0 ? out_file : out.w, 1);
-      dup2(err.w, 2);
-    }
-    // The parent learns which step failed (0: chdir, 1: exec) and why.
-    if (!cmd.dir.empty() && chdir(cmd.dir.c_str()) != 0) {
-      int report[2] = {0, errno};
-      (void)!write(status.w, report, sizeof report);
-      _exit(127);
-    }
-    signal(SIGPIPE, SIG_DFL);
-    execve(program.c_str(), argv.data(), envp.data());
-    int report[2] = {1, errno};
-    (void)!write(status.w, report, sizeof report);
-    _exit(127);
+
+  // posix_spawn rather than fork: the C library starts the child without
+  // copying quarn's page tables, so a start costs the same however much
+  // memory the conversion holds.
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  short flags = POSIX_SPAWN_SETSIGDEF;
+  if (own_group) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attr, 0);
   }
-  if (own_group) setpgid(pid, pid);  // also here, so that no signal finds it unset
-  closeFd(status.w);
+  // quarn ignores SIGPIPE while it feeds a child, and an ignored signal stays
+  // ignored across exec: the child gets the default back.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, flags);
+  if (!cmd.inherit_stdio) {
+    posix_spawn_file_actions_adddup2(&actions, in_file >= 0 ? in_file : in.r, 0);
+    posix_spawn_file_actions_adddup2(&actions, out_file >= 0 ? out_file : out.w, 1);
+    posix_spawn_file_actions_adddup2(&actions, err.w, 2);
+  }
+  if (!cmd.dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, cmd.dir.c_str());
+  pid_t pid = -1;
+  const int spawn_err =
+      posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
   closeFd(out_file);
   closeFd(in_file);
-  int report[2] = {0, 0};
-  ssize_t got = read(status.r, report, sizeof report);
-  if (got == sizeof report) {
-    int st;
-    waitpid(pid, &st, 0);
-    if (report[0] == 0) return Error("chdir " + cmd.dir + ": " + ErrnoText(report[1]));
-    return Error("fork/exec " + program + ": " + ErrnoText(report[1]));
+  if (spawn_err != 0) {
+    // The C library reports a failed chdir and a failed exec alike; the
+    // folder tells them apart, so the message names the step that failed.
+    if (!cmd.dir.empty()) {
+      struct stat st;
+      int dir_err = 0;
+      if (stat(cmd.dir.c_str(), &st) != 0) {
+        dir_err = errno;
+      } else if (!S_ISDIR(st.st_mode)) {
+        dir_err = ENOTDIR;
+      } else if (access(cmd.dir.c_str(), X_OK) != 0) {
+        dir_err = errno;
+      }
+      if (dir_err != 0) return Error("chdir " + cmd.dir + ": " + ErrnoText(dir_err));
+    }
+    return Error("fork/exec " + program + ": " + ErrnoText(spawn_err));
   }
 
   ProcessResult res;

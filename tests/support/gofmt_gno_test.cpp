@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/gofmt.h"
 #include "support/paths.h"
@@ -67,6 +69,32 @@ TEST(FormatGoSource, FindsGofmtInTheGoHomeWhenPathHasNone) {
   Result<std::string> out = FormatGoSource("package x\nvar  a=1\n");
   ASSERT_TRUE(out.ok()) << out.error().Message();
   EXPECT_EQ(*out, "package x\n\nvar a = 1\n");
+}
+
+TEST(FormatGoSources, OneRunGivesEachTextWhatItWouldGetAlone) {
+  // A rejected text in the middle must neither stop the others nor take
+  // their diagnostics: every entry equals the single-text answer.
+  const std::vector<std::string> texts = {
+      "package a\nvar  a=1\n",
+      "package x\n\nfunc f( {\n",
+      "package c\nfunc g(){return}\n",
+      "package d\n\nvar x = 1 +\n\nfunc h( {\n",
+  };
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  std::vector<Result<std::string>> all = FormatGoSources(views);
+  ASSERT_EQ(all.size(), texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    Result<std::string> alone = FormatGoSource(texts[i]);
+    ASSERT_EQ(all[i].ok(), alone.ok()) << "text " << i;
+    if (alone.ok()) {
+      EXPECT_EQ(*all[i], *alone) << "text " << i;
+    } else {
+      EXPECT_EQ(all[i].error().Message(), alone.error().Message()) << "text " << i;
+    }
+  }
+  EXPECT_EQ(*all[0], "package a\n\nvar a = 1\n");
+  EXPECT_FALSE(all[1].ok());
+  EXPECT_TRUE(FormatGoSources({}).empty());
 }
 
 }  // namespace
