@@ -78,11 +78,12 @@ def main():
             src = os.path.join(work, "src")
             os.mkdir(src)
             write_copies(src, a.copies)
-        # The stand-in keeps the request and hands it on unchanged.
+        # The stand-in keeps the request and hands it on unchanged, from a
+        # file: node-based compilers fail with EAGAIN on a pipe that runs dry.
         request = os.path.join(work, "request.json")
         stand_in = os.path.join(work, "solc")
         with open(stand_in, "w") as f:
-            f.write("#!/bin/sh\ntee %s | exec %s \"$@\"\n" % (request, solc))
+            f.write("#!/bin/sh\ncat > %s\nexec %s \"$@\" < %s\n" % (request, solc, request))
         os.chmod(stand_in, 0o755)
         subprocess.run([quarn, "convert", src, "-o", os.path.join(work, "first"),
                         "--solc", stand_in], check=True, stdout=subprocess.DEVNULL)

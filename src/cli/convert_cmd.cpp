@@ -8,6 +8,7 @@
 #include "cli/app.h"
 #include "cli/differential_flags.h"
 #include "cli/flags.h"
+#include "cli/hole_summary.h"
 #include "codegen/generator.h"
 #include "driver/convert.h"
 #include "passes/gno_names.h"
@@ -37,14 +38,6 @@ driver::ProgressFunc terminalProgress(const Io& io) {
   };
 }
 
-/// "<file>:<line>" of a hole's Solidity construct; empty when unknown.
-std::string solidityPlace(const resolve::HoleSite& h) {
-  if (h.SourceFile.empty()) return "";
-  std::string place = support::SafeText(h.SourceFile);
-  if (h.SourceLine > 0) place += ":" + std::to_string(h.SourceLine);
-  return place;
-}
-
 /// What convert prints once the conversion is done: the files, then what is
 /// left to do (every TODO hole with its generated and Solidity place, the
 /// exported functions that reach one, packages whose construction does),
@@ -68,54 +61,9 @@ void writeSummary(std::ostream& out, const driver::ConvertResult& res, const std
   }
   if (!res.NotLocked.empty()) out << "Not locked: " << res.NotLocked << "\n";
 
-  size_t stubs = 0;
-  std::vector<std::string> not_ready;
-  for (const resolve::PackageHoles& p : res.HoleReport) {
-    stubs += p.Sites.size();
-    if (!p.ReadyToDeploy()) {
-      not_ready.push_back(support::SafeText(p.Package) + ": " + resolve::ConstructionProblem(p));
-    }
-  }
-  if (stubs > 0) {
-    out << "TODO holes left (each panics when reached):\n";
-    for (const resolve::PackageHoles& p : res.HoleReport) {
-      for (const resolve::HoleSite& h : p.Sites) {
-        out << "  " << support::SafeText(h.File) << ":" << h.Line << ": hole "
-            << support::SafeText(h.ID);
-        if (!h.Reason.empty()) out << " " << support::SafeText(h.Reason);
-        if (!h.Function.empty()) out << " in " << h.Function;
-        const std::string from = solidityPlace(h);
-        if (!from.empty()) out << " (Solidity " << from << ")";
-        out << "\n";
-      }
-    }
-    bool header = false;
-    for (const resolve::PackageHoles& p : res.HoleReport) {
-      if (p.Blocked.empty()) continue;
-      if (!header) out << "Exported functions that reach a TODO hole:\n";
-      header = true;
-      std::vector<std::string> names;
-      for (const resolve::BlockedFunction& b : p.Blocked) {
-        names.push_back(resolve::DescribeBlocked(b));
-      }
-      out << "  " << support::SafeText(p.Package) << ": " << support::Join(names, ", ") << "\n";
-    }
-    for (const std::string& line : not_ready) out << "Not ready to deploy: " << line << "\n";
-  }
+  const HoleCounts left = WriteHoleReport(out, res.HoleReport);
   if (!res.VerifyOutput.empty()) out << res.VerifyOutput;
-  if (res.Verified) {
-    if (stubs == 0) {
-      out << "Verified: every package compiles and passes its tests; no TODO holes.\n";
-    } else {
-      out << "Verified with TODO holes: every package compiles and passes its tests, but " << stubs
-          << (stubs == 1 ? " hole panics" : " holes panic") << " when reached (listed above)";
-      if (!not_ready.empty()) {
-        out << "; " << not_ready.size() << (not_ready.size() == 1 ? " package is" : " packages are")
-            << " not ready to deploy";
-      }
-      out << ".\n";
-    }
-  }
+  if (res.Verified) WriteVerdict(out, left);
 }
 
 }  // namespace

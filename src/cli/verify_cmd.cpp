@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "cli/app.h"
 #include "cli/differential_flags.h"
 #include "cli/flags.h"
+#include "cli/hole_summary.h"
 #include "differential/model.h"
 #include "frontend/solc.h"
+#include "resolve/hole_report.h"
+#include "support/gotext.h"
 #include "support/paths.h"
 #include "support/context.h"
 #include "verify/verifier.h"
@@ -38,6 +42,38 @@ std::vector<std::string> recordedSources(const std::string& dir) {
     }
   }
   return out;
+}
+
+// The hole report of every package (a folder holding gnomod.toml) at or
+// below dir, in path order; a folder that cannot be read is left out.
+std::vector<resolve::PackageHoles> holesBelow(const std::string& dir) {
+  std::vector<std::string> packages;
+  (void)support::Walk(dir, [&](const std::string& p, const support::WalkEntry& e,
+                               const Error* err) -> Status {
+    if (err == nullptr && !e.is_dir && support::BasePath(p) == "gnomod.toml") {
+      packages.push_back(support::DirPath(p));
+    }
+    return Ok();
+  });
+  std::sort(packages.begin(), packages.end());
+  std::vector<resolve::PackageHoles> report;
+  for (const std::string& pkg : packages) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(pkg, ec)) {
+      if (e.is_regular_file(ec)) names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : names) {
+      if (!support::HasSuffix(name, ".gno")) continue;
+      const std::string path = support::JoinPath(pkg, name);
+      Result<std::string> text = support::ReadFile(path);
+      if (text.ok()) files.emplace_back(path, std::move(*text));
+    }
+    report.push_back(resolve::FindPackageHoles(pkg, files));
+  }
+  return report;
 }
 
 Status verifyDifferential(const std::string& dir, const std::string& source,
@@ -88,6 +124,15 @@ Status runVerify(const std::vector<std::string>& args, Io io) {
     if (!outcome.Res->Stderr.empty()) io.err << outcome.Res->Stderr << std::flush;
   }
   if (outcome.Err) return *outcome.Err;
+  // gno passes a package whose TODO holes panic only when reached: a pass
+  // with holes says so, and which packages cannot be deployed as they are.
+  std::ostringstream holes;
+  HoleCounts left = WriteHoleReport(holes, holesBelow(dir));
+  if (left.Holes > 0) {
+    io.out << holes.str();
+    WriteVerdict(io.out, left);
+    io.out << std::flush;
+  }
   return Ok();
 }
 

@@ -310,6 +310,8 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
             "\n\t\treturn zero\n\t}\n\treturn v.(" + type + ")\n}\n\n";
   }
 
+  for (const auto& [type, helper] : e.copyHelpers) body += helper.text;
+
   if (opts_.GenerateRender && opts_.Idiomatic) {
     e.emitIdiomaticRender(body);
   } else if (opts_.GenerateRender) {

@@ -83,6 +83,10 @@ struct emitCtx {
   std::map<std::string, std::string> localNames;
   std::set<std::string> structRefLocals;
   std::set<std::string> arrayRefLocals;
+  /// The roots of every place the function writes (writtenRoots of its body).
+  std::set<std::string> written;
+  /// writtenRoots of the functions called so far, by function.
+  std::map<const ir::Function*, std::set<std::string>> paramWrites;
 
   bool unchecked = false;
   /// True while the left side of an assignment is written: a member of a
@@ -94,6 +98,13 @@ struct emitCtx {
   /// Typed readers of generic mapping values the body asked for, by Gno type
   /// text, with the helper's name; written after the functions.
   std::map<std::string, std::string> genericReaders;
+  /// Deep-copy helpers the body asked for, by Gno type text: the helper's
+  /// name and its declaration; written after the functions.
+  struct CopyHelper {
+    std::string name;
+    std::string text;
+  };
+  std::map<std::string, CopyHelper> copyHelpers;
 
   /// Set while a statement is written when part of it cannot be written:
   /// the hole that replaces the whole statement, and its answer.
@@ -162,6 +173,42 @@ struct emitCtx {
   /// An expression that can be assigned to (after an optional "*").
   bool isAssignable(const ir::Expr* e);
 
+  // ---- Copies between data locations (copies.cpp) ----
+  /// Whether a Gno assignment of a value of t would share memory with its
+  /// source: t holds a slice somewhere (a dynamic array, bytes), directly or
+  /// in a member or element. Fixed arrays and structs of plain values are
+  /// copied by Gno's assignment itself.
+  bool sharesOnAssign(const ir::TypeRef& t) const;
+  /// text (e's Gno form), or an independent copy of it when Solidity copies
+  /// e's value into a place of type target: into storage from anywhere, or
+  /// into memory from storage or calldata. Within memory and through storage
+  /// pointers values are shared, as in Solidity.
+  std::string copiedFor(const ir::Expr* e, const ir::TypeRef& target, std::string text);
+  /// The name of the helper that copies a value of t deeply (declared once
+  /// per contract, with the helpers of its members and elements).
+  std::string copyHelper(const ir::TypeRef& t);
+  /// Whether giving e's value to a memory place of type target would copy
+  /// in Gno what Solidity shares, where the difference shows: e is a struct
+  /// or fixed-size array (a Gno value) taken from a memory variable, and the
+  /// function writes through that variable or through target_root (the
+  /// place's own variable, "" when it has none), or target_written says the
+  /// place is written elsewhere (a parameter its function writes).
+  bool losesMemoryAlias(const ir::Expr* e, const ir::TypeRef& target,
+                        const std::string& target_root, bool target_written = false);
+  /// Whether f's body writes through its i-th parameter.
+  bool writesParam(const ir::Function& f, size_t i);
+  /// An array, dynamic bytes or a struct: what a storage pointer can name.
+  static bool isReferenceKind(const ir::TypeRef& t);
+  /// Whether a parameter or local of type t is a storage pointer the
+  /// generator writes as a Gno pointer (a `storage` array, bytes or struct).
+  static bool isStoragePointer(const ir::TypeRef& t);
+  /// A Gno pointer to the storage e names, for a storage pointer of type t:
+  /// a pointer local as it is, a struct kept in a mapping through its
+  /// getOrInit helper, a variable, member or element by its address.
+  /// unsupported() when e has no address (an array kept in a mapping, a
+  /// value a function returned).
+  std::string storagePointerTo(const ir::Expr* e, const ir::TypeRef& t);
+
   // ---- Typing and mapping access (typing.cpp) ----
   ir::TypeRef resolveExprType(const ir::Expr* e);
   struct MapAccess {
@@ -217,6 +264,19 @@ struct emitCtx {
   void spliceHole(std::string& out, const ir::Hole* h, const resolve::HoleResolution& r,
                   int depth);
 };
+
+/// The Solidity name of the variable at the root of an index and member
+/// chain (`a` of `a.b[i].c`); "" when the chain starts elsewhere.
+std::string rootName(const ir::Expr* e);
+
+/// The Solidity names of the variables at the root of every place the
+/// statements write: the left side of an assignment, the operand of ++, --
+/// and delete, the array of a push or pop.
+std::set<std::string> writtenRoots(const ir::StmtList& body);
+
+/// A readable, valid Go identifier part for a Gno type text ("[]U256" ->
+/// "ArrU256").
+std::string typeWord(const std::string& gno);
 
 /// Whether Gno reads the expression text as a constant: numbers, operators,
 /// parentheses and conversions to native integer types only.

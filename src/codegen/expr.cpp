@@ -439,9 +439,12 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               return unsupported("UNSUPPORTED_INLINE_ARRAY", ir::TypeText(t));
             }
             std::vector<std::string> parts;
+            // An inline array is a memory value: storage elements are copied in.
+            ir::TypeRef et = *t.ElemType;
+            et.Location = ir::DataLocation::Memory;
             for (const ir::Expr* el : k.Elements) {
               if (el == nullptr) return unsupported("UNSUPPORTED_INLINE_ARRAY", "empty element");
-              parts.push_back(emitExprAs(el, *t.ElemType));
+              parts.push_back(emitExprAs(el, et));
             }
             return gnoType(t) + "{" + support::Join(parts, ", ") + "}";
           },
@@ -540,7 +543,7 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
       (target.IsSigned64OrSmaller() && s.IsSigned64OrSmaller())) {
     if (gnoType(target) != gnoType(s)) return gnoType(target) + "(" + x + ")";
   }
-  return x;
+  return copiedFor(e, target, std::move(x));
 }
 
 std::string emitCtx::emitArrayConversion(const ir::Expr* e, const ir::TypeRef& s,
@@ -588,7 +591,14 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     const ir::StructDef& sd = *it->second;
     std::vector<std::string> pairs;
     for (size_t i = 0; i < call.Args.size() && i < sd.Fields.size(); ++i) {
-      pairs.push_back(sd.Fields[i].GoName + ": " + emitExprAs(call.Args[i], sd.Fields[i].Type));
+      // The struct made is a memory value: a storage argument is copied in.
+      ir::TypeRef ft = sd.Fields[i].Type;
+      ft.Location = ir::DataLocation::Memory;
+      if (losesMemoryAlias(call.Args[i], ft, "")) {
+        return unsupported("UNSUPPORTED_MEMORY_ALIAS",
+                           "memory " + ir::TypeText(ft) + " shared by a new " + sd.Name);
+      }
+      pairs.push_back(sd.Fields[i].GoName + ": " + emitExprAs(call.Args[i], ft));
     }
     return sd.GoName + "{" + support::Join(pairs, ", ") + "}";
   }
@@ -770,7 +780,18 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       args.push_back("cur");
     }
     for (size_t i = 0; i < call.Args.size(); ++i) {
-      args.push_back(emitExprAs(call.Args[i], f->Params[i].Type));
+      // A storage parameter refers to the caller's storage; a memory one
+      // gets a copy of a storage argument (emitExprAs makes it).
+      const ir::TypeRef& pt = f->Params[i].Type;
+      // A memory struct or fixed array is one value in Solidity for caller
+      // and callee; a Gno value passed is a copy, so the callee's writes
+      // would not come back.
+      if (losesMemoryAlias(call.Args[i], pt, "", writesParam(*f, i))) {
+        return unsupported("UNSUPPORTED_MEMORY_ALIAS",
+                           "memory " + ir::TypeText(pt) + " written by " + f->Name);
+      }
+      args.push_back(isStoragePointer(pt) && typeSupported(pt) ? storagePointerTo(call.Args[i], pt)
+                                                               : emitExprAs(call.Args[i], pt));
     }
     // Inside the package the typed body is called: values stay typed.
     return bodyName(*f) + "(" + support::Join(args, ", ") + ")";

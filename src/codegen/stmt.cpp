@@ -200,6 +200,7 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   localNames.clear();
   structRefLocals.clear();
   arrayRefLocals.clear();
+  written = writtenRoots(f.Body);
 
   std::vector<std::string> params;
   if (f.IsCrossing) params.push_back("cur realm");
@@ -207,6 +208,15 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
     localTypes[p.Name] = p.Type;
     localTypes[p.GoName] = p.Type;
     localNames[p.Name] = p.GoName;
+    if (isStoragePointer(p.Type) && typeSupported(p.Type)) {
+      // A storage parameter is a pointer to the caller's storage, read and
+      // written like a storage pointer local.
+      auto& refs = p.Type.Kind == ir::TypeKind::Struct ? structRefLocals : arrayRefLocals;
+      refs.insert(p.Name);
+      refs.insert(p.GoName);
+      params.push_back(p.GoName + " *" + gnoType(p.Type));
+      continue;
+    }
     params.push_back(p.GoName + " " + gnoType(p.Type));
   }
   bool named = false;
@@ -436,29 +446,17 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
     }
     std::string init_text;
     bool pointer = false;
-    if (d.Init != nullptr && d.IsStorage &&
-        (v.Type.Kind == ir::TypeKind::Struct || v.Type.Kind == ir::TypeKind::Array)) {
+    if (d.Init != nullptr && d.IsStorage && emitCtx::isReferenceKind(v.Type)) {
       // A storage reference: writes through the local must reach the state.
-      if (auto a = c.unwrapMappingAccess(d.Init)) {
-        if (v.Type.Kind == ir::TypeKind::Struct && c.structs.count(a->value.Name) > 0) {
-          init_text = std::string(passes::kStructGetOrInitPrefix) +
-                      c.structs[a->value.Name]->GoName + "(" + a->var->GoName + ", " + a->key + ")";
-          pointer = true;
-        } else {
-          c.unsupported("UNSUPPORTED_STORAGE_REF", "storage reference into a mapping");
-        }
-      } else if (c.isAssignable(d.Init)) {
-        bool saved = c.lvalue;
-        c.lvalue = true;
-        init_text = "&" + c.emitExpr(d.Init);
-        c.lvalue = saved;
-        pointer = true;
-      } else {
-        c.unsupported("UNSUPPORTED_STORAGE_REF", "storage reference to " + ir::TypeText(v.Type));
-      }
+      init_text = c.storagePointerTo(d.Init, v.Type);
+      pointer = !c.pending;
     } else if (d.Init != nullptr && d.IsStorage && v.Type.Kind == ir::TypeKind::Mapping) {
       c.unsupported("UNSUPPORTED_MAPPING_REF", "a local reference to a mapping");
     } else if (d.Init != nullptr) {
+      if (c.losesMemoryAlias(d.Init, v.Type, v.Name)) {
+        c.unsupported("UNSUPPORTED_MEMORY_ALIAS",
+                      "memory " + ir::TypeText(v.Type) + " " + v.Name + " shares its value");
+      }
       init_text = c.emitExprAs(d.Init, v.Type);
     }
     std::string go = c.bindLocalName(v.Name, v.Type);
@@ -466,6 +464,16 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
       (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(v.Name);
       if (go != v.Name)
         (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(go);
+    }
+    if (d.Init == nullptr && !inline_clause && d.IsStorage && emitCtx::isReferenceKind(v.Type)) {
+      // A storage pointer declared without a value: Solidity rejects its
+      // use before assignment, so a nil pointer is never read.
+      (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(v.Name);
+      if (go != v.Name)
+        (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(go);
+      out += I + "var " + go + " *" + c.gnoType(v.Type) + "\n";
+      markUnused(out, v.Name, go, I);
+      return;
     }
     if (d.Init == nullptr) {
       if (inline_clause) {
@@ -571,6 +579,18 @@ void StmtWriter::assign(std::string& out, const ir::AssignStmt& a, const std::st
     out += I + support::Join(lhs, ", ") + " = " + rhs + "\n";
     return;
   }
+  // A storage pointer local given another place: the pointer moves, the
+  // state stays as it is.
+  if (const auto* id = a.LHS != nullptr ? a.LHS->As<ir::IdentExpr>() : nullptr;
+      id != nullptr && (c.structRefLocals.count(id->Name) || c.arrayRefLocals.count(id->Name))) {
+    if (a.Op != "=") {
+      c.unsupported("UNSUPPORTED_ASSIGNMENT", "compound assignment to a storage pointer");
+      return;
+    }
+    std::string to = c.storagePointerTo(a.RHS, c.resolveExprType(a.LHS));
+    out += I + c.localNames[id->Name] + " = " + to + "\n";
+    return;
+  }
   if (auto m = c.unwrapMappingAccess(a.LHS)) {
     std::string value;
     if (a.Op == "=") {
@@ -594,6 +614,7 @@ void StmtWriter::assign(std::string& out, const ir::AssignStmt& a, const std::st
         shape && shape->value.Kind == ir::TypeKind::Array && shape->value.ElemType) {
       auto m = c.unwrapMappingAccess(ix->Base);
       ir::TypeRef elem = *m->value.ElemType;
+      elem.Location = ir::DataLocation::Storage;
       std::string index;
       ir::TypeRef it = c.resolveExprType(ix->Index);
       index = c.emitExpr(ix->Index);
@@ -607,6 +628,10 @@ void StmtWriter::assign(std::string& out, const ir::AssignStmt& a, const std::st
     }
   }
   ir::TypeRef t = c.resolveExprType(a.LHS);
+  if (a.Op == "=" && c.losesMemoryAlias(a.RHS, t, rootName(a.LHS))) {
+    c.unsupported("UNSUPPORTED_MEMORY_ALIAS", "memory " + ir::TypeText(t) + " shares its value");
+    return;
+  }
   if (!c.isAssignable(a.LHS)) {
     c.unsupported("UNSUPPORTED_ASSIGNMENT", "assignment to " + ir::TypeText(t));
     return;
@@ -645,6 +670,8 @@ void StmtWriter::exprStmt(std::string& out, const ir::Expr* e, const std::string
         std::string t =
             access ? c.emitMapRead(*access) : c.resolveArrayTarget(m->Object, &ptr, &elem);
         if (access) elem = access->value.ElemType ? *access->value.ElemType : ir::TypeRef{};
+        // Only storage arrays grow: the value pushed is copied into storage.
+        elem.Location = ir::DataLocation::Storage;
         if (access && access->value.Kind != ir::TypeKind::Array) {
           c.unsupported("UNSUPPORTED_ARRAY_OP", "push on a mapping value");
           return;
@@ -794,10 +821,11 @@ void StmtWriter::ret(std::string& out, const ir::ReturnStmt& r, const std::strin
   }
   std::string v =
       results.size() == 1 ? c.emitExprAs(r.Value, results[0].Type) : c.emitExpr(r.Value);
-  // A storage struct reference is returned as a copy of the stored struct.
+  // A storage struct reference is returned as the stored struct (a copy of
+  // it for a memory result).
   if (const auto* id = r.Value->As<ir::IdentExpr>();
-      id != nullptr && c.structRefLocals.count(id->Name)) {
-    v = "*" + c.localNames[id->Name];
+      id != nullptr && results.size() == 1 && c.structRefLocals.count(id->Name)) {
+    v = c.copiedFor(r.Value, results[0].Type, "*" + c.localNames[id->Name]);
   }
   out += I + "return " + v + "\n";
 }

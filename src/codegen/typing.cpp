@@ -20,7 +20,8 @@ bool isIdent(const ir::Expr* e, const char* name) {
   return id != nullptr && id->Name == name;
 }
 
-/// A readable, valid Go identifier part for a Gno type text.
+}  // namespace
+
 std::string typeWord(const std::string& gno) {
   std::string out;
   bool upper = true;
@@ -37,8 +38,6 @@ std::string typeWord(const std::string& gno) {
   }
   return out;
 }
-
-}  // namespace
 
 ir::TypeRef emitCtx::resolveExprType(const ir::Expr* e) {
   if (e == nullptr) return ir::NamedType(ir::TypeKind::Unknown, "");
@@ -99,6 +98,8 @@ std::optional<emitCtx::MapAccess> emitCtx::unwrapMappingAccess(const ir::Expr* e
   MapAccess a;
   a.var = it->second;
   a.value = t;
+  // A value kept in a mapping is storage: reading it into memory copies it.
+  a.value.Location = ir::DataLocation::Storage;
   if (with_keys) {
     std::vector<std::string> parts;
     for (const ir::Expr* k : keys) parts.push_back(emitAsString(k));

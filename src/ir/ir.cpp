@@ -106,6 +106,13 @@ bool operator==(const TypeRef& a, const TypeRef& b) {
          subEqual(a.ValueType, b.ValueType) && subEqual(a.ElemType, b.ElemType);
 }
 
+DataLocation DeclLocation(std::string_view storage_location) {
+  if (storage_location == "storage") return DataLocation::StoragePointer;
+  if (storage_location == "memory") return DataLocation::Memory;
+  if (storage_location == "calldata") return DataLocation::Calldata;
+  return DataLocation::None;
+}
+
 TypeRef MakeType(TypeKind kind, int64_t bit_size) {
   TypeRef t;
   t.Kind = kind;

@@ -91,6 +91,22 @@ std::string_view VisibilityText(Visibility visibility);
 /// The visibility the compiler's word names; Unset for any other text.
 Visibility VisibilityFromText(std::string_view text);
 
+/// Where a value of a reference type (array, bytes, string, struct) lives,
+/// as the compiler tells it: the tail of an expression's type text ("uint256[]
+/// storage ref") or a declaration's storageLocation. Solidity copies a value
+/// between storage and memory and shares it within memory or through a
+/// storage pointer; the generator decides by these.
+enum class DataLocation : uint8_t {
+  None,            ///< a value type, or the compiler said nothing
+  Storage,         ///< "storage ref": the state itself, or a member or element of it
+  StoragePointer,  ///< "storage pointer": a local or parameter declared `storage`
+  Memory,          ///< "memory"
+  Calldata,        ///< "calldata"
+};
+/// The location a declaration's storageLocation word names ("storage" is a
+/// pointer to the state: only locals and parameters say it); None otherwise.
+DataLocation DeclLocation(std::string_view storage_location);
+
 /// A type. Held by value; sub-types are shared immutable records, so copying
 /// a TypeRef is cheap and never aliases anything that can change.
 struct TypeRef {
@@ -104,6 +120,9 @@ struct TypeRef {
   std::shared_ptr<const TypeRef> ElemType;   ///< Array only
   /// Length of a fixed-size Array (T[N]); 0 for a dynamic one.
   int64_t ArrayLen = 0;
+  /// Where the value lives; only the outermost level says it (an element or
+  /// member lives where its container does). Not part of the type's identity.
+  DataLocation Location = DataLocation::None;
 
   /// Uint wider than 64 bits (uint72 to uint256).
   bool IsU256() const { return Kind == TypeKind::Uint && BitSize > 64; }
@@ -118,7 +137,8 @@ struct TypeRef {
   /// IsWideSigned here or in any key, value or element type, recursively.
   bool ContainsWideSigned() const;
 
-  /// Deep comparison of every field (sub-types by value, not by pointer).
+  /// Deep comparison of every field but Location (sub-types by value, not by
+  /// pointer): `uint256[] memory` and `uint256[] storage` are one type.
   friend bool operator==(const TypeRef& a, const TypeRef& b);
 };
 

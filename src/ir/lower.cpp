@@ -31,6 +31,7 @@ StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
   StateVar* v = ctx.Mod->New<StateVar>();
   v->Name = std::string(n->Name());
   v->Type = lowerTypeName(n->TypeName(), n->TypeDescriptions());
+  v->Type.Location = DataLocation::Storage;
   v->Visibility = VisibilityFromText(n->Visibility());
   v->Constant = n->Constant();
   // Compilers since 0.6.5 write "mutability": "immutable" instead of the
@@ -223,9 +224,9 @@ std::vector<Param> lowerParams(const frontend::NodeOrSlice* list) {
   std::vector<Param> out;
   for (const Node* p : frontend::ParamNodes(list)) {
     if (p == nullptr) continue;
-    out.push_back(Param{.Name = std::string(p->Name()),
-                        .GoName = {},
-                        .Type = lowerTypeName(p->TypeName(), p->TypeDescriptions())});
+    TypeRef t = lowerTypeName(p->TypeName(), p->TypeDescriptions());
+    t.Location = DeclLocation(p->StorageLocation());
+    out.push_back(Param{.Name = std::string(p->Name()), .GoName = {}, .Type = std::move(t)});
   }
   return out;
 }

@@ -76,7 +76,34 @@ TypeRef parseElementaryType(std::string_view name) {
   return NamedType(TypeKind::Unknown, std::string(name));
 }
 
+namespace {
+
+/// The location the tail of a type text names ("... storage ref", "...
+/// storage pointer", "... memory", "... calldata"); None without one.
+DataLocation locationOfTypeText(std::string_view s) {
+  using support::HasSuffix;
+  if (HasSuffix(s, " storage ref")) return DataLocation::Storage;
+  if (HasSuffix(s, " storage pointer")) return DataLocation::StoragePointer;
+  if (HasSuffix(s, " memory")) return DataLocation::Memory;
+  if (HasSuffix(s, " calldata")) return DataLocation::Calldata;
+  return DataLocation::None;
+}
+
+TypeRef typeOfText(const frontend::TypeDescriptions* d);
+
+}  // namespace
+
 TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
+  TypeRef t = typeOfText(d);
+  if (d != nullptr && t.Kind != TypeKind::Unknown) {
+    t.Location = locationOfTypeText(TrimSpace(d->TypeString));
+  }
+  return t;
+}
+
+namespace {
+
+TypeRef typeOfText(const frontend::TypeDescriptions* d) {
   if (d == nullptr) return NamedType(TypeKind::Unknown, "");
   std::string_view s = TrimSpace(d->TypeString);
   // Each array level below is one more call: too many levels make the whole
@@ -136,6 +163,8 @@ TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d) {
   if (HasPrefix(s, "contract ")) return NamedType(TypeKind::Contract, secondField(s));
   return NamedType(TypeKind::Unknown, std::string(s));
 }
+
+}  // namespace
 
 TypeRef lowerTypeName(const frontend::Node* n, const frontend::TypeDescriptions* desc) {
   if (n == nullptr) return typeFromDescriptions(desc);

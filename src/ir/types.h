@@ -21,7 +21,8 @@ TypeRef parseElementaryType(std::string_view name);
 /// Prefix rules come before the array rule, so "uint256[] memory" is uint/0
 /// and only element types no prefix rule claims become arrays ("bool[][]" is
 /// one array level of bool); mapping, tuple and function type texts are
-/// unknown with the whole text as Name, even when they contain "[]".
+/// unknown with the whole text as Name, even when they contain "[]". The
+/// text's tail gives the Location of a type that is not unknown.
 TypeRef typeFromDescriptions(const frontend::TypeDescriptions* d);
 
 /// The TypeRef of a declaration's type-name subtree. desc is the declaring

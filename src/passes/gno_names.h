@@ -65,6 +65,11 @@ inline constexpr std::string_view kStructSetPrefix = "set";
 /// Prefix of the typed readers of mapping values without a typed getter
 /// (mapGetAddress, mapGetArrU256, ...).
 inline constexpr std::string_view kMapReaderPrefix = "mapGet";
+/// Prefix of the helpers that copy a value deeply (copy_ArrU256, copy_Order).
+/// The "_" before an upper-case letter keeps them apart from every name the
+/// naming pass gives: its plain names hold no "_", its numbered ones end in
+/// "_" and digits.
+inline constexpr std::string_view kCopyPrefix = "copy_";
 
 /// Whether path is a package path the gno chain (v1.7.1) accepts for a user
 /// package or realm: "<domain>/<letter>/<name>[/<name>...]", the domain

@@ -157,14 +157,19 @@ PackageHoles FindPackageHoles(std::string package,
       }
     }
   }
+  // A package may declare several init functions; each runs at load.
   for (size_t i = 0; i < funcs.size(); ++i) {
     const Func& f = funcs[i];
-    if (f.method || reached[i].empty() || f.name.empty()) continue;
-    if (index.at(f.name) != i) continue;
+    if (f.method || reached[i].empty()) continue;
     if (f.name == "Init" || (f.name == "init" && out.Construction.empty())) {
       out.Construction = f.name;
       out.ConstructionHole = reached[i];
     }
+  }
+  for (size_t i = 0; i < funcs.size(); ++i) {
+    const Func& f = funcs[i];
+    if (f.method || reached[i].empty() || f.name.empty()) continue;
+    if (index.at(f.name) != i) continue;
     if (f.name[0] < 'A' || f.name[0] > 'Z') continue;
     BlockedFunction b;
     b.Name = f.name;

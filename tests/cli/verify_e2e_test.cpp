@@ -122,6 +122,43 @@ TEST(VerifyCommand, ConvertOutputFolderOfPackages) {
       << r.err;
 }
 
+// A folder of packages that gno passes although one of them holds TODO holes:
+// verify lists the holes and the functions that reach them, names the
+// package whose Init reaches one as not ready to deploy, and ends with a
+// verdict that is not a plain pass (exit 0: a hole is no gno failure). The
+// package without holes adds nothing.
+TEST(VerifyCommand, PassWithHolesSaysWhatIsLeft) {
+  TempDir tmp;
+  const std::string out = tmp.str() + "/out";
+  support::ProcessResult conv = RunQuarn(
+      {"convert", "--solc", quarn::testing::SolcjsPath(), "-o", out,
+       SourceDir() + "/tests/driver/testdata/inithole/InitHole.sol",
+       SourceDir() + "/tests/testdata/cli/Counter.sol"});
+  ASSERT_EQ(conv.exit_code, 0) << conv.out << conv.err;
+  ASSERT_TRUE(support::FileExists(out + "/inithole/gnomod.toml")) << conv.out;
+  ASSERT_TRUE(support::FileExists(out + "/counter/gnomod.toml")) << conv.out;
+
+  support::ProcessResult r = RunQuarn({"verify", "--gno", GnoPath(), out});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string pkg = out + "/inithole";
+  EXPECT_NE(r.out.find("TODO holes left (each panics when reached):\n  " + pkg + "/inithole.gno:"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Exported functions that reach a TODO hole:\n  " + pkg + ": Init (holds "
+                       "hole "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(", Get (through helper, which holds hole "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Not ready to deploy: " + pkg + ": Init reaches TODO hole "),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("/counter"), std::string::npos) << r.out;
+  EXPECT_TRUE(support::HasSuffix(
+      r.out, "Verified with TODO holes: every package compiles and passes its tests, but 2 holes "
+             "panic when reached (listed above); 1 package is not ready to deploy.\n"))
+      << r.out;
+}
+
 TEST(VerifyCommand, WithoutADirectoryTestsTheCurrentOne) {
   support::ProcessResult r = RunQuarn({"verify", "--gno", GnoPath()}, Fixture("fails"));
   EXPECT_EQ(r.exit_code, 1);

@@ -51,8 +51,9 @@ TEST_P(BehaviourDifferential, AgreesWithTheEvm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BehaviourDifferential,
-                         ::testing::Values("arith", "arrays", "control", "holes", "inherit",
-                                           "namedargs", "ownedshim", "pkgnames", "storage"));
+                         ::testing::Values("arith", "arrays", "control", "copies", "holes",
+                                           "inherit", "namedargs", "ownedshim", "pkgnames",
+                                           "storage"));
 
 }  // namespace
 }  // namespace quarn

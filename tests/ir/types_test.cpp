@@ -91,6 +91,41 @@ TEST(TypeFromDescriptionsTest, Table) {
   EXPECT_EQ(TypeText(lowerTypeName(nullptr, nullptr)), "unknown(\"\")");
 }
 
+// Where a value lives is the tail of its type text; element types and the
+// text's other words say nothing about it.
+TEST(TypeFromDescriptionsTest, DataLocationFromTheTypeText) {
+  struct Case {
+    std::string type_string;
+    DataLocation want;
+  };
+  const Case cases[] = {
+      {"uint256[] storage ref", DataLocation::Storage},
+      {"uint256[] storage pointer", DataLocation::StoragePointer},
+      {"uint256[] memory", DataLocation::Memory},
+      {"uint256[] calldata", DataLocation::Calldata},
+      {"struct Token.Info storage ref", DataLocation::Storage},
+      {"struct Info storage pointer", DataLocation::StoragePointer},
+      {"bytes memory", DataLocation::Memory},
+      {"uint256[2][] storage ref", DataLocation::Storage},
+      {"uint256", DataLocation::None},
+      {"uint256[3]", DataLocation::None},
+      // A mapping stays an unknown type named by its whole text.
+      {"mapping(uint256 => uint256[] storage ref)", DataLocation::None},
+  };
+  for (const auto& c : cases) {
+    frontend::TypeDescriptions d{.TypeIdentifier = "", .TypeString = c.type_string};
+    TypeRef t = typeFromDescriptions(&d);
+    EXPECT_EQ(t.Location, c.want) << c.type_string;
+    if (t.ElemType != nullptr) {
+      EXPECT_EQ(t.ElemType->Location, DataLocation::None) << c.type_string;
+    }
+  }
+  // The location is no part of the type's identity.
+  frontend::TypeDescriptions mem{.TypeIdentifier = "", .TypeString = "uint256[] memory"};
+  frontend::TypeDescriptions sto{.TypeIdentifier = "", .TypeString = "uint256[] storage ref"};
+  EXPECT_TRUE(typeFromDescriptions(&mem) == typeFromDescriptions(&sto));
+}
+
 // Arrays and mappings nest at most 32 levels in one type; a deeper type is
 // unknown as a whole. A type text of 100000 "[]" once overflowed the stack.
 TEST(TypeNestingTest, DeepTypesBecomeUnknown) {

@@ -109,6 +109,9 @@ TEST(FindPackageHoles, ConstructionCases) {
       {"package initialiser",
        "func init() {\n\tdefer func() {\n\t}()\n" + stub("bbbbbbbbbbbb") + "}\n",
        "init", "bbbbbbbbbbbb"},
+      {"the second of two init functions",
+       "func init() {\n\tx = 1\n}\n\nfunc init() {\n" + stub("ffffffffffff") + "}\n", "init",
+       "ffffffffffff"},
       {"Init is named before init",
        "func init() {\n" + stub("cccccccccccc") + "}\n\nfunc Init(cur realm) {\n" +
            stub("dddddddddddd") + "}\n",
