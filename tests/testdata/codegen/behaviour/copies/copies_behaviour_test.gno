@@ -1,6 +1,7 @@
 package copies
 
 import (
+	"strconv"
 	"strings"
 	"testing"
 )
@@ -13,7 +14,7 @@ import (
 
 type pairCase struct {
 	name string
-	call func() (U256, U256)
+	call func() (string, string)
 	a, b uint64
 }
 
@@ -22,27 +23,27 @@ func TestCopiesBetweenStorageAndMemory(cur realm, t *testing.T) {
 		// A memory copy of a storage array changes only the copy.
 		{"memoryCopyOfStorage", MemoryCopyOfStorage, 1, 101},
 		// Storing a memory array copies it: later writes to the memory one stay there.
-		{"storeFromMemory", func() (U256, U256) { return StoreFromMemory(cross(cur)) }, 5, 0},
+		{"storeFromMemory", func() (string, string) { return StoreFromMemory(cross(cur)) }, 5, 0},
 		// ys = xs copies: writing and growing ys leaves xs alone.
-		{"storageToStorage", func() (U256, U256) { return StorageToStorage(cross(cur)) }, 1, 3},
+		{"storageToStorage", func() (string, string) { return StorageToStorage(cross(cur)) }, 1, 3},
 		// A storage pointer is the state itself: push and writes land in ys.
-		{"pointerAliases", func() (U256, U256) { return PointerAliases(cross(cur)) }, 77, 2},
+		{"pointerAliases", func() (string, string) { return PointerAliases(cross(cur)) }, 77, 2},
 		// Two memory names of one array see each other's writes.
 		{"memoryAliases", MemoryAliases, 5, 6},
 		// o2 = o copies the nested array too.
-		{"structToStorage", func() (U256, U256) { return StructToStorage(cross(cur)) }, 10, 1},
+		{"structToStorage", func() (string, string) { return StructToStorage(cross(cur)) }, 10, 1},
 		// A struct storage pointer writes into o2 (o.inner.k + 1, pair[1]).
-		{"structPointer", func() (U256, U256) { return StructPointer(cross(cur)) }, 21, 5},
+		{"structPointer", func() (string, string) { return StructPointer(cross(cur)) }, 21, 5},
 		// A memory copy returned by an internal function is the caller's own.
 		{"returnedCopy", ReturnedCopy, 1, 1000},
 		// Storage pointers can be moved to another array.
-		{"rebind(false)", func() (U256, U256) { return Rebind(cross(cur), false) }, 5, 0},
-		{"rebind(true)", func() (U256, U256) { return Rebind(cross(cur), true) }, 0, 5},
+		{"rebind(false)", func() (string, string) { return Rebind(cross(cur), false) }, 5, 0},
+		{"rebind(true)", func() (string, string) { return Rebind(cross(cur), true) }, 0, 5},
 	}
 	for _, c := range cases {
 		a, b := c.call()
-		if a.String() != U256FromU64(c.a).String() || b.String() != U256FromU64(c.b).String() {
-			t.Errorf("%s = (%s, %s), want (%d, %d)", c.name, a.String(), b.String(), c.a, c.b)
+		if a != strconv.FormatUint(c.a, 10) || b != strconv.FormatUint(c.b, 10) {
+			t.Errorf("%s = (%s, %s), want (%d, %d)", c.name, a, b, c.a, c.b)
 		}
 	}
 }
@@ -51,27 +52,27 @@ func TestStructCopies(cur realm, t *testing.T) {
 	// The memory copy of o, nested array and fixed array included, is
 	// written; o keeps every value.
 	v, k, p, n := StructToMemory()
-	if v.String() != "10" || k.String() != "20" || p.String() != "30" || n.String() != "40" {
-		t.Errorf("StructToMemory = (%s, %s, %s, %s), want (10, 20, 30, 40)", v.String(), k.String(),
-			p.String(), n.String())
+	if v != "10" || k != "20" || p != "30" || n != "40" {
+		t.Errorf("StructToMemory = (%s, %s, %s, %s), want (10, 20, 30, 40)", v, k,
+			p, n)
 	}
 	// byId[1] = m stores a copy; reading byId[1] into memory copies it out.
 	stored, storedN, orig := StructThroughMapping(cross(cur))
-	if stored.String() != "10" || storedN.String() != "40" || orig.String() != "10" {
-		t.Errorf("StructThroughMapping = (%s, %s, %s), want (10, 40, 10)", stored.String(),
-			storedN.String(), orig.String())
+	if stored != "10" || storedN != "40" || orig != "10" {
+		t.Errorf("StructThroughMapping = (%s, %s, %s), want (10, 40, 10)", stored,
+			storedN, orig)
 	}
 	// lists[1] = xs copies; lists[1][0] = 300 changes only the mapping's copy,
 	// and the memory copy of it is written alone.
 	x0, l0, l1 := ArraysThroughMapping(cross(cur))
-	if x0.String() != "1" || l0.String() != "300" || l1.String() != "2" {
-		t.Errorf("ArraysThroughMapping = (%s, %s, %s), want (1, 300, 2)", x0.String(), l0.String(),
-			l1.String())
+	if x0 != "1" || l0 != "300" || l1 != "2" {
+		t.Errorf("ArraysThroughMapping = (%s, %s, %s), want (1, 300, 2)", x0, l0,
+			l1)
 	}
 	// grid.push(xs) pushes a copy of xs.
 	x0, g0, g1 := NestedPush(cross(cur))
-	if x0.String() != "1" || g0.String() != "500" || g1.String() != "2" {
-		t.Errorf("NestedPush = (%s, %s, %s), want (1, 500, 2)", x0.String(), g0.String(), g1.String())
+	if x0 != "1" || g0 != "500" || g1 != "2" {
+		t.Errorf("NestedPush = (%s, %s, %s), want (1, 500, 2)", x0, g0, g1)
 	}
 }
 
@@ -80,7 +81,7 @@ func TestParameters(cur realm, t *testing.T) {
 	// parameter is ys itself (push 9, ys[0] + 1); struct storage parameters
 	// write into o2.inner and byId[2].inner.
 	afterMemory, n, first, k2, k6 := Params(cross(cur))
-	got := []string{afterMemory.String(), n.String(), first.String(), k2.String(), k6.String()}
+	got := []string{afterMemory, n, first, k2, k6}
 	want := []string{"0", "2", "1", "4", "6"}
 	for i := range want {
 		if got[i] != want[i] {
@@ -119,7 +120,7 @@ func TestMemoryAliases(t *testing.T) {
 			t.Errorf("%s: panic %q, want the UNSUPPORTED_MEMORY_ALIAS hole", name, msg)
 		}
 	}
-	if got := AliasRead(); got.String() != "15" {
-		t.Errorf("AliasRead = %s, want 15", got.String())
+	if got := AliasRead(); got != "15" {
+		t.Errorf("AliasRead = %s, want 15", got)
 	}
 }
