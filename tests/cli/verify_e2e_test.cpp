@@ -144,11 +144,14 @@ TEST(VerifyCommand, PassWithHolesSaysWhatIsLeft) {
   EXPECT_NE(r.out.find("TODO holes left (each panics when reached):\n  " + pkg + "/inithole.gno:"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("Exported functions that reach a TODO hole:\n  " + pkg + ": Init (holds "
-                       "hole "),
+  // Init and Get carry uint256 text on the call surface; their typed bodies
+  // hold the hole and the helper call.
+  EXPECT_NE(r.out.find("Exported functions that reach a TODO hole:\n  " + pkg +
+                       ": Init (through initTyped, which holds hole "),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find(", Get (through helper, which holds hole "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", Get (through getTyped -> helper, which holds hole "), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("Not ready to deploy: " + pkg + ": Init reaches TODO hole "),
             std::string::npos)
       << r.out;
