@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codegen/generator.h"
 #include "ir/lower.h"
@@ -30,6 +31,11 @@ namespace quarn::support {
 
 Result<std::string> FormatGoSource(std::string_view) {
   return Error("gofmt: not run by the fuzz target");
+}
+
+std::vector<Result<std::string>> FormatGoSources(const std::vector<std::string_view>& srcs) {
+  return std::vector<Result<std::string>>(srcs.size(),
+                                          Error("gofmt: not run by the fuzz target"));
 }
 
 }  // namespace quarn::support
