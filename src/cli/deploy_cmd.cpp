@@ -398,23 +398,33 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
            << " that panic when reached (" << where << ")" << construction << "\n";
   }
 
-  std::vector<std::string> argv = {"maketx",  "addpkg", "-pkgpath",       pkgpath,
-                                   "-pkgdir", pkgdir,   "-chainid",       chain,
-                                   "-remote", rpc,      "-broadcast=true"};
-  for (auto [flag, value] :
-       {std::pair<const char*, const std::string*>{"-max-deposit", max_deposit},
-        {"-gas-fee", gas_fee},
-        {"-gas-wanted", gas_wanted}}) {
-    if (value->empty()) continue;
-    argv.push_back(flag);
-    argv.push_back(*value);
-  }
-  argv.push_back(*key);
-
+  // Both transactions (the package, then Init) end alike: the chain, the
+  // node, the fee flags that were given, and the signing key.
+  auto finish_tx = [&](std::vector<std::string>& v, const std::string* deposit) {
+    for (const std::string& a : {std::string("-chainid"), chain, std::string("-remote"), rpc,
+                                 std::string("-broadcast=true")}) {
+      v.push_back(a);
+    }
+    for (auto [flag, value] : {std::pair<const char*, const std::string*>{"-max-deposit", deposit},
+                               {"-gas-fee", gas_fee},
+                               {"-gas-wanted", gas_wanted}}) {
+      if (value == nullptr || value->empty()) continue;
+      v.push_back(flag);
+      v.push_back(*value);
+    }
+    v.push_back(*key);
+  };
   // The command line is meant to be pasted into a shell: every argument is
   // quoted where a shell would otherwise split, expand or drop it.
-  std::string command = shellQuote(*gnokey, true);
-  for (const std::string& a : argv) command += " " + shellQuote(a, false);
+  auto command_line = [&](const std::vector<std::string>& v) {
+    std::string line = shellQuote(*gnokey, true);
+    for (const std::string& a : v) line += " " + shellQuote(a, false);
+    return line;
+  };
+
+  std::vector<std::string> argv = {"maketx", "addpkg", "-pkgpath", pkgpath, "-pkgdir", pkgdir};
+  finish_tx(argv, max_deposit);
+  const std::string command = command_line(argv);
 
   io.out << "quarn deploy (" << *network << " / " << support::SafeText(chain) << ")\n";
   io.out << "  pkgpath : " << pkgpath << "\n";
@@ -440,20 +450,9 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
                               ? "<" + params[i].name + " " + params[i].type + ">"
                               : init_args.values[i]);
     }
-    for (const std::string& a : {std::string("-chainid"), chain, std::string("-remote"), rpc,
-                                 std::string("-broadcast=true")}) {
-      init_argv.push_back(a);
-    }
-    for (auto [flag, value] : {std::pair<const char*, const std::string*>{"-gas-fee", gas_fee},
-                               {"-gas-wanted", gas_wanted}}) {
-      if (value->empty()) continue;
-      init_argv.push_back(flag);
-      init_argv.push_back(*value);
-    }
-    init_argv.push_back(*key);
-    std::string init_command = shellQuote(*gnokey, true);
-    for (const std::string& a : init_argv) init_command += " " + shellQuote(a, false);
-    io.out << "\nThen initialise (Init, once, signed by the same key):\n  " << init_command << "\n";
+    finish_tx(init_argv, nullptr);  // a call pays no storage deposit
+    io.out << "\nThen initialise (Init, once, signed by the same key):\n  "
+           << command_line(init_argv) << "\n";
     if (init_args.values.empty() && !params.empty()) {
       io.out << "  (replace each <name type> with its value; integers wider than 64 bits are "
                 "decimal text; or pass them with --init-arg)\n";
