@@ -62,6 +62,11 @@ void writeSummary(std::ostream& out, const driver::ConvertResult& res, const std
   if (!res.NotLocked.empty()) out << "Not locked: " << res.NotLocked << "\n";
 
   const HoleCounts left = WriteHoleReport(out, res.HoleReport);
+  if (!res.ChainUncallable.empty()) {
+    out << "Not callable with gnokey maketx call (a transaction cannot carry these parameters; "
+           "other realms and maketx run can call them):\n";
+    for (const std::string& f : res.ChainUncallable) out << "  - " << support::SafeText(f) << "\n";
+  }
   if (!res.VerifyOutput.empty()) out << res.VerifyOutput;
   if (res.Verified) WriteVerdict(out, left);
 }

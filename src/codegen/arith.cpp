@@ -78,24 +78,23 @@ std::string emitCtx::nonConstant(const std::string& text, const ir::TypeRef& t) 
 
 std::string emitCtx::emitArith(const std::string& op, const std::string& l, const std::string& r,
                                const ir::TypeRef& t) {
-  const std::string& P = rtPrefix;
   const int64_t n = t.BitSize;
   if (t.IsU256()) {
     std::string text;
     if (op == "**") {
       // r is the exponent, already narrowed to uint64.
-      text = l + (unchecked ? ".UncheckedPow(" : ".Pow(") + r + ")";
+      text = l + rtMethod(unchecked ? "UncheckedPow" : "Pow") + "(" + r + ")";
     } else if (op == "+" || op == "-" || op == "*") {
-      text = l + (unchecked ? ".Unchecked" : ".") + opName(op) + "(" + r + ")";
+      text = l + rtMethod((unchecked ? "Unchecked" : "") + opName(op)) + "(" + r + ")";
     } else if (op == "/" || op == "%") {
-      text = l + "." + opName(op) + "(" + r + ")";
+      text = l + rtMethod(opName(op)) + "(" + r + ")";
     } else if (op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>") {
       return emitBitwise(op, l, r, t);
     } else {
       return unsupported("UNSUPPORTED_OPERATOR", op + " on " + gnoType(t));
     }
     if (!unchecked && n > 64 && n < 256 && op != "/" && op != "%") {
-      text += ".CheckBits(" + std::to_string(n) + ")";
+      text += rtMethod("CheckBits") + "(" + std::to_string(n) + ")";
     }
     return text;
   }
@@ -109,12 +108,12 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
     if (unchecked) {
       // Wrapping multiplication is the same for both signs modulo 2^64, and
       // the conversion back to the Gno type keeps the low bits.
-      text = P + "WrapPowU64(uint64(" + l + "), " + r + ")";
+      text = rt("WrapPowU64") + "(uint64(" + l + "), " + r + ")";
       if (isSigned) text = "int64(" + text + ")";
     } else {
-      text = P + "SafePow" + w + "64(" + wide + "(" + l + "), " + r + ")";
+      text = rt("SafePow" + w + "64") + "(" + wide + "(" + l + "), " + r + ")";
       if (n != 64) {
-        text = P + (isUnsigned ? "CheckUnsignedBitsU64(" : "CheckSignedBitsI64(") + text + ", " +
+        text = rt(isUnsigned ? "CheckUnsignedBitsU64" : "CheckSignedBitsI64") + "(" + text + ", " +
                std::to_string(n) + ")";
       }
     }
@@ -126,12 +125,12 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
   if ((isUnsigned || isSigned) && !unchecked && !name.empty()) {
     const std::string w = isUnsigned ? "U" : "I";
     if (isGnoIntBits(n)) {
-      return P + "Safe" + name + w + std::to_string(n) + "(" + l + ", " + r + ")";
+      return rt("Safe" + name + w + std::to_string(n)) + "(" + l + ", " + r + ")";
     }
     const std::string wide = isUnsigned ? "uint64" : "int64";
     std::string text =
-        P + "Safe" + name + w + "64(" + wide + "(" + l + "), " + wide + "(" + r + "))";
-    text = P + (isUnsigned ? "CheckUnsignedBitsU64(" : "CheckSignedBitsI64(") + text + ", " +
+        rt("Safe" + name + w + "64") + "(" + wide + "(" + l + "), " + wide + "(" + r + "))";
+    text = rt(isUnsigned ? "CheckUnsignedBitsU64" : "CheckSignedBitsI64") + "(" + text + ", " +
            std::to_string(n) + ")";
     if (gnoType(t) != wide) text = gnoType(t) + "(" + text + ")";
     return text;
@@ -161,11 +160,10 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
 }
 
 std::string emitCtx::emitSignedNeg(const std::string& x, const ir::TypeRef& t) {
-  const std::string& P = rtPrefix;
   const int64_t n = t.BitSize;
-  if (isGnoIntBits(n)) return P + "SafeNegI" + std::to_string(n) + "(" + x + ")";
+  if (isGnoIntBits(n)) return rt("SafeNegI" + std::to_string(n)) + "(" + x + ")";
   std::string text =
-      P + "CheckSignedBitsI64(" + P + "SafeNegI64(int64(" + x + ")), " + std::to_string(n) + ")";
+      rt("CheckSignedBitsI64") + "(" + rt("SafeNegI64") + "(int64(" + x + ")), " + std::to_string(n) + ")";
   if (gnoType(t) != "int64") text = gnoType(t) + "(" + text + ")";
   return text;
 }
@@ -180,7 +178,7 @@ std::string emitCtx::emitU256Cmp(const std::string& op, const std::string& l,
   if (op == "==") m = "Eq";
   if (op == "!=") m = "Neq";
   if (m.empty()) return "(" + l + " " + op + " " + r + ")";
-  return l + "." + m + "(" + r + ")";
+  return l + rtMethod(m) + "(" + r + ")";
 }
 
 std::string emitCtx::emitBitwise(const std::string& op, const std::string& l,
@@ -188,7 +186,7 @@ std::string emitCtx::emitBitwise(const std::string& op, const std::string& l,
   if (t.IsU256()) {
     std::string m = op == "&" ? "And" : op == "|" ? "Or" : op == "^" ? "Xor" : "";
     if (m.empty()) return unsupported("UNSUPPORTED_OPERATOR", op);
-    return l + "." + m + "(" + r + ")";
+    return l + rtMethod(m) + "(" + r + ")";
   }
   if (t.IsU64OrSmaller() || t.IsSigned64OrSmaller() || t.Kind == ir::TypeKind::Bool) {
     if (op == "<<" || op == ">>") return unsupported("UNSUPPORTED_OPERATOR", op);
@@ -215,14 +213,14 @@ std::string emitCtx::emitShift(const std::string& op, const std::string& l,
     ir::TypeRef at = resolveExprType(amount);
     std::string x = emitExpr(amount);
     if (at.IsU256()) {
-      a = x + ".ShiftCount()";
+      a = x + rtMethod("ShiftCount") + "()";
     } else if (at.IsU64OrSmaller()) {
       a = "uint64(" + x + ")";
     } else {
       return unsupported("UNSUPPORTED_SHIFT", "shift by " + ir::TypeText(at));
     }
   }
-  if (t.IsU256()) return l + (op == "<<" ? ".Lsh(" : ".Rsh(") + a + ")";
+  if (t.IsU256()) return l + rtMethod(op == "<<" ? "Lsh" : "Rsh") + "(" + a + ")";
   if (t.IsU64OrSmaller()) {
     std::string text = "(" + l + " " + op + " " + a + ")";
     if (op == "<<" && !isGnoIntBits(t.BitSize)) text = "(" + text + " & " + mask(t.BitSize) + ")";
@@ -235,7 +233,7 @@ std::string emitCtx::emitShift(const std::string& op, const std::string& l,
 }
 
 std::string emitCtx::emitComplement(const std::string& x, const ir::TypeRef& t) {
-  if (t.IsU256()) return x + ".Not()";
+  if (t.IsU256()) return x + rtMethod("Not") + "()";
   if (t.IsU64OrSmaller()) {
     if (isGnoIntBits(t.BitSize)) return "^" + x;
     return "(^" + x + " & " + mask(t.BitSize) + ")";

@@ -155,7 +155,6 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
                                                      const ir::Contract& k, bool format) const {
   emitCtx e;
   e.setup(c, *this, k);
-  const std::string& R = e.rtPrefix;
   std::string body;
 
   for (const ir::EnumDef* en : k.Enums) {
@@ -176,16 +175,14 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
     }
     body += "}\n\n";
     if (e.mappedStructs.count(s->Name) == 0) continue;
-    body += "func " + std::string(passes::kStructGetOrInitPrefix) + G + "(m *" + R +
-            "OrderedMap, key string) *" + G + " {\n" +
-            "\tv, ok := m.Get(key)\n\tif !ok || v == nil {\n\t\ts := &" + G +
-            "{}\n\t\tm.Set(key, s)\n\t\treturn s\n\t}\n\treturn v.(*" + G + ")\n}\n\n";
-    body += "func " + std::string(passes::kStructGetPrefix) + G + "(m *" + R +
-            "OrderedMap, key string) " + G + " {\n" +
-            "\tv, ok := m.Get(key)\n\tif !ok || v == nil {\n\t\treturn " + G +
+    body += "func " + std::string(passes::kStructGetOrInitPrefix) + G + "(m *" + e.rt("OrderedMap") + ", key string) *" + G + " {\n" +
+            "\tv, ok := m" + e.rtMethod("Get") + "(key)\n\tif !ok || v == nil {\n\t\ts := &" + G +
+            "{}\n\t\tm" + e.rtMethod("Set") + "(key, s)\n\t\treturn s\n\t}\n\treturn v.(*" + G +
+            ")\n}\n\n";
+    body += "func " + std::string(passes::kStructGetPrefix) + G + "(m *" + e.rt("OrderedMap") + ", key string) " + G + " {\n" +
+            "\tv, ok := m" + e.rtMethod("Get") + "(key)\n\tif !ok || v == nil {\n\t\treturn " + G +
             "{}\n\t}\n\treturn *v.(*" + G + ")\n}\n\n";
-    body += "func " + std::string(passes::kStructSetPrefix) + G + "(m *" + R +
-            "OrderedMap, key string, v " + G + ") {\n" + "\tm.Set(key, &v)\n}\n\n";
+    body += "func " + std::string(passes::kStructSetPrefix) + G + "(m *" + e.rt("OrderedMap") + ", key string, v " + G + ") {\n" + "\tm" + e.rtMethod("Set") + "(key, &v)\n}\n\n";
   }
 
   // State initialisers are written first. Gno initialises package variables
@@ -267,7 +264,7 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
     if (load_hole) body += "\t" + failure + " any\n";
     for (const ir::StateVar* v : k.StateVars) {
       if (v->Type.Kind == ir::TypeKind::Mapping) {
-        body += "\t" + v->GoName + " = " + R + "NewOrderedMap()\n";
+        body += "\t" + v->GoName + " = " + e.rt("NewOrderedMap") + "()\n";
         continue;
       }
       std::string t = e.typeSupported(v->Type) ? e.gnoType(v->Type) : "any";
@@ -305,8 +302,8 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
 
   // Typed readers of mapping values that have no typed getter.
   for (const auto& [type, name] : e.genericReaders) {
-    body += "func " + name + "(m *" + R + "OrderedMap, key string) " + type + " {\n" +
-            "\tv, ok := m.Get(key)\n\tif !ok || v == nil {\n\t\tvar zero " + type +
+    body += "func " + name + "(m *" + e.rt("OrderedMap") + ", key string) " + type + " {\n" +
+            "\tv, ok := m" + e.rtMethod("Get") + "(key)\n\tif !ok || v == nil {\n\t\tvar zero " + type +
             "\n\t\treturn zero\n\t}\n\treturn v.(" + type + ")\n}\n\n";
   }
 
@@ -345,6 +342,7 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
 
   ContractSource out;
   out.UsesSolrt = uses_solrt;
+  out.Runtime = e.runtimeUses;
   if (!format) {
     out.Content = std::move(file);
     return out;

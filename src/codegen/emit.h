@@ -60,8 +60,25 @@ struct emitCtx {
   const ir::Function* fn = nullptr;
   /// The current function's Gno signature, without the opening brace.
   std::string fnSig;
-  /// "solrt." when the runtime is imported, "" when it is merged.
+  /// "solrt." when the runtime is imported, the merge prefix ("sol") when it
+  /// is merged. Written only through rt().
   std::string rtPrefix;
+  /// What of the runtime the code written so far refers to: every runtime
+  /// name goes into the text through rt() and every runtime method through
+  /// rtMethod(), so the package's runtime file can hold just that.
+  mutable RuntimeUses runtimeUses;
+  /// The runtime's package-level name as the code writes it ("Require"
+  /// becomes "solRequire" merged, "solrt.Require" imported), recorded.
+  std::string rt(const std::string& name) const {
+    runtimeUses.Names.insert(name);
+    return rtPrefix + name;
+  }
+  /// ".Add" for a call of the runtime method Add (on a U256, an OrderedMap),
+  /// recorded.
+  std::string rtMethod(const std::string& name) const {
+    runtimeUses.Methods.insert(name);
+    return "." + name;
+  }
 
   std::map<std::string, const ir::StateVar*> stateVars;
   std::set<std::string> stateGoNames;

@@ -206,13 +206,12 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
                 const std::string prev = fn != nullptr && fn->IsCrossing
                                              ? "cur.Previous()"
                                              : "unsafe.PreviousRealm()";
-                return "func() " + rtPrefix + "U256 { " + rtPrefix + "Require(" + prev +
+                return "func() " + rt("U256") + " { " + rt("Require") + "(" + prev +
                        ".IsUserCall() && " + prev +
                        ".Address() == unsafe.OriginCaller(), \"msg.value: coins are credited "
                        "only when a user calls this realm directly (gnokey maketx call "
                        "-send), not through another realm or a maketx run script\"); return " +
-                       rtPrefix +
-                       "U256FromU64(uint64(unsafe.OriginSend().AmountOf(\"ugnot\"))) }()";
+                       rt("U256FromU64") + "(uint64(unsafe.OriginSend().AmountOf(\"ugnot\"))) }()";
               }
               return unsupported("UNSUPPORTED_GLOBAL", "msg." + k.Member);
             }
@@ -243,11 +242,11 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
                 return unsupported("UNSUPPORTED_TYPE_INFO", "type(...)." + k.Member);
               }
               if (t.Kind == ir::TypeKind::Uint) {
-                if (k.Member == "min") return t.IsU256() ? rtPrefix + "U256Zero()" : "0";
+                if (k.Member == "min") return t.IsU256() ? rt("U256Zero") + "()" : "0";
                 BigInt max =
                     *BigInt::Parse("0x" + std::string(static_cast<size_t>(t.BitSize / 4), 'f'));
                 if (t.IsU256()) {
-                  return rtPrefix + "U256FromString(" + support::Quote(max.Decimal()) + ")";
+                  return rt("U256FromString") + "(" + support::Quote(max.Decimal()) + ")";
                 }
                 return gnoType(t) + "(" + max.Decimal() + ")";
               }
@@ -261,7 +260,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
             }
             ir::TypeRef ot = resolveExprType(k.Object);
             if (k.Member == "balance" && ot.Kind == ir::TypeKind::Address) {
-              return rtPrefix + "U256FromU64(uint64(banker.NewReadonlyBanker().GetCoin(" +
+              return rt("U256FromU64") + "(uint64(banker.NewReadonlyBanker().GetCoin(" +
                      emitExpr(k.Object) + ", \"ugnot\")))";
             }
             if (k.Member == "length") {
@@ -320,7 +319,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               index = std::to_string(*v);
             } else {
               index = emitExpr(k.Index);
-              if (it.IsU256()) index += ".Uint64()";
+              if (it.IsU256()) index += rtMethod("Uint64") + "()";
               else if (!isInteger(it)) return unsupported("UNSUPPORTED_INDEX", ir::TypeText(it));
             }
             if (bt.Kind == ir::TypeKind::Bytes && !lvalue) {
@@ -348,7 +347,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               } else {
                 ir::TypeRef et = resolveExprType(k.Right);
                 exp = emitExpr(k.Right);
-                if (et.IsU256()) exp += ".Uint64()";
+                if (et.IsU256()) exp += rtMethod("Uint64") + "()";
                 else if (et.IsU64OrSmaller()) exp = "uint64(" + exp + ")";
                 else return unsupported("UNSUPPORTED_EXPONENT", ir::TypeText(et));
               }
@@ -457,6 +456,8 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (!pending) pending = PendingHole{k.Hole, r};
               return "/* hole " + k.Hole->ID + " */";
             }
+            // Code quarn did not write may call anything in the runtime.
+            runtimeUses.All = true;
             // Parenthesised, so that the answer keeps its own meaning
             // whatever operators stand around it.
             return "(" + std::string(support::TrimSpace(r.GnoCode)) + ")";
@@ -492,8 +493,8 @@ std::string emitCtx::emitLiteral(const ir::LiteralExpr& lit, const ir::TypeRef& 
     auto v = BigInt::Parse(lit.Value);
     if (!v) return unsupported("UNSUPPORTED_LITERAL", lit.Value);
     if (target.IsU256()) {
-      if (auto small = v->U64()) return rtPrefix + "U256FromU64(" + std::to_string(*small) + ")";
-      return rtPrefix + "U256FromString(" + support::Quote(v->Decimal()) + ")";
+      if (auto small = v->U64()) return rt("U256FromU64") + "(" + std::to_string(*small) + ")";
+      return rt("U256FromString") + "(" + support::Quote(v->Decimal()) + ")";
     }
     std::string text;
     for (char c : lit.Value) {
@@ -523,8 +524,8 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
       }
       if (target.IsU256()) {
         if (c->Neg) return unsupported("UNSUPPORTED_CONSTANT", "negative uint constant");
-        if (auto small = c->U64()) return rtPrefix + "U256FromU64(" + std::to_string(*small) + ")";
-        return rtPrefix + "U256FromString(" + support::Quote(c->Decimal()) + ")";
+        if (auto small = c->U64()) return rt("U256FromU64") + "(" + std::to_string(*small) + ")";
+        return rt("U256FromString") + "(" + support::Quote(c->Decimal()) + ")";
       }
       return c->Decimal();
     }
@@ -536,8 +537,8 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
   }
   std::string x = emitExpr(e);
   if (target.IsU256() && s.Kind == ir::TypeKind::Uint && !s.IsU256()) {
-    if (support::HasPrefix(x, "uint64(")) return rtPrefix + "U256FromU64(" + x + ")";
-    return rtPrefix + "U256FromU64(uint64(" + x + "))";
+    if (support::HasPrefix(x, "uint64(")) return rt("U256FromU64") + "(" + x + ")";
+    return rt("U256FromU64") + "(uint64(" + x + "))";
   }
   if ((target.IsU64OrSmaller() && s.IsU64OrSmaller()) ||
       (target.IsSigned64OrSmaller() && s.IsSigned64OrSmaller())) {
@@ -609,7 +610,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     const ir::TypeRef& t = call.CastTarget;
     ir::TypeRef s = resolveExprType(a);
     if (t.Kind == ir::TypeKind::Contract && t.Name == "IERC20") {
-      return rtPrefix + "ResolveERC20(" + emitExprAs(a, ir::MakeType(ir::TypeKind::Address)) + ")";
+      return rt("ResolveERC20") + "(" + emitExprAs(a, ir::MakeType(ir::TypeKind::Address)) + ")";
     }
     if (t.Kind == ir::TypeKind::Address) {
       if (const auto* lit = a->As<ir::LiteralExpr>(); lit != nullptr && lit->Value == "0") {
@@ -626,7 +627,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     if (t.IsU256()) {
       if (s.IsU256() && s.BitSize > t.BitSize) {
         // An explicit narrowing keeps the low bits, as Solidity does.
-        return emitExpr(a) + ".Trunc(" + std::to_string(t.BitSize) + ")";
+        return emitExpr(a) + rtMethod("Trunc") + "(" + std::to_string(t.BitSize) + ")";
       }
       if (s.Kind == ir::TypeKind::Uint || s.Kind == ir::TypeKind::IntConst ||
           a->As<ir::LiteralExpr>()) {
@@ -642,7 +643,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       if (s.IsU256()) {
         if (t.Kind != ir::TypeKind::Uint)
           return unsupported("UNSUPPORTED_CONVERSION", "int(uint256)");
-        x = x + ".Low64()";
+        x = x + rtMethod("Low64") + "()";
       } else if (!isInteger(s) && !(s.Kind == ir::TypeKind::Enum && enums.count(s.Name))) {
         return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
       }
@@ -659,7 +660,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     }
     if (t.Kind == ir::TypeKind::Enum) {
       if (enums.count(t.Name) == 0) return unsupported("UNSUPPORTED_TYPE", t.Name);
-      if (s.IsU256()) return gnoType(t) + "(" + emitExpr(a) + ".Low64())";
+      if (s.IsU256()) return gnoType(t) + "(" + emitExpr(a) + rtMethod("Low64") + "())";
       return gnoType(t) + "(" + emitExpr(a) + ")";
     }
     if (t.Kind == ir::TypeKind::Bytes && t.BitSize > 0) {
@@ -696,7 +697,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       ir::TypeRef lt = resolveExprType(call.Args[0]);
       len = emitExpr(call.Args[0]);
       // A length beyond 64 bits reverts, as the allocation would in Solidity.
-      if (lt.IsU256()) len += ".Uint64()";
+      if (lt.IsU256()) len += rtMethod("Uint64") + "()";
       else if (!isInteger(lt)) return unsupported("UNSUPPORTED_CREATE", ir::TypeText(lt));
     }
     if (t.Kind == ir::TypeKind::Array && t.ArrayLen == 0 && typeSupported(t)) {
@@ -711,23 +712,23 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
   if (cid != nullptr && localNames.count(cid->Name) == 0 && funcs.count(cid->Name) == 0) {
     const std::string& n = cid->Name;
     if (n == "assert" && !call.Args.empty()) {
-      return rtPrefix + "Assert(" + emitExpr(call.Args[0]) + ")";
+      return rt("Assert") + "(" + emitExpr(call.Args[0]) + ")";
     }
     if (n == "revert") {
-      if (call.Args.empty()) return rtPrefix + "Revert(\"\")";
+      if (call.Args.empty()) return rt("Revert") + "(\"\")";
       if (resolveExprType(call.Args[0]).Kind != ir::TypeKind::String) {
         return unsupported("UNSUPPORTED_REVERT", "revert with a non-string argument");
       }
-      return rtPrefix + "Revert(" + emitExpr(call.Args[0]) + ")";
+      return rt("Revert") + "(" + emitExpr(call.Args[0]) + ")";
     }
     if (n == "require" && call.Args.size() == 1) {
-      return rtPrefix + "Require(" + emitExpr(call.Args[0]) + ", \"\")";
+      return rt("Require") + "(" + emitExpr(call.Args[0]) + ", \"\")";
     }
     if (n == "require" && call.Args.size() >= 2) {
       if (resolveExprType(call.Args[1]).Kind != ir::TypeKind::String) {
         return unsupported("UNSUPPORTED_REQUIRE", "require with a custom error");
       }
-      return rtPrefix + "Require(" + emitExpr(call.Args[0]) + ", " + emitExpr(call.Args[1]) + ")";
+      return rt("Require") + "(" + emitExpr(call.Args[0]) + ", " + emitExpr(call.Args[1]) + ")";
     }
   }
 
@@ -737,16 +738,16 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     const std::string ln = lib != nullptr ? lib->Name : "";
     const size_t n = call.Args.size();
     if (ln == "PRBMath" && cm->Member == "mulDiv" && n == 3) {
-      return rtPrefix + "MulDiv(" + emitExprAs(call.Args[0], u256Type()) + ", " +
+      return rt("MulDiv") + "(" + emitExprAs(call.Args[0], u256Type()) + ", " +
              emitExprAs(call.Args[1], u256Type()) + ", " + emitExprAs(call.Args[2], u256Type()) +
              ")";
     }
     if (ln == "SafeERC20" && cm->Member == "safeTransfer" && n == 3) {
-      return rtPrefix + "SafeERC20Transfer(" + emitExpr(call.Args[0]) + ", " +
+      return rt("SafeERC20Transfer") + "(" + emitExpr(call.Args[0]) + ", " +
              emitExpr(call.Args[1]) + ", " + emitExprAs(call.Args[2], u256Type()) + ")";
     }
     if (ln == "SafeERC20" && cm->Member == "safeTransferFrom" && n == 4) {
-      return rtPrefix + "SafeERC20TransferFrom(" + emitExpr(call.Args[0]) + ", " +
+      return rt("SafeERC20TransferFrom") + "(" + emitExpr(call.Args[0]) + ", " +
              emitExpr(call.Args[1]) + ", " + emitExpr(call.Args[2]) + ", " +
              emitExprAs(call.Args[3], u256Type()) + ")";
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ir/print.h"
 #include "passes/gno_names.h"
 #include "support/embedded.h"
 #include "support/gofmt.h"
@@ -201,13 +202,13 @@ Result<std::vector<OutputFile>> generateContract(const Generator& gen, const sup
   if (!src.ok()) return std::move(src).take_error();
   *unformatted = static_cast<int>(files.size());
   files.push_back({contract_file, std::move(src->Content)});
-  // The Init guard and the reentrancy guard call Require, so those flags need
-  // the runtime even when the contract's own code does not.
-  bool needs_runtime = src->UsesSolrt || c.UsesSolrt || c.HasInitArgs || c.UsesReentrancyGuard;
-  if (opts.EmbedRuntime && needs_runtime) {
-    Result<std::string> runtime = buildEmbeddedSolrt(c.GoPkgName);
+  // The merged runtime holds what the writers recorded using (the Init and
+  // reentrancy guards' Require included) and what that needs in turn; a
+  // package that uses nothing of it gets no runtime file.
+  if (opts.EmbedRuntime) {
+    Result<std::optional<std::string>> runtime = buildPrunedSolrt(c.GoPkgName, src->Runtime);
     if (!runtime.ok()) return std::move(runtime).take_error();
-    files.push_back({placeIn(pkg_dir, kRuntimeFileName), std::move(*runtime)});
+    if (*runtime) files.push_back({placeIn(pkg_dir, kRuntimeFileName), std::move(**runtime)});
   }
   if (opts.GenerateTests) files.push_back({test_file, emitSmokeTest(c, opts.GenerateRender)});
   return files;
@@ -235,14 +236,84 @@ std::unique_ptr<Generator> NewGenerator(Options opts) {
   return std::make_unique<Generator>(std::move(opts));
 }
 
-Result<std::vector<OutputFile>> Generator::GenerateContext(const support::Context& ctx,
-                                                           const ir::Module& module) const {
-  // Interfaces and abstract contracts cannot be deployed: they get no package.
+namespace {
+
+/// The contracts that get a package: interfaces and abstract contracts
+/// cannot be deployed.
+std::vector<const ir::Contract*> deployable(const ir::Module& module) {
   std::vector<const ir::Contract*> selected;
   for (const ir::Contract* c : module.Contracts) {
     if (c->Kind == ir::ContractKind::Interface || c->Abstract || c->Support) continue;
     selected.push_back(c);
   }
+  return selected;
+}
+
+/// A parameter type as Solidity writes it, for messages.
+std::string solidityType(const ir::TypeRef& t) {
+  switch (t.Kind) {
+    case ir::TypeKind::Uint:
+      return "uint" + std::to_string(t.BitSize);
+    case ir::TypeKind::Int:
+      return "int" + std::to_string(t.BitSize);
+    case ir::TypeKind::Array:
+      if (!t.ElemType) break;
+      return solidityType(*t.ElemType) + "[" +
+             (t.ArrayLen > 0 ? std::to_string(t.ArrayLen) : std::string()) + "]";
+    case ir::TypeKind::Mapping:
+      if (!t.KeyType || !t.ValueType) break;
+      return "mapping(" + solidityType(*t.KeyType) + " => " + solidityType(*t.ValueType) + ")";
+    case ir::TypeKind::Struct:
+    case ir::TypeKind::Enum:
+    case ir::TypeKind::Contract:
+      if (!t.Name.empty()) return t.Name;
+      break;
+    default:
+      break;
+  }
+  return ir::TypeText(t);
+}
+
+}  // namespace
+
+bool ChainCarries(const ir::TypeRef& t) {
+  switch (t.Kind) {
+    case ir::TypeKind::Bool:
+    case ir::TypeKind::String:
+    case ir::TypeKind::Address:
+    case ir::TypeKind::Enum:
+    case ir::TypeKind::Bytes:
+    case ir::TypeKind::Uint:
+      return true;
+    case ir::TypeKind::Int:
+      return t.BitSize >= 1 && t.BitSize <= 64;
+    default:
+      return false;
+  }
+}
+
+std::vector<std::string> ChainUncallable(const ir::Module& module, const Options& opts) {
+  std::vector<std::string> out;
+  for (const ir::Contract* c : deployable(module)) {
+    // The GRC-20 route writes its own fixed surface.
+    if (opts.Idiomatic && c->IdiomaticGRC20) continue;
+    for (const ir::Function* f : c->Functions) {
+      if (f->GoName.empty() || f->GoName[0] < 'A' || f->GoName[0] > 'Z') continue;
+      std::vector<std::string> refused;
+      for (const ir::Param& p : f->Params) {
+        if (!ChainCarries(p.Type)) refused.push_back(p.Name + " " + solidityType(p.Type));
+      }
+      if (!refused.empty()) {
+        out.push_back(c->GoPkgName + "." + f->GoName + "(" + support::Join(refused, ", ") + ")");
+      }
+    }
+  }
+  return out;
+}
+
+Result<std::vector<OutputFile>> Generator::GenerateContext(const support::Context& ctx,
+                                                           const ir::Module& module) const {
+  std::vector<const ir::Contract*> selected = deployable(module);
   std::vector<OutputFile> files;
   std::vector<size_t> to_format;
   for (const ir::Contract* c : selected) {
@@ -271,27 +342,218 @@ Result<std::vector<OutputFile>> Generator::Generate(const ir::Module& module) co
   return GenerateContext(support::Context::Background(), module);
 }
 
-Result<std::string> buildEmbeddedSolrt(const std::string& pkg) {
-  // gofmt runs once per process: the merged text is the same for every
-  // package apart from its package clause, which is swapped in afterwards.
+namespace {
+
+/// The merged runtime formatted once per process, under the package name
+/// kCachedRuntimePkg; every package gets the same text with its own clause.
+Result<const std::string*> formattedRuntime() {
   static std::mutex mu;
-  static std::optional<std::string> formatted;  // for package kCachedRuntimePkg
+  static std::optional<std::string> formatted;
   std::lock_guard<std::mutex> lock(mu);
   if (!formatted) {
     Result<std::string> raw = assembleRuntime(kCachedRuntimePkg);
-    if (!raw.ok()) return raw;
+    if (!raw.ok()) return raw.error();
     *raw = unexportRuntime(*raw);
     // Text that gofmt rejects (or no gofmt at all) is kept as assembled; the
     // package's verification shows the problem.
     Result<std::string> pretty = support::FormatGoSource(*raw);
     formatted = pretty.ok() ? std::move(*pretty) : std::move(*raw);
   }
+  return &*formatted;
+}
+
+std::string withClause(std::string text, const std::string& pkg) {
   const std::string clause = std::string("\npackage ") + kCachedRuntimePkg + "\n";
-  size_t at = formatted->find(clause);
+  size_t at = text.find(clause);
   QUARN_CHECK(at != std::string::npos, "merged runtime lost its package clause");
-  std::string out = *formatted;
-  out.replace(at, clause.size(), "\npackage " + pkg + "\n");
+  text.replace(at, clause.size(), "\npackage " + pkg + "\n");
+  return text;
+}
+
+/// One top-level declaration of the merged runtime: its text (with its doc
+/// comment and the blank lines after it), what it declares and every
+/// identifier its code mentions (comments and literals left out).
+struct RuntimeDecl {
+  std::string Text;
+  std::vector<std::string> Names;  ///< package-level names; empty for a method
+  std::string Receiver;            ///< a method's receiver type, without "*"
+  std::string Method;              ///< a method's name
+  std::set<std::string> Refs;
+};
+
+/// The merged runtime cut into its header (up to the import) and its
+/// top-level declarations, in order.
+struct RuntimeParts {
+  std::string Head;    ///< comment and package clause
+  std::string Import;  ///< the import line, with the blank line after it
+  std::vector<RuntimeDecl> Decls;
+};
+
+std::string identAt(std::string_view s, size_t at) {
+  size_t n = at;
+  while (n < s.size() && isIdentByte(s[n])) ++n;
+  return std::string(s.substr(at, n - at));
+}
+
+/// Every identifier of Go code, words in comments and literals left out.
+std::set<std::string> identifiersOf(std::string_view text) {
+  std::set<std::string> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (text.compare(i, 2, "//") == 0) {
+      size_t end = text.find('\n', i);
+      i = end == std::string_view::npos ? text.size() : end;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      size_t end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 2;
+    } else if (c == '"' || c == '\'' || c == '`') {
+      size_t j = i + 1;
+      while (j < text.size() && text[j] != c) j += (text[j] == '\\' && c != '`') ? 2 : 1;
+      i = j + 1;
+    } else if (isIdentByte(c) && !(c >= '0' && c <= '9')) {
+      std::string id = identAt(text, i);
+      i += id.size();
+      out.insert(std::move(id));
+    } else if (c >= '0' && c <= '9') {
+      while (i < text.size() && isIdentByte(text[i])) ++i;
+    } else {
+      ++i;
+    }
+  }
   return out;
+}
+
+RuntimeParts splitRuntime(const std::string& text) {
+  RuntimeParts parts;
+  std::vector<std::string> lines = support::Split(text, "\n");
+  size_t i = 0;
+  for (; i < lines.size(); ++i) {
+    if (support::HasPrefix(lines[i], "import ")) break;
+    parts.Head += lines[i] + "\n";
+  }
+  if (i < lines.size()) parts.Import = lines[i++] + "\n";
+  while (i < lines.size() && lines[i].empty()) parts.Import += lines[i++] + "\n";
+  auto isDeclStart = [](const std::string& l) {
+    return support::HasPrefix(l, "func ") || support::HasPrefix(l, "type ") ||
+           support::HasPrefix(l, "var ") || support::HasPrefix(l, "const ");
+  };
+  // A declaration starts at its doc comment (the comment lines right above
+  // it) and runs to the next one's start.
+  std::vector<size_t> starts;
+  for (size_t k = i; k < lines.size(); ++k) {
+    if (!isDeclStart(lines[k])) continue;
+    size_t from = k;
+    while (from > i && support::HasPrefix(lines[from - 1], "//")) --from;
+    starts.push_back(from);
+  }
+  for (size_t d = 0; d < starts.size(); ++d) {
+    size_t end = d + 1 < starts.size() ? starts[d + 1] : lines.size();
+    // The last split piece is the text after the final newline.
+    if (end == lines.size() && end > starts[d] && lines.back().empty()) --end;
+    RuntimeDecl decl;
+    size_t head = starts[d];
+    for (size_t k = starts[d]; k < end; ++k) {
+      // Comment lines stay in the library's sources: every byte a realm
+      // publishes costs a storage deposit.
+      if (!support::HasPrefix(support::TrimSpace(lines[k]), "//")) decl.Text += lines[k] + "\n";
+      if (head == starts[d] && isDeclStart(lines[k])) head = k;
+    }
+    const std::string& l = lines[head];
+    if (support::HasPrefix(l, "func (")) {
+      size_t close = l.find(')');
+      std::string recv = l.substr(6, close - 6);
+      recv = recv.substr(recv.rfind(' ') + 1);
+      if (!recv.empty() && recv[0] == '*') recv.erase(0, 1);
+      decl.Receiver = recv;
+      decl.Method = identAt(l, close + 2);
+    } else if (l == "const (" || l == "var (" || l == "type (") {
+      for (size_t k = head + 1; k < end && lines[k] != ")"; ++k) {
+        std::string_view entry = support::TrimSpace(lines[k]);
+        if (support::HasPrefix(entry, "//")) continue;
+        // "a, b int = 1, 2": the names before the type or the "=".
+        for (size_t at = 0;;) {
+          std::string name = identAt(entry, at);
+          if (name.empty()) break;
+          at += name.size();
+          decl.Names.push_back(std::move(name));
+          if (entry.compare(at, 2, ", ") != 0) break;
+          at += 2;
+        }
+      }
+    } else {
+      decl.Names.push_back(identAt(l, l.find(' ') + 1));
+    }
+    decl.Refs = identifiersOf(decl.Text);
+    parts.Decls.push_back(std::move(decl));
+  }
+  return parts;
+}
+
+}  // namespace
+
+Result<std::string> buildEmbeddedSolrt(const std::string& pkg) {
+  Result<const std::string*> text = formattedRuntime();
+  if (!text.ok()) return text.error();
+  return withClause(**text, pkg);
+}
+
+Result<std::optional<std::string>> buildPrunedSolrt(const std::string& pkg,
+                                                    const RuntimeUses& uses) {
+  Result<const std::string*> text = formattedRuntime();
+  if (!text.ok()) return text.error();
+  if (uses.All) return std::optional<std::string>(withClause(**text, pkg));
+  static std::mutex mu;
+  static std::optional<RuntimeParts> parts_cache;
+  std::lock_guard<std::mutex> lock(mu);
+  if (!parts_cache) parts_cache = splitRuntime(**text);
+  const RuntimeParts& parts = *parts_cache;
+
+  // The merged runtime declares each exported name X as prefix + X.
+  std::set<std::string> names;
+  for (const std::string& n : uses.Names) {
+    const bool exported = !n.empty() && n[0] >= 'A' && n[0] <= 'Z';
+    names.insert(exported ? std::string(passes::kMergedRuntimePrefix) + n : n);
+  }
+  // A String or Error method is called by whatever prints the value.
+  std::set<std::string> methods = uses.Methods;
+  methods.insert("String");
+  methods.insert("Error");
+  std::vector<bool> kept(parts.Decls.size(), false);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t d = 0; d < parts.Decls.size(); ++d) {
+      if (kept[d]) continue;
+      const RuntimeDecl& decl = parts.Decls[d];
+      bool needed = false;
+      if (!decl.Method.empty()) {
+        needed = names.count(decl.Receiver) > 0 && methods.count(decl.Method) > 0;
+      } else {
+        for (const std::string& n : decl.Names) needed = needed || names.count(n) > 0;
+      }
+      if (!needed) continue;
+      kept[d] = true;
+      changed = true;
+      // A word of the code may name a package-level declaration or, after
+      // a dot, a method: it keeps both.
+      for (const std::string& r : decl.Refs) {
+        names.insert(r);
+        methods.insert(r);
+      }
+    }
+  }
+  std::string body;
+  bool strconv = false;
+  for (size_t d = 0; d < parts.Decls.size(); ++d) {
+    if (!kept[d]) continue;
+    body += parts.Decls[d].Text;
+    strconv = strconv || parts.Decls[d].Refs.count("strconv") > 0;
+  }
+  if (body.empty()) return std::optional<std::string>();
+  // The last declaration ends the file with one newline.
+  while (support::HasSuffix(body, "\n\n")) body.pop_back();
+  return std::optional<std::string>(
+      withClause(parts.Head + (strconv ? parts.Import : "") + body, pkg));
 }
 
 }  // namespace quarn::codegen

@@ -5,6 +5,8 @@
 // them; contract.cpp and the writers it calls (emit.h) write the contract source.
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +54,24 @@ struct OutputFile {
   std::string Content;
 };
 
+/// What of the runtime library one contract's code refers to: package-level
+/// names as the library declares them ("Require", "U256") and method names
+/// ("Add", "GetU256"). All is set when code quarn did not write (a model's
+/// answer to a hole) is in the package: it may call anything in the library.
+struct RuntimeUses {
+  std::set<std::string> Names;
+  std::set<std::string> Methods;
+  bool All = false;
+  bool empty() const { return Names.empty() && Methods.empty() && !All; }
+};
+
 /// The text of one contract's Gno file and whether it calls the runtime.
 struct ContractSource {
   std::string Content;
   bool UsesSolrt = false;
+  /// The runtime declarations the contract's code refers to, recorded by the
+  /// writers as they turn the IR into Gno (never read back from the text).
+  RuntimeUses Runtime;
 };
 
 class Generator {
@@ -138,6 +154,19 @@ Result<WriteReport> WriteFiles(const std::string& out_dir, const std::vector<Out
 /// WriteFiles with the default options, for callers that need no report.
 Status WriteFiles(const std::string& out_dir, const std::vector<OutputFile>& files);
 
+/// Whether a chain transaction (gnokey maketx call) can carry a value of
+/// this Solidity type to an exported function: booleans, strings,
+/// addresses, enums, integers (those wider than 64 bits as decimal text,
+/// signed ones only up to 64 bits) and bytes. Arrays, structs, mappings,
+/// contracts and signed integers wider than 64 bits cannot be carried.
+bool ChainCarries(const ir::TypeRef& t);
+
+/// The exported functions of the packages Generate writes that a
+/// transaction cannot call because a parameter cannot be carried, one
+/// "pkg.Func(name type, ...)" per function naming those parameters (module
+/// order). Other realms and `maketx run` scripts can still call them.
+std::vector<std::string> ChainUncallable(const ir::Module& module, const Options& opts);
+
 /// One source file of package pkg holding the whole runtime library, or an
 /// error naming the embedded file that could not be read. Formatted once per
 /// process and reused: only the package clause differs between packages.
@@ -145,5 +174,17 @@ Status WriteFiles(const std::string& out_dir, const std::vector<OutputFile>& fil
 /// declared as passes::kMergedRuntimePrefix + X (string literals and method
 /// names unchanged).
 Result<std::string> buildEmbeddedSolrt(const std::string& pkg);
+
+/// The merged runtime of package pkg cut down to what uses needs: the
+/// declarations it names, the methods it calls on the types kept, and
+/// everything those refer to in turn (the library's own references, followed
+/// to a fixed point; String and Error methods of kept types always stay).
+/// The strconv import stays only when something kept refers to it, and the
+/// library's comment lines are left out (the file's first line stays).
+/// Nothing
+/// when no declaration is needed (the package then gets no runtime file).
+/// uses.All keeps the whole library.
+Result<std::optional<std::string>> buildPrunedSolrt(const std::string& pkg,
+                                                    const RuntimeUses& uses);
 
 }  // namespace quarn::codegen

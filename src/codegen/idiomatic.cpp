@@ -146,12 +146,11 @@ Result<std::string> Generator::emitIdiomaticGRC20(const ir::Contract& c) const {
 std::pair<std::string, bool> emitCtx::renderStateVarValue(const ir::StateVar& v) const {
   using K = ir::TypeKind;
   const std::string& G = v.GoName;
-  const std::string& R = rtPrefix;
   // Mappings are always ordered maps of the runtime. Any other variable
   // whose type has no Gno form is held as "any", which none of the rows
   // below can read; that includes signed integers wider than 64 bits.
   if (v.Type.Kind == K::Mapping) {
-    return {R + "FormatU64(uint64(" + G + ".Size())) + \" entries\"", true};
+    return {rt("FormatU64") + "(uint64(" + G + rtMethod("Size") + "())) + \" entries\"", true};
   }
   if (!typeSupported(v.Type)) return {"", false};
   switch (v.Type.Kind) {
@@ -160,16 +159,16 @@ std::pair<std::string, bool> emitCtx::renderStateVarValue(const ir::StateVar& v)
     case K::Address:
       return {"string(" + G + ")", true};
     case K::Bool:
-      return {R + "FormatBool(" + G + ")", true};
+      return {rt("FormatBool") + "(" + G + ")", true};
     case K::Uint:
-      if (v.Type.IsU256()) return {G + ".String()", true};
-      return {R + "FormatU64(uint64(" + G + "))", true};
+      if (v.Type.IsU256()) return {G + rtMethod("String") + "()", true};
+      return {rt("FormatU64") + "(uint64(" + G + "))", true};
     case K::Enum:
-      return {R + "FormatU64(uint64(" + G + "))", true};
+      return {rt("FormatU64") + "(uint64(" + G + "))", true};
     case K::Int:
-      return {R + "FormatI64(int64(" + G + "))", true};
+      return {rt("FormatI64") + "(int64(" + G + "))", true};
     case K::Array:
-      return {R + "FormatU64(uint64(len(" + G + "))) + \" items\"", true};
+      return {rt("FormatU64") + "(uint64(len(" + G + "))) + \" items\"", true};
     case K::Mapping:
     case K::Struct:
     case K::Bytes:

@@ -157,6 +157,9 @@ resolve::HoleResolution emitCtx::resolveHole(const ir::Hole* h, bool in_expressi
 void emitCtx::spliceHole(std::string& out, const ir::Hole* h, const resolve::HoleResolution& r,
                          int depth) {
   ++splicedHoles;
+  // An answer quarn did not write (a model's or the lockfile's) may call
+  // anything in the runtime; a stub calls nothing of it.
+  if (r.Source != resolve::kSourceStub) runtimeUses.All = true;
   std::string text = resolve::FormatAnnotated(h->ID, r.GnoCode, r.Model, r.Source, r.Cached);
   for (const std::string& piece : support::Split(text, "\n")) {
     out += indent(depth) + piece + "\n";
@@ -244,7 +247,6 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   fnSig = "func " + bodyName(f) + "(" + support::Join(params, ", ") + ")" + result_text;
   out += fnSig + " {\n" + loadGuard;
 
-  const std::string& R = rtPrefix;
   const std::string& N = contract->Name;
 
   // A modifier that is neither inlined nor the reentrancy guard would vanish:
@@ -266,16 +268,16 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
     if (f.IsInit && (contract->HasInitArgs || !f.Params.empty())) {
       const std::string deployer(passes::kDeployerVar);
       const std::string initialized(passes::kInitializedVar);
-      out += "\t" + R + "Require(" + deployer +
+      out += "\t" + rt("Require") + "(" + deployer +
              " != address(\"\") && cur.Previous().Address() == " + deployer + ", \"" + N +
              ": only deployer can initialize\")\n";
-      out += "\t" + R + "Require(!" + initialized + ", \"" + N + ": already initialized\")\n";
+      out += "\t" + rt("Require") + "(!" + initialized + ", \"" + N + ": already initialized\")\n";
       out += "\t" + initialized + " = true\n";
     }
     for (const ir::ModifierCall& m : f.Modifiers) {
       if (m.Name != "nonReentrant") continue;
       const std::string lock(passes::kReentrancyLockVar);
-      out += "\t" + R + "Require(!" + lock + ", \"ReentrancyGuard: reentrant call\")\n";
+      out += "\t" + rt("Require") + "(!" + lock + ", \"ReentrancyGuard: reentrant call\")\n";
       out += "\t" + lock + " = true\n";
       out += "\tdefer func() { " + lock + " = false }()\n";
       break;
@@ -291,7 +293,7 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
     std::string resets;
     for (const ir::StateVar* v : contract->StateVars) {
       if (!v->Transient) continue;
-      std::string zero = v->Type.Kind == ir::TypeKind::Mapping ? R + "NewOrderedMap()"
+      std::string zero = v->Type.Kind == ir::TypeKind::Mapping ? rt("NewOrderedMap") + "()"
                          : typeSupported(v->Type)              ? zeroValue(v->Type)
                                                                 : "nil";
       resets += "\t\t\t" + v->GoName + " = " + zero + "\n";
@@ -331,7 +333,6 @@ void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
   // and gives each wider unsigned integer as decimal text and hands the
   // typed body the checked value. Text that is not a value of the Solidity
   // type reverts with a message naming the parameter.
-  const std::string& R = rtPrefix;
   std::vector<std::string> params;
   std::vector<std::string> args;
   if (f.IsCrossing) {
@@ -342,7 +343,7 @@ void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
     if (isWideUnsigned(p.Type)) {
       params.push_back(p.GoName + " string");
       const std::string solidity_name = p.Name.empty() ? p.GoName : p.Name;
-      args.push_back(R + "U256Param(" + p.GoName + ", " + support::Quote(solidity_name) + ", " +
+      args.push_back(rt("U256Param") + "(" + p.GoName + ", " + support::Quote(solidity_name) + ", " +
                      std::to_string(p.Type.BitSize) + ")");
     } else {
       params.push_back(p.GoName + " " + gnoType(p.Type));
@@ -355,7 +356,7 @@ void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
     const ir::TypeRef& t = f.Returns[i].Type;
     results.push_back(isWideUnsigned(t) ? "string" : gnoType(t));
     std::string v = "r" + std::to_string(i);
-    values.push_back(isWideUnsigned(t) ? v + ".String()" : v);
+    values.push_back(isWideUnsigned(t) ? v + rtMethod("String") + "()" : v);
   }
   std::string result_text;
   if (results.size() == 1) {
@@ -368,7 +369,7 @@ void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
   if (results.empty()) {
     out += "\t" + call + "\n";
   } else if (results.size() == 1) {
-    out += "\treturn " + (isWideUnsigned(f.Returns[0].Type) ? call + ".String()" : call) + "\n";
+    out += "\treturn " + (isWideUnsigned(f.Returns[0].Type) ? call + rtMethod("String") + "()" : call) + "\n";
   } else {
     std::vector<std::string> names;
     for (size_t i = 0; i < f.Returns.size(); ++i) names.push_back("r" + std::to_string(i));
@@ -618,7 +619,7 @@ void StmtWriter::assign(std::string& out, const ir::AssignStmt& a, const std::st
       std::string index;
       ir::TypeRef it = c.resolveExprType(ix->Index);
       index = c.emitExpr(ix->Index);
-      if (it.IsU256()) index += ".Uint64()";
+      if (it.IsU256()) index += c.rtMethod("Uint64") + "()";
       std::string cur = "arr[" + index + "]";
       std::string value = a.Op == "=" ? c.emitExprAs(a.RHS, elem)
                                       : applyCompoundOp(c, a.Op, cur, a.RHS, elem);
@@ -836,7 +837,7 @@ void StmtWriter::ret(std::string& out, const ir::ReturnStmt& r, const std::strin
 // (a struct, an array) is written as its type.
 void StmtWriter::revert(std::string& out, const ir::RevertStmt& r, const std::string& I) {
   if (r.Args.empty()) {
-    out += I + c.rtPrefix + "Revert(" + support::Quote(r.ErrorName) + ")\n";
+    out += I + c.rt("Revert") + "(" + support::Quote(r.ErrorName) + ")\n";
     return;
   }
   std::vector<std::string> parts;
@@ -844,7 +845,7 @@ void StmtWriter::revert(std::string& out, const ir::RevertStmt& r, const std::st
     ir::TypeRef t = c.resolveExprType(a);
     switch (t.Kind) {
       case ir::TypeKind::Bytes:
-        parts.push_back(c.rtPrefix + "FormatHex(" + c.emitExpr(a) + (t.BitSize > 0 ? "[:])" : ")"));
+        parts.push_back(c.rt("FormatHex") + "(" + c.emitExpr(a) + (t.BitSize > 0 ? "[:])" : ")"));
         break;
       case ir::TypeKind::Address:
         // address(0) is the empty address in Gno, which would print as
@@ -871,7 +872,7 @@ void StmtWriter::revert(std::string& out, const ir::RevertStmt& r, const std::st
         parts.push_back(support::Quote(ir::TypeText(t)));
     }
   }
-  out += I + c.rtPrefix + "Revert(" + support::Quote(r.ErrorName + "(") + " + " +
+  out += I + c.rt("Revert") + "(" + support::Quote(r.ErrorName + "(") + " + " +
          support::Join(parts, " + \", \" + ") + " + \")\")\n";
 }
 

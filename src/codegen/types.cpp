@@ -55,7 +55,7 @@ std::string emitCtx::gnoType(const ir::TypeRef& t) const {
     case K::Bytes:
       return t.BitSize > 0 ? "[" + std::to_string(t.BitSize) + "]byte" : "[]byte";
     case K::Uint:
-      if (t.BitSize > 64) return rtPrefix + "U256";
+      if (t.BitSize > 64) return rt("U256");
       return "uint" + std::to_string(gnoIntBits(t.BitSize));
     case K::Int:
       if (t.BitSize > 64) return "any /* UNSUPPORTED_WIDE_SIGNED_INT */";
@@ -67,7 +67,7 @@ std::string emitCtx::gnoType(const ir::TypeRef& t) const {
       if (t.ArrayLen > 0) return "[" + std::to_string(t.ArrayLen) + "]" + gnoType(*t.ElemType);
       return "[]" + gnoType(*t.ElemType);
     case K::Mapping:
-      return "*" + rtPrefix + "OrderedMap";
+      return "*" + rt("OrderedMap");
     // A struct or enum the contract does not declare (a library's, or a
     // user-defined value type) has no Gno declaration to name: it is held as
     // "any", and every operation on it becomes a hole.
@@ -80,7 +80,7 @@ std::string emitCtx::gnoType(const ir::TypeRef& t) const {
       return it != structs.end() ? it->second->GoName : "any";
     }
     case K::Contract:
-      return t.Name == "IERC20" ? rtPrefix + "ERC20Token" : "any";
+      return t.Name == "IERC20" ? rt("ERC20Token") : "any";
     case K::Zero:
     case K::IntConst:
     case K::Unknown:
@@ -128,7 +128,7 @@ std::string emitCtx::zeroValue(const ir::TypeRef& t) const {
     case K::Address:
       return "address(\"\")";
     case K::Uint:
-      return t.BitSize > 64 ? rtPrefix + "U256Zero()" : gnoType(t) + "(0)";
+      return t.BitSize > 64 ? rt("U256Zero") + "()" : gnoType(t) + "(0)";
     case K::Int:
       return t.BitSize > 64 ? "nil" : gnoType(t) + "(0)";
     case K::Enum:

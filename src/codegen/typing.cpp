@@ -103,7 +103,7 @@ std::optional<emitCtx::MapAccess> emitCtx::unwrapMappingAccess(const ir::Expr* e
   if (with_keys) {
     std::vector<std::string> parts;
     for (const ir::Expr* k : keys) parts.push_back(emitAsString(k));
-    a.key = parts.size() == 1 ? parts[0] : rtPrefix + "KeyJoin(" + support::Join(parts, ", ") + ")";
+    a.key = parts.size() == 1 ? parts[0] : rt("KeyJoin") + "(" + support::Join(parts, ", ") + ")";
   }
   return a;
 }
@@ -131,19 +131,19 @@ std::string emitCtx::emitAsString(const ir::Expr* e) {
   std::string code = emitExpr(e);
   if (t.Kind == ir::TypeKind::String) return code;
   if (t.Kind == ir::TypeKind::Address) return "string(" + code + ")";
-  if (t.IsU256()) return code + ".String()";
+  if (t.IsU256()) return code + rtMethod("String") + "()";
   if (t.Kind == ir::TypeKind::Int) {
     if (t.BitSize > 64) return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "as text");
-    return rtPrefix + "FormatI64(int64(" + code + "))";
+    return rt("FormatI64") + "(int64(" + code + "))";
   }
-  if (t.Kind == ir::TypeKind::Bool) return rtPrefix + "FormatBool(" + code + ")";
+  if (t.Kind == ir::TypeKind::Bool) return rt("FormatBool") + "(" + code + ")";
   if (t.Kind == ir::TypeKind::Bytes) {
     // The raw bytes: distinct values give distinct keys.
     return t.BitSize > 0 ? "string(" + code + "[:])" : "string(" + code + ")";
   }
   if (t.Kind == ir::TypeKind::Uint || t.Kind == ir::TypeKind::IntConst ||
       (t.Kind == ir::TypeKind::Enum && enums.count(t.Name))) {
-    return rtPrefix + "FormatU64(uint64(" + code + "))";
+    return rt("FormatU64") + "(uint64(" + code + "))";
   }
   return unsupported("UNSUPPORTED_VALUE_AS_TEXT", ir::TypeText(t));
 }
@@ -161,7 +161,7 @@ std::string emitCtx::emitMapRead(const MapAccess& a) {
   }
   std::string getter, setter;
   mapAccessorNames(v, &getter, &setter);
-  if (getter != "Get") return a.var->GoName + "." + getter + "(" + a.key + ")";
+  if (getter != "Get") return a.var->GoName + rtMethod(getter) + "(" + a.key + ")";
   if (!typeSupported(v)) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
   // A value type without a typed getter: a typed reader written once per
   // contract (the zero value for a missing key).
@@ -186,7 +186,7 @@ std::string emitCtx::emitMapWrite(const MapAccess& a, const std::string& value) 
   }
   std::string getter, setter;
   mapAccessorNames(v, &getter, &setter);
-  return a.var->GoName + "." + setter + "(" + a.key + ", " + value + ")";
+  return a.var->GoName + rtMethod(setter) + "(" + a.key + ", " + value + ")";
 }
 
 }  // namespace quarn::codegen

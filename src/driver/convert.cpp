@@ -497,7 +497,10 @@ ConvertOutcome Convert(const support::Context& ctx, const ConvertOptions& opts) 
   Status ran = pipeline.Run(module);
   if (!ran.ok()) return failed(std::move(ran).take_error());
   ConvertOutcome outcome = ConvertModule(ctx, module, opts);
-  if (outcome.Res) outcome.Res->PackageDirs = std::move(package_dirs);
+  if (outcome.Res) {
+    outcome.Res->PackageDirs = std::move(package_dirs);
+    outcome.Res->ChainUncallable = codegen::ChainUncallable(module, opts.Gen);
+  }
   return outcome;
 }
 

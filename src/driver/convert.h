@@ -111,6 +111,9 @@ struct ConvertResult {
   /// Why the model's answers of a passing run were not stored in the
   /// lockfile; empty when they were (or there were none).
   std::string NotLocked;
+  /// Exported functions a transaction cannot call (a parameter the chain
+  /// cannot carry), as codegen::ChainUncallable lists them.
+  std::vector<std::string> ChainUncallable;
 };
 
 /// Convert's answer. Res and Err may both be present: packages were

@@ -308,6 +308,25 @@ TEST(ConvertCommand, SummarySaysWhatIsLeftAndWhatCannotRun) {
   EXPECT_FALSE(contains(r.out, "Verified: ")) << r.out;
 }
 
+// A transaction carries only elementary values: the summary names each
+// exported function it cannot call and the parameters in the way; internal
+// functions and functions with elementary parameters are not named.
+TEST(ConvertCommand, SummaryListsFunctionsATransactionCannotCall) {
+  TempDir tmp;
+  const std::string out = (tmp.path() / "out").string();
+  auto r = RunQuarn({"convert", Fixture("surface/Surface.sol"), "-o", out, "--verify", "--solc",
+                     SolcjsPath(), "--gno", GnoPath()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out,
+                       "Not callable with gnokey maketx call (a transaction cannot carry these "
+                       "parameters; other realms and maketx run can call them):\n"
+                       "  - surface.SetAll(values uint256[])\n"
+                       "  - surface.Put(item Item)\n"
+                       "  - surface.SignedWide(v int128)\n=== RUN"))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "Carried")) << r.out;
+}
+
 // An empty -o is refused before anything runs: it wrote nothing while the
 // summary claimed files "generated in ".
 TEST(ConvertCommand, EmptyOutputFolderIsAnError) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1056,6 +1057,27 @@ TEST_F(EmitTest, HolesTakeTheIndentOfTheirStatement) {
             "- balances *solrt.OrderedMap");
   EXPECT_EQ(req.StateVarsSummary.substr(req.StateVarsSummary.rfind('\n') + 1),
             "- total solrt.U256");
+}
+
+TEST_F(EmitTest, WrittenRuntimeCallsAreRecordedAndAnAnswerKeepsTheWholeRuntime) {
+  InFunction(true, {{"a", U(256)}, {"b", U(256)}, {"s", U(16)}});
+  EXPECT_EQ(Emit(Bin("*", Id("a", U(256)), Id("b", U(256)), U(256))), "a.Mul(b)");
+  EXPECT_EQ(Emit(Bin("+", Id("s", U(16)), Id("s", U(16)), U(16))), "solrt.SafeAddU16(s, s)");
+  EXPECT_EQ(e.runtimeUses.Methods, (std::set<std::string>{"Mul"}));
+  EXPECT_EQ(e.runtimeUses.Names, (std::set<std::string>{"SafeAddU16"}));
+  EXPECT_FALSE(e.runtimeUses.All);
+
+  // A stub calls nothing of the runtime; an answer may call anything in it.
+  ir::Hole* h = m.New<ir::Hole>();
+  h->ID = "0123456789ab";
+  h->Reason = "UNSUPPORTED_YUL";
+  ir::Function* f = Func("run", "Run", true);
+  f->Body = {m.New(ir::HoleStmt{.Hole = h})};
+  Function(*f);
+  EXPECT_FALSE(e.runtimeUses.All);
+  UseAssistResolver();
+  Function(*f);
+  EXPECT_TRUE(e.runtimeUses.All);
 }
 
 TEST_F(EmitTest, AHoleInAMappingKeyIsAskedForOnce) {
