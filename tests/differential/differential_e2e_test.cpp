@@ -50,8 +50,10 @@ TEST(Differential, DetectsAPackageChangedByOneOperatorOrConstant) {
   struct Change {
     std::string from, to, expect;
   };
+  // The package's runtime file holds only what its code uses, so the changed
+  // operator is one it has: Mul, which reading a uint256 from text needs.
   const std::vector<Change> changes = {
-      {"total = total.Add(v)", "total = total.Sub(v)", "add("},
+      {"total = total.Add(v)", "total = total.Mul(v)", "add("},
       {"uint64 = 7", "uint64 = 8", "STEP()"},
   };
   for (const Change& c : changes) {
