@@ -164,6 +164,12 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
       body += i == 0 ? " " + en->GoName + " = iota\n" : "\n";
     }
     body += ")\n\n";
+    // Solidity reverts when a number that names no member becomes an enum
+    // (a conversion, or an argument of an exported function).
+    body += "func " + std::string(passes::kEnumOfPrefix) + en->GoName + "(v uint64) " +
+            en->GoName + " {\n\tif v >= " + std::to_string(en->Members.size()) +
+            " {\n\t\tpanic(\"" + en->GoName + ": " + std::string(passes::kEnumRangeText) +
+            "\")\n\t}\n\treturn " + en->GoName + "(v)\n}\n\n";
   }
 
   for (const ir::StructDef* s : k.Structs) {

@@ -660,8 +660,12 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     }
     if (t.Kind == ir::TypeKind::Enum) {
       if (enums.count(t.Name) == 0) return unsupported("UNSUPPORTED_TYPE", t.Name);
-      if (s.IsU256()) return gnoType(t) + "(" + emitExpr(a) + rtMethod("Low64") + "())";
-      return gnoType(t) + "(" + emitExpr(a) + ")";
+      // A constant was checked by the compiler; any other number is checked
+      // here (Solidity's Panic 0x21), a uint256 first for fitting 64 bits.
+      if (foldConstant(a)) return gnoType(t) + "(" + emitExpr(a) + ")";
+      const std::string of = std::string(passes::kEnumOfPrefix) + gnoType(t);
+      if (s.IsU256()) return of + "(" + emitExpr(a) + rtMethod("Uint64") + "())";
+      return of + "(uint64(" + emitExpr(a) + "))";
     }
     if (t.Kind == ir::TypeKind::Bytes && t.BitSize > 0) {
       if (auto c = foldConstant(a); c && c->IsZero()) return gnoType(t) + "{}";

@@ -303,6 +303,16 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
       out += "\t" + depth + "++\n\tdefer func() {\n\t\t" + depth + "--\n\t\tif " + depth +
              " == 0 {\n" + resets + "\t\t}\n\t}()\n";
     }
+    // An exported function's enum argument comes from outside (a
+    // transaction or another realm) and may name no member; Solidity's
+    // decoder reverts then.
+    if (exported && !f.IsInit) {
+      for (const ir::Param& p : f.Params) {
+        if (p.Type.Kind != ir::TypeKind::Enum || enums.count(p.Type.Name) == 0) continue;
+        out += "\t" + std::string(passes::kEnumOfPrefix) + gnoType(p.Type) + "(uint64(" +
+               p.GoName + "))\n";
+      }
+    }
     std::string body;
     emitStmts(body, f.Body, 1);
     out += resolveUnusedMarkers(body);

@@ -182,12 +182,18 @@ Result<Plan> makePlan(const Target& t) {
     std::string base = passes::exportCamel(f.Name);
     const GnoFunction* found = nullptr;
     bool any_name = false;
+    // A name taken by a type or another declaration moves aside as
+    // `Name_2`; both spellings are tried.
     for (int n = 1; n <= 9 && found == nullptr; ++n) {
-      std::string name = n == 1 ? base : base + std::to_string(n);
-      auto it = p.Pkg.Exported.find(name);
-      if (it == p.Pkg.Exported.end() || taken.count(name)) continue;
-      any_name = true;
-      if (Representable(f, it->second)) found = &it->second;
+      for (const std::string& name :
+           n == 1 ? std::vector<std::string>{base}
+                  : std::vector<std::string>{base + std::to_string(n),
+                                             base + "_" + std::to_string(n)}) {
+        auto it = p.Pkg.Exported.find(name);
+        if (it == p.Pkg.Exported.end() || taken.count(name) || found != nullptr) continue;
+        any_name = true;
+        if (Representable(f, it->second)) found = &it->second;
+      }
     }
     if (found == nullptr) {
       bool types_ok = std::all_of(f.Inputs.begin(), f.Inputs.end(), [](const AbiType& a) {
@@ -472,7 +478,12 @@ bool SameRevert(const Outcome& evm, const std::string& g) {
   if (k == "error") return g == evm.RevertText;
   // A revert without data: require/revert without a message, or a check the
   // compiler makes without a code (a public array getter's index).
-  if (k == "empty") return g.empty() || g.rfind("solrt: ", 0) == 0 || g.rfind("runtime error: ", 0) == 0;
+  // An enum argument naming no member is refused by the EVM's decoder
+  // without data, and by the generated code with its own text.
+  if (k == "empty") {
+    return g.empty() || g.rfind("solrt: ", 0) == 0 || g.rfind("runtime error: ", 0) == 0 ||
+           support::HasSuffix(g, ": " + std::string(passes::kEnumRangeText));
+  }
   if (k == "custom") {
     return g == evm.RevertText || g.rfind(evm.RevertText + "(", 0) == 0 ||
            g.rfind(evm.RevertText + ":", 0) == 0;

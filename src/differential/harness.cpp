@@ -133,9 +133,9 @@ Result<std::string> callClosure(const AbiFunction* f, const std::vector<AbiType>
   std::string s = "func() string {\n";
   std::vector<std::string> exprs;
   for (size_t i = 0; i < args.size(); ++i) {
-    auto e = GnoArgument(inputs[i], g.ParamTypes[i], args[i], pool);
+    auto e = GnoArgument(inputs[i], g.Base(i, false), args[i], pool);
     if (!e) return Error("no Gno form for " + inputs[i].Text + " as " + g.ParamTypes[i]);
-    exprs.push_back(*e);
+    exprs.push_back(g.Base(i, false) == g.ParamTypes[i] ? *e : g.ParamTypes[i] + "(" + *e + ")");
   }
   std::string call = g.Name + "(";
   if (g.Crossing) call += "cross(cur)";
@@ -150,7 +150,9 @@ Result<std::string> callClosure(const AbiFunction* f, const std::vector<AbiType>
   for (size_t i = 0; i < n; ++i) names += (i ? ", " : "") + std::string("r") + std::to_string(i);
   s += "\t\t" + names + " := " + call + "\n\t\treturn ";
   for (size_t i = 0; i < n; ++i) {
-    auto text = GnoResultText(f->Outputs[i], g.ResultTypes[i], "r" + std::to_string(i));
+    std::string r = "r" + std::to_string(i);
+    const std::string& kind = g.Base(i, true);
+    auto text = GnoResultText(f->Outputs[i], kind, kind == g.ResultTypes[i] ? r : kind + "(" + r + ")");
     if (!text) return Error("no text form for result " + g.ResultTypes[i]);
     s += (i ? " + \" \" + " : "") + std::string("strconv.Quote(") + *text + ")";
   }
@@ -241,10 +243,10 @@ bool Representable(const AbiFunction& f, const GnoFunction& g) {
   SenderPool pool = SenderPool::Default();
   for (size_t i = 0; i < f.Inputs.size(); ++i) {
     std::vector<std::string> edges = BoundaryValues(f.Inputs[i], pool.Evm);
-    if (edges.empty() || !GnoArgument(f.Inputs[i], g.ParamTypes[i], edges[0], pool)) return false;
+    if (edges.empty() || !GnoArgument(f.Inputs[i], g.Base(i, false), edges[0], pool)) return false;
   }
   for (size_t i = 0; i < f.Outputs.size(); ++i) {
-    if (!GnoResultText(f.Outputs[i], g.ResultTypes[i], "x")) return false;
+    if (!GnoResultText(f.Outputs[i], g.Base(i, true), "x")) return false;
   }
   return true;
 }

@@ -234,6 +234,13 @@ void ScanGnoFile(const std::string& text, GnoPackage* pkg) {
         depth += depthChange(lines[i]);
       }
       addVarSpec(spec, pkg);
+    } else if (line.rfind("type ", 0) == 0) {
+      std::vector<std::string> w = support::Split(trim(line.substr(5)), " ");
+      if (w.size() == 2 && !w[1].empty() && std::all_of(w[1].begin(), w[1].end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+          })) {
+        pkg->Named[w[0]] = w[1];
+      }
     } else if (line.rfind("func ", 0) == 0) {
       std::string name, plist, results;
       bool sig = parseSignature(line, &name, &plist, &results);
@@ -298,7 +305,22 @@ Result<GnoPackage> ReadGnoPackage(const std::string& dir) {
     if (!text.ok()) return text.error();
     ScanGnoFile(*text, &pkg);
   }
+  auto base = [&](std::string t) {
+    // A chain of names ends at a kind; a cycle cannot compile, but stop anyway.
+    for (int n = 0; n < 8 && pkg.Named.count(t); ++n) t = pkg.Named.at(t);
+    return t;
+  };
+  for (auto& [name, fn] : pkg.Exported) {
+    for (const std::string& t : fn.ParamTypes) fn.ParamBase.push_back(base(t));
+    for (const std::string& t : fn.ResultTypes) fn.ResultBase.push_back(base(t));
+  }
   return pkg;
+}
+
+const std::string& GnoFunction::Base(size_t i, bool result) const {
+  const auto& resolved = result ? ResultBase : ParamBase;
+  const auto& written = result ? ResultTypes : ParamTypes;
+  return i < resolved.size() ? resolved[i] : written[i];
 }
 
 SenderPool SenderPool::Default() {

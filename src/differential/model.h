@@ -36,6 +36,13 @@ struct GnoFunction {
   std::vector<std::string> ParamTypes;  ///< without `cur realm`
   std::vector<std::string> ResultTypes;
   bool HasHole = false;  ///< the body holds a hole's stub
+  /// ParamTypes and ResultTypes with each named type declared on a value
+  /// kind (an enum's `type Level uint8`) replaced by that kind; filled by
+  /// ReadGnoPackage once every file is read (empty when only scanned).
+  std::vector<std::string> ParamBase;
+  std::vector<std::string> ResultBase;
+  /// The i-th parameter's (or result's) value kind.
+  const std::string& Base(size_t i, bool result) const;
 };
 
 /// A package-level variable: its name, type text (may be empty) and
@@ -59,6 +66,8 @@ struct GnoPackage {
   /// for the copy of its body in the generated test.
   std::map<std::string, std::string> InitImports;
   std::vector<std::string> SourcePaths;  ///< the "Source:" of the header lines
+  /// `type Name Kind` declarations whose right side is one identifier.
+  std::map<std::string, std::string> Named;
 };
 
 /// Reads a package folder's non-test .gno files. Fails when the folder cannot

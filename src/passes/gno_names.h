@@ -70,6 +70,13 @@ inline constexpr std::string_view kMapReaderPrefix = "mapGet";
 /// naming pass gives: its plain names hold no "_", its numbered ones end in
 /// "_" and digits.
 inline constexpr std::string_view kCopyPrefix = "copy_";
+/// Prefix of the helper that turns a number into a value of an enum E
+/// (enum_E), reverting when the number names no member. The "_" keeps it
+/// apart from the naming pass's names as for kCopyPrefix.
+inline constexpr std::string_view kEnumOfPrefix = "enum_";
+/// What that revert says after the enum's name ("Status: enum value out of
+/// range").
+inline constexpr std::string_view kEnumRangeText = "enum value out of range";
 
 /// Whether path is a package path the gno chain (v1.7.1) accepts for a user
 /// package or realm: "<domain>/<letter>/<name>[/<name>...]", the domain

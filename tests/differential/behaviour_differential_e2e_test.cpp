@@ -51,7 +51,7 @@ TEST_P(BehaviourDifferential, AgreesWithTheEvm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BehaviourDifferential,
-                         ::testing::Values("arith", "arrays", "control", "copies", "holes",
+                         ::testing::Values("arith", "arrays", "control", "copies", "enums", "holes",
                                            "inherit", "namedargs", "ownedshim", "pkgnames",
                                            "storage"));
 

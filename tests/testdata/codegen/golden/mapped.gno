@@ -9,6 +9,13 @@ const (
 	Color_Blue
 )
 
+func enum_Color(v uint64) Color {
+	if v >= 3 {
+		panic("Color: enum value out of range")
+	}
+	return Color(v)
+}
+
 type Pos struct {
 	X uint64
 	Y uint64
@@ -97,6 +104,7 @@ func AddTag(cur realm, id uint8) {
 }
 
 func Paint(cur realm, c Color) {
+	enum_Color(uint64(c))
 	color = c
 	cfg.On = (c == Color_Blue)
 }
