@@ -42,6 +42,10 @@ struct KnownGap {
 
 const std::map<std::string, KnownGap>& knownGaps() {
   static const std::map<std::string, KnownGap> gaps = {
+      {"multisig",
+       {"NOT CHECKED: contract Wallet5: constructor parameter address[]",
+        "the check does not yet generate array arguments, and the wallet's constructor takes its "
+        "owners as address[]"}},
       {"tokenstaking",
        {"ERC20 token not registered",
         "a stored IERC20 address is resolved when the constructor runs, where Solidity only "
