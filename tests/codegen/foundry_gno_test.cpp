@@ -76,8 +76,14 @@ TEST(FoundryTest, OpenZeppelinProjectConvertsAndBehaves) {
   EXPECT_EQ(token.find("msgData"), std::string::npos) << token;
   const std::string numbers = testing::FileAt(files, "numbers/numbers.gno");
   for (const std::string* text : {&token, &numbers}) {
+    // The one panic allowed is an enum's range check (Rounding's).
+    std::string rest = *text;
+    for (size_t at; (at = rest.find("panic(\"Rounding: enum value out of range\")")) !=
+                    std::string::npos;) {
+      rest.erase(at, 6);
+    }
     for (const char* absent : {"Math.", "SafeCast.", "Strings.", "UNSUPPORTED", "panic("}) {
-      EXPECT_EQ(text->find(absent), std::string::npos) << absent << "\n" << *text;
+      EXPECT_EQ(rest.find(absent), std::string::npos) << absent << "\n" << *text;
     }
   }
 
