@@ -132,6 +132,8 @@ void emitCtx::setup(const support::Context& c, const Generator& g, const ir::Con
   gen = &g;
   contract = &k;
   rtPrefix = g.opts().EmbedRuntime ? std::string(passes::kMergedRuntimePrefix) : "solrt.";
+  rtFuncPrefix =
+      g.opts().EmbedRuntime ? std::string(passes::kMergedRuntimeValue) + "." : "solrt.";
   for (const ir::StateVar* v : k.StateVars) {
     stateVars[v->Name] = v;
     stateGoNames.insert(v->GoName);

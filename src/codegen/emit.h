@@ -63,15 +63,19 @@ struct emitCtx {
   /// "solrt." when the runtime is imported, the merge prefix ("sol") when it
   /// is merged. Written only through rt().
   std::string rtPrefix;
+  /// What goes before a runtime function's name: "solrt." imported, "sol."
+  /// merged (the functions are methods there, called through a constant).
+  std::string rtFuncPrefix;
   /// What of the runtime the code written so far refers to: every runtime
   /// name goes into the text through rt() and every runtime method through
   /// rtMethod(), so the package's runtime file can hold just that.
   mutable RuntimeUses runtimeUses;
-  /// The runtime's package-level name as the code writes it ("Require"
-  /// becomes "solRequire" merged, "solrt.Require" imported), recorded.
+  /// The runtime's package-level name as the code writes it ("U256" becomes
+  /// "solU256" merged, "solrt.U256" imported; the function "Require" becomes
+  /// "sol.Require" merged, "solrt.Require" imported), recorded.
   std::string rt(const std::string& name) const {
     runtimeUses.Names.insert(name);
-    return rtPrefix + name;
+    return (IsRuntimeFunction(name) ? rtFuncPrefix : rtPrefix) + name;
   }
   /// ".Add" for a call of the runtime method Add (on a U256, an OrderedMap),
   /// recorded.

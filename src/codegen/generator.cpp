@@ -90,8 +90,8 @@ bool isIdentByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-/// The exported package-level names the runtime text declares: functions
-/// (not methods), types, and variables and constants, alone or in blocks.
+/// The exported package-level names the runtime text declares other than
+/// functions: types, and variables and constants, alone or in blocks.
 std::set<std::string> exportedDeclarations(std::string_view text) {
   std::set<std::string> names;
   auto take = [&](std::string_view rest) {
@@ -113,19 +113,60 @@ std::set<std::string> exportedDeclarations(std::string_view text) {
       in_block = true;
       continue;
     }
-    for (std::string_view kw : {"func ", "type ", "var ", "const "}) {
+    for (std::string_view kw : {"type ", "var ", "const "}) {
       if (support::HasPrefix(line, kw)) take(std::string_view(line).substr(kw.size()));
     }
   }
   return names;
 }
 
-/// The merged runtime with each exported package-level name X renamed to
-/// kMergedRuntimePrefix + X, in code and comments; string and rune literals
-/// and selectors (".X", a method or field) keep their text.
-std::string unexportRuntime(std::string_view text) {
+/// The package-level functions (not methods) a runtime text declares,
+/// exported or not, by their names in the library's sources.
+std::set<std::string> topLevelFunctions(std::string_view text) {
+  std::set<std::string> names;
+  for (const std::string& line : support::Split(text, "\n")) {
+    if (!support::HasPrefix(line, "func ") || support::HasPrefix(line, "func (")) continue;
+    size_t n = 5;
+    while (n < line.size() && isIdentByte(line[n])) ++n;
+    if (n > 5) names.insert(line.substr(5, n - 5));
+  }
+  return names;
+}
+
+/// The functions of the five runtime files, read once.
+const std::set<std::string>& runtimeFunctions() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> out;
+    for (const char* path : kRuntimeSources) {
+      std::optional<std::string_view> text = support::ReadEmbedded(path);
+      if (!text) continue;
+      std::set<std::string> some = topLevelFunctions(*text);
+      out.insert(some.begin(), some.end());
+    }
+    return out;
+  }();
+  return names;
+}
+
+/// The merged runtime's text for a realm. Each exported type, variable and
+/// constant X is renamed to kMergedRuntimePrefix + X (in code and comments),
+/// so no other realm can reach it. Each package-level function F becomes the
+/// method F of the type kMergedRuntimeType ("func (solrt) F(", called as
+/// "sol.F(" through the constant kMergedRuntimeValue; a composite literal
+/// "solrt{}" could not stand in an if or for header). gno.land charges a
+/// realm's storage deposit for each package-level function and variable it
+/// stores (several hundred bytes for the smallest function), while methods
+/// are stored with their type, so a package pays for one type and one
+/// constant instead of one object per helper. The method of
+/// an unexported type is out of other realms' reach as well. String and rune
+/// literals and selectors (".X", a method or field) keep their text, and
+/// comments keep the functions' plain names.
+std::string mergeRuntime(std::string_view text) {
   const std::set<std::string> names = exportedDeclarations(text);
+  const std::set<std::string> funcs = topLevelFunctions(text);
   const std::string prefix(passes::kMergedRuntimePrefix);
+  const std::string holder(passes::kMergedRuntimeType);
+  const std::string value(passes::kMergedRuntimeValue);
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   size_t i = 0;
@@ -163,8 +204,15 @@ std::string unexportRuntime(std::string_view text) {
     if (isIdentByte(c) && (i == 0 || !isIdentByte(text[i - 1]))) {
       size_t j = i;
       while (j < text.size() && isIdentByte(text[j])) ++j;
+      const std::string word(text.substr(i, j - i));
       const bool selector = i > 0 && text[i - 1] == '.';
-      if (!selector && names.count(std::string(text.substr(i, j - i))) > 0) out += prefix;
+      if (!selector && !comment && funcs.count(word) > 0) {
+        const bool declared = i >= 5 && text.compare(i - 5, 5, "func ") == 0 &&
+                              (i == 5 || text[i - 6] == '\n');
+        out += declared ? "(" + holder + ") " : value + ".";
+      } else if (!selector && names.count(word) > 0) {
+        out += prefix;
+      }
       copyUntil(j);
       continue;
     }
@@ -353,7 +401,11 @@ Result<const std::string*> formattedRuntime() {
   if (!formatted) {
     Result<std::string> raw = assembleRuntime(kCachedRuntimePkg);
     if (!raw.ok()) return raw.error();
-    *raw = unexportRuntime(*raw);
+    const std::string holder(passes::kMergedRuntimeType);
+    *raw = mergeRuntime(*raw) + "\n// " + holder +
+           " holds the runtime's functions as methods, called through sol.\ntype " + holder +
+           " uint8\n\nconst " + std::string(passes::kMergedRuntimeValue) + " " + holder +
+           " = 0\n";
     // Text that gofmt rejects (or no gofmt at all) is kept as assembled; the
     // package's verification shows the problem.
     Result<std::string> pretty = support::FormatGoSource(*raw);
@@ -492,6 +544,8 @@ RuntimeParts splitRuntime(const std::string& text) {
 
 }  // namespace
 
+bool IsRuntimeFunction(const std::string& name) { return runtimeFunctions().count(name) > 0; }
+
 Result<std::string> buildEmbeddedSolrt(const std::string& pkg) {
   Result<const std::string*> text = formattedRuntime();
   if (!text.ok()) return text.error();
@@ -509,14 +563,22 @@ Result<std::optional<std::string>> buildPrunedSolrt(const std::string& pkg,
   if (!parts_cache) parts_cache = splitRuntime(**text);
   const RuntimeParts& parts = *parts_cache;
 
-  // The merged runtime declares each exported name X as prefix + X.
+  // The merged runtime declares each function F as a method of
+  // kMergedRuntimeType (called through kMergedRuntimeValue), and each other
+  // exported name X as prefix + X.
   std::set<std::string> names;
+  std::set<std::string> methods = uses.Methods;
   for (const std::string& n : uses.Names) {
     const bool exported = !n.empty() && n[0] >= 'A' && n[0] <= 'Z';
-    names.insert(exported ? std::string(passes::kMergedRuntimePrefix) + n : n);
+    if (IsRuntimeFunction(n)) {
+      names.insert(std::string(passes::kMergedRuntimeType));
+      names.insert(std::string(passes::kMergedRuntimeValue));
+      methods.insert(n);
+    } else {
+      names.insert(exported ? std::string(passes::kMergedRuntimePrefix) + n : n);
+    }
   }
   // A String or Error method is called by whatever prints the value.
-  std::set<std::string> methods = uses.Methods;
   methods.insert("String");
   methods.insert("Error");
   std::vector<bool> kept(parts.Decls.size(), false);

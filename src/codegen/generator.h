@@ -167,12 +167,20 @@ bool ChainCarries(const ir::TypeRef& t);
 /// order). Other realms and `maketx run` scripts can still call them.
 std::vector<std::string> ChainUncallable(const ir::Module& module, const Options& opts);
 
+/// Whether the runtime library declares name as a package-level function
+/// ("Require", "U256FromU64", "add64"; not the type "U256", not a method).
+/// Merged into a package, such a function is a method of
+/// passes::kMergedRuntimeType.
+bool IsRuntimeFunction(const std::string& name);
+
 /// One source file of package pkg holding the whole runtime library, or an
 /// error naming the embedded file that could not be read. Formatted once per
 /// process and reused: only the package clause differs between packages.
-/// It exports nothing: each exported package-level name X of the library is
-/// declared as passes::kMergedRuntimePrefix + X (string literals and method
-/// names unchanged).
+/// It exports nothing: each exported type, variable and constant X of the
+/// library is declared as passes::kMergedRuntimePrefix + X, and each
+/// function F as "func (solrt) F(" of the type passes::kMergedRuntimeType,
+/// called as "sol.F(" through the constant passes::kMergedRuntimeValue, both
+/// declared at the end (string literals and method names unchanged).
 Result<std::string> buildEmbeddedSolrt(const std::string& pkg);
 
 /// The merged runtime of package pkg cut down to what uses needs: the
@@ -181,8 +189,7 @@ Result<std::string> buildEmbeddedSolrt(const std::string& pkg);
 /// to a fixed point; String and Error methods of kept types always stay).
 /// The strconv import stays only when something kept refers to it, and the
 /// library's comment lines are left out (the file's first line stays).
-/// Nothing
-/// when no declaration is needed (the package then gets no runtime file).
+/// Nothing when no declaration is needed (the package then gets no runtime file).
 /// uses.All keeps the whole library.
 Result<std::optional<std::string>> buildPrunedSolrt(const std::string& pkg,
                                                     const RuntimeUses& uses);

@@ -25,7 +25,7 @@ inline constexpr std::string_view kLocalSuffix = "Local";
 /// Package-level names the generator declares in every package: the Render
 /// page and the names of the packages it imports.
 inline constexpr std::string_view kGeneratorPackageNames[] = {
-    "Render", "chain", "banker", "runtime", "unsafe", "solrt", "strconv", "time"};
+    "Render", "chain", "banker", "runtime", "unsafe", "solrt", "strconv", "time", "sol"};
 
 /// The package-level names of the runtime library. Merged into a package
 /// (solrt_gen.gno), they share its name space, so the contract's own
@@ -34,11 +34,17 @@ inline constexpr std::string_view kGeneratorPackageNames[] = {
 extern const std::vector<std::string_view> kRuntimeNames;
 
 /// Merged into a realm, the runtime exports nothing: each of its exported
-/// package-level names X is declared as kMergedRuntimePrefix + X ("U256"
-/// becomes "solU256"), so that no other realm can call the runtime or reach
-/// its registries except through the contract's own functions. The imported
-/// runtime package keeps its exported names.
+/// types, variables and constants X is declared as kMergedRuntimePrefix + X
+/// ("U256" becomes "solU256"), and each of its functions F is a method of the
+/// unexported type kMergedRuntimeType, called through the constant
+/// kMergedRuntimeValue as "sol.F" (a method costs no storage deposit of its
+/// own), so that no other realm can call the runtime or reach its registries
+/// except through the contract's own functions. The imported runtime package
+/// keeps its exported names. The type's and the constant's names are among
+/// kGeneratorPackageNames, which the contract's names keep clear of.
 inline constexpr std::string_view kMergedRuntimePrefix = "sol";
+inline constexpr std::string_view kMergedRuntimeType = "solrt";
+inline constexpr std::string_view kMergedRuntimeValue = "sol";
 
 /// Whether word is the name of a package that generated code imports; a
 /// parameter or local of that name would hide the package.

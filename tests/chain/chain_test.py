@@ -38,6 +38,9 @@ TEST1_ADDR = "g1jg8mtutu9khhfwc4nxmuhcpftf0pajdhfvsqf5"
 PASSWORD = "quarn-chain-test"
 PKGPATH = "gno.land/r/quarnchain/token"
 START_LIMIT = 240  # seconds for the node to answer (it replays the platform packages)
+# Storage deposit of the converted token with the whole runtime merged in,
+# measured on this node with this package path.
+WHOLE_RUNTIME_DEPOSIT = 9919200
 
 failures = []
 
@@ -209,8 +212,15 @@ def main():
             check(dep.stdout.count("OK!") == 2, "both transactions were committed")
             check(PASSWORD not in dep.stdout + dep.stderr, "the password shows nowhere")
             m = re.search(r"STORAGE FEE:\s+(\d+)ugnot", dep.stdout)
+            check(m is not None, "the package transaction shows its storage fee", dep.stdout[-1500:])
             if m:
                 print("storage deposit of the package: %s ugnot" % m.group(1))
+                # The package with the whole runtime merged in took 9,919,200
+                # ugnot on this node; keeping only what the token uses, its
+                # functions as methods, must cost a third of that at most.
+                check(int(m.group(1)) <= WHOLE_RUNTIME_DEPOSIT // 3,
+                      "the package's storage deposit is at most a third of %d ugnot"
+                      % WHOLE_RUNTIME_DEPOSIT)
 
             bal = {owner: supply, stranger: 0}
             total = supply

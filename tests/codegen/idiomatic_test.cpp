@@ -298,23 +298,23 @@ TEST(RenderStateVarValue, ByKind) {
   const std::vector<Case> cases = {
       {"s", T(K::String), "s", "s"},
       {"a", addr, "string(a)", "string(a)"},
-      {"b", T(K::Bool), "solFormatBool(b)", "solrt.FormatBool(b)"},
+      {"b", T(K::Bool), "sol.FormatBool(b)", "solrt.FormatBool(b)"},
       {"u256", T(K::Uint, 256), "u256.String()", "u256.String()"},
       {"u72", T(K::Uint, 72), "u72.String()", "u72.String()"},
-      {"u64", T(K::Uint, 64), "solFormatU64(uint64(u64))", "solrt.FormatU64(uint64(u64))"},
-      {"u8", T(K::Uint, 8), "solFormatU64(uint64(u8))", "solrt.FormatU64(uint64(u8))"},
-      {"p", ir::NamedType(K::Enum, "Phase"), "solFormatU64(uint64(p))",
+      {"u64", T(K::Uint, 64), "sol.FormatU64(uint64(u64))", "solrt.FormatU64(uint64(u64))"},
+      {"u8", T(K::Uint, 8), "sol.FormatU64(uint64(u8))", "solrt.FormatU64(uint64(u8))"},
+      {"p", ir::NamedType(K::Enum, "Phase"), "sol.FormatU64(uint64(p))",
        "solrt.FormatU64(uint64(p))"},
-      {"i8", T(K::Int, 8), "solFormatI64(int64(i8))", "solrt.FormatI64(int64(i8))"},
-      {"i64", T(K::Int, 64), "solFormatI64(int64(i64))", "solrt.FormatI64(int64(i64))"},
+      {"i8", T(K::Int, 8), "sol.FormatI64(int64(i8))", "solrt.FormatI64(int64(i8))"},
+      {"i64", T(K::Int, 64), "sol.FormatI64(int64(i64))", "solrt.FormatI64(int64(i64))"},
       {"m", ir::MappingType(addr, T(K::Uint, 256)),
-       "solFormatU64(uint64(m.Size())) + \" entries\"",
+       "sol.FormatU64(uint64(m.Size())) + \" entries\"",
        "solrt.FormatU64(uint64(m.Size())) + \" entries\""},
       // A mapping whose values have no Gno form is still an ordered map.
       {"mw", ir::MappingType(addr, T(K::Int, 256)),
-       "solFormatU64(uint64(mw.Size())) + \" entries\"",
+       "sol.FormatU64(uint64(mw.Size())) + \" entries\"",
        "solrt.FormatU64(uint64(mw.Size())) + \" entries\""},
-      {"arr", ir::ArrayType(addr), "solFormatU64(uint64(len(arr))) + \" items\"",
+      {"arr", ir::ArrayType(addr), "sol.FormatU64(uint64(len(arr))) + \" items\"",
        "solrt.FormatU64(uint64(len(arr))) + \" items\""},
       // Not shown: no text form, or held as "any".
       {"i256", T(K::Int, 256), "", ""},
@@ -376,11 +376,11 @@ TEST(LiveRender, RowsInDeclarationOrder) {
             "\tout := \"# Bank\\n\\n\"\n"
             "\tout += \"| Field | Value |\\n| --- | --- |\\n\"\n"
             "\tout += \"| `total` | \" + total.String() + \" |\\n\"\n"
-            "\tout += \"| `balances` | \" + solFormatU64(uint64(balances.Size())) + "
+            "\tout += \"| `balances` | \" + sol.FormatU64(uint64(balances.Size())) + "
             "\" entries\" + "
             "\" |\\n\"\n"
             "\tout += \"| `owner` | \" + string(owner) + \" |\\n\"\n"
-            "\tout += \"| `phase` | \" + solFormatU64(uint64(phase)) + \" |\\n\"\n"
+            "\tout += \"| `phase` | \" + sol.FormatU64(uint64(phase)) + \" |\\n\"\n"
             "\treturn out\n"
             "}\n");
 }
@@ -412,7 +412,7 @@ TEST(LiveRender, HeadingAndTableHeaderEdgeCases) {
   // A page that formats a bool needs the runtime even when nothing else does.
   ContractBuilder flag("Flag");
   flag.Var("on", T(K::Bool));
-  EXPECT_TRUE(Has(LiveRender(flag, &runtime), "solFormatBool(on)"));
+  EXPECT_TRUE(Has(LiveRender(flag, &runtime), "sol.FormatBool(on)"));
   EXPECT_TRUE(runtime);
 }
 
@@ -427,9 +427,9 @@ TEST(LiveRender, LocalNamesGiveWayToStateVariables) {
             "func Render(path1 string) string {\n"
             "\tout2 := \"# Bank\\n\\n\"\n"
             "\tout2 += \"| Field | Value |\\n| --- | --- |\\n\"\n"
-            "\tout2 += \"| `out` | \" + solFormatU64(uint64(out)) + \" |\\n\"\n"
+            "\tout2 += \"| `out` | \" + sol.FormatU64(uint64(out)) + \" |\\n\"\n"
             "\tout2 += \"| `path` | \" + path + \" |\\n\"\n"
-            "\tout2 += \"| `out1` | \" + solFormatBool(out1) + \" |\\n\"\n"
+            "\tout2 += \"| `out1` | \" + sol.FormatBool(out1) + \" |\\n\"\n"
             "\treturn out2\n"
             "}\n");
 }
@@ -466,7 +466,7 @@ TEST(LiveRender, DefaultPageWithoutTheIdiomaticOption) {
             "\tout += \"\\n| Field | Value |\\n| --- | --- |\\n\"\n"
             "\tout += \"| total | \" + total.String() + \" |\\n\"\n"
             "\tout += \"| owner | \" + string(owner) + \" |\\n\"\n"
-            "\tout += \"| open | \" + solFormatBool(open) + \" |\\n\"\n"
+            "\tout += \"| open | \" + sol.FormatBool(open) + \" |\\n\"\n"
             "\treturn out\n"
             "}\n");
 

@@ -58,17 +58,39 @@ TEST(RuntimeNamesTest, ListMatchesTheRuntimeSources) {
   EXPECT_EQ(listed, declared);
 }
 
+// The package-level functions a Gno source declares (not methods).
+void collectFunctions(std::string_view text, std::set<std::string>& functions) {
+  for (const std::string& line : support::Split(text, "\n")) {
+    std::string_view l = line;
+    if (support::HasPrefix(l, "func ") && l.size() > 5 && l[5] != '(') {
+      functions.insert(firstIdent(l.substr(5)));
+    }
+  }
+}
+
 // Merged into a realm, the runtime exports nothing that another realm could
-// call (its token registry included): every exported name of the library is
-// declared with the merge prefix, the unexported ones stay as they are, and
-// the texts and method names inside do not change.
+// call (its token registry included): every exported type, variable and
+// constant of the library is declared with the merge prefix, the unexported
+// ones stay as they are, every function is a method of the unexported type
+// solrt called through its constant sol (so no package-level function is
+// left), and the texts and method names inside do not change.
 TEST(RuntimeNamesTest, MergedRuntimeExportsNothing) {
   Result<std::string> merged = buildEmbeddedSolrt("realmpkg");
   ASSERT_TRUE(merged.ok()) << merged.error().Message();
   std::set<std::string> declared;
   collectDeclared(*merged, declared);
-  std::set<std::string> want;
+  std::set<std::string> functions;
+  for (const support::EmbeddedFile& f : support::EmbeddedFiles()) {
+    if (support::HasPrefix(f.path, "p/solrt/")) collectFunctions(f.content, functions);
+  }
+  ASSERT_GT(functions.count("Require"), 0u);
+  std::set<std::string> want = {std::string(passes::kMergedRuntimeType),
+                                std::string(passes::kMergedRuntimeValue)};
   for (std::string_view n : passes::kRuntimeNames) {
+    if (functions.count(std::string(n)) > 0) {
+      EXPECT_NE(merged->find("\nfunc (solrt) " + std::string(n) + "("), std::string::npos) << n;
+      continue;
+    }
     const bool exported = n[0] >= 'A' && n[0] <= 'Z';
     want.insert(exported ? std::string(passes::kMergedRuntimePrefix) + std::string(n)
                          : std::string(n));

@@ -2,7 +2,7 @@
 package bare
 
 func Sum(a uint8, b uint8) (total uint8) {
-	total = solSafeAddU8(a, b)
+	total = sol.SafeAddU8(a, b)
 	return
 }
 
@@ -13,50 +13,50 @@ func Pair(x uint64) (first uint64, _ uint64) {
 
 func Twice(x uint64) (r uint64) {
 	r = x
-	return solSafeMulU64(r, 2)
+	return sol.SafeMulU64(r, 2)
 }
 
 func countTyped(n solU256) solU256 {
-	lenLocal := solU256FromU64(0)
-	for i := solU256FromU64(0); i.Lt(n); i = i.Add(solU256FromU64(1)) {
+	lenLocal := sol.U256FromU64(0)
+	for i := sol.U256FromU64(0); i.Lt(n); i = i.Add(sol.U256FromU64(1)) {
 		lenLocal = lenLocal.Add(i)
 	}
 	{
-		x := lenLocal.Mul(solU256FromU64(2))
+		x := lenLocal.Mul(sol.U256FromU64(2))
 		lenLocal = x
 	}
-	lenLocal = lenLocal.Add(solU256FromU64(1))
-	x := lenLocal.Add(solU256FromU64(1))
+	lenLocal = lenLocal.Add(sol.U256FromU64(1))
+	x := lenLocal.Add(sol.U256FromU64(1))
 	return x
 }
 
 func Count(n string) string {
-	return countTyped(solU256Param(n, "n", 256)).String()
+	return countTyped(sol.U256Param(n, "n", 256)).String()
 }
 
 func Spin(n uint64) (acc uint64) {
-	for i := solSafeDivU64(n, 2); ; i = solSafeAddU64(i, 1) {
+	for i := sol.SafeDivU64(n, 2); ; i = sol.SafeAddU64(i, 1) {
 		if i >= n {
 			break
 		}
-		acc = solSafeAddU64(acc, 2)
+		acc = sol.SafeAddU64(acc, 2)
 	}
 	for acc > n {
-		acc = solSafeSubU64(acc, 1)
+		acc = sol.SafeSubU64(acc, 1)
 	}
 	return
 }
 
 func guardedTyped(n solU256) (r solU256) {
 	r = n
-	if n.Gt(solU256FromU64(100)) {
+	if n.Gt(sol.U256FromU64(100)) {
 		panic("UNSUPPORTED_YUL") // TODO(quarn): review hole d89a5f734908
 	}
 	return
 }
 
 func Guarded(n string) string {
-	return guardedTyped(solU256Param(n, "n", 256)).String()
+	return guardedTyped(sol.U256Param(n, "n", 256)).String()
 }
 
 // Render exposes a read-only Markdown view on gno.land: the contract's public state, read at each call.

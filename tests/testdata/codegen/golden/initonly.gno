@@ -11,10 +11,10 @@ func init(cur realm) {
 }
 
 func Init(cur realm, seed uint64) {
-	solRequire(deployer != address("") && cur.Previous().Address() == deployer, "InitOnly: only deployer can initialize")
-	solRequire(!initialized, "InitOnly: already initialized")
+	sol.Require(deployer != address("") && cur.Previous().Address() == deployer, "InitOnly: only deployer can initialize")
+	sol.Require(!initialized, "InitOnly: already initialized")
 	initialized = true
-	solRequire((seed > 0), "seed")
+	sol.Require((seed > 0), "seed")
 }
 
 func Ping() bool {

@@ -74,29 +74,29 @@ func setCfg(m *solOrderedMap, key string, v Cfg) {
 }
 
 var (
-	positions = solNewOrderedMap()
-	allowance = solNewOrderedMap()
+	positions = sol.NewOrderedMap()
+	allowance = sol.NewOrderedMap()
 	tags      []Tag
 	cfg       Cfg
 	color     Color = Color_Green
 )
 
 func approveTyped(cur realm, spender address, amount solU256) {
-	allowance.SetU256(solKeyJoin(string(cur.Previous().Address()), string(spender)), allowance.GetU256(solKeyJoin(string(cur.Previous().Address()), string(spender))).Add(amount))
+	allowance.SetU256(sol.KeyJoin(string(cur.Previous().Address()), string(spender)), allowance.GetU256(sol.KeyJoin(string(cur.Previous().Address()), string(spender))).Add(amount))
 }
 
 func Approve(cur realm, spender address, amount string) {
-	approveTyped(cur, spender, solU256Param(amount, "amount", 256))
+	approveTyped(cur, spender, sol.U256Param(amount, "amount", 256))
 }
 
 func moveTyped(cur realm, id solU256, dx uint64) Pos {
-	p := getOrInitPos(positions, solKeyJoin(string(cur.Previous().Address()), id.String()))
-	p.X = solSafeAddU64(p.X, dx)
+	p := getOrInitPos(positions, sol.KeyJoin(string(cur.Previous().Address()), id.String()))
+	p.X = sol.SafeAddU64(p.X, dx)
 	return *p
 }
 
 func Move(cur realm, id string, dx uint64) Pos {
-	return moveTyped(cur, solU256Param(id, "id", 256), dx)
+	return moveTyped(cur, sol.U256Param(id, "id", 256), dx)
 }
 
 func AddTag(cur realm, id uint8) {
@@ -110,7 +110,7 @@ func Paint(cur realm, c Color) {
 }
 
 func allowanceTyped(k0 address, k1 address) solU256 {
-	return allowance.GetU256(solKeyJoin(string(k0), string(k1)))
+	return allowance.GetU256(sol.KeyJoin(string(k0), string(k1)))
 }
 
 func Allowance(k0 address, k1 address) string {
@@ -125,6 +125,6 @@ func Color_2() Color {
 func Render(path string) string {
 	out := "# Mapped\n\nTranspiled with Quarn (https://quarn.dev).\n"
 	out += "\n| Field | Value |\n| --- | --- |\n"
-	out += "| color | " + solFormatU64(uint64(color)) + " |\n"
+	out += "| color | " + sol.FormatU64(uint64(color)) + " |\n"
 	return out
 }
