@@ -95,6 +95,42 @@ class SourceLocator {
   frontend::LineIndex lines_;
 };
 
+/// A contract's percentage and recommended mode from its counts.
+void summarizeContract(ContractSummary& s) {
+  if (s.TotalFunctions > 0) {
+    s.DeterministicPct =
+        static_cast<double>(s.CleanFunctions) / static_cast<double>(s.TotalFunctions) * 100;
+    // Every function clean but a hole elsewhere (a state variable): the
+    // contract still cannot convert as it stands.
+    if (s.DeterministicPct == 100 && s.HoleCount > 0) s.DeterministicPct = 0;
+  } else {
+    s.DeterministicPct = s.HoleCount == 0 ? 100 : 0;
+  }
+  if (s.HoleCount == 0) {
+    s.RecommendedMode = str(kModeDeterministic);
+  } else if (s.DeterministicPct >= 50) {
+    s.RecommendedMode = str(kModeHybrid);
+  } else {
+    s.RecommendedMode = str(kModeAIAssisted);
+  }
+}
+
+/// The run's function counts and percentage from its contracts.
+void summarizeReport(Report& r) {
+  r.TotalFunctions = r.CleanFunctions = r.HoleFunctions = 0;
+  for (const ContractSummary& c : r.Contracts) {
+    r.TotalFunctions += c.TotalFunctions;
+    r.CleanFunctions += c.CleanFunctions;
+    r.HoleFunctions += c.HoleFunctions;
+  }
+  if (r.TotalFunctions > 0) {
+    r.DeterministicPct =
+        static_cast<double>(r.CleanFunctions) / static_cast<double>(r.TotalFunctions) * 100;
+  } else {
+    r.DeterministicPct = r.HoleCount == 0 ? 100 : 0;
+  }
+}
+
 class Analysis {
  public:
   explicit Analysis(Report& report) : report_(report) {}
@@ -185,17 +221,7 @@ void Analysis::Run(const frontend::CompileResult& result) {
   }
 
   report_.DetectedStandards.assign(standards_.begin(), standards_.end());
-  for (const ContractSummary& c : report_.Contracts) {
-    report_.TotalFunctions += c.TotalFunctions;
-    report_.CleanFunctions += c.CleanFunctions;
-    report_.HoleFunctions += c.HoleFunctions;
-  }
-  if (report_.TotalFunctions > 0) {
-    report_.DeterministicPct = static_cast<double>(report_.CleanFunctions) /
-                               static_cast<double>(report_.TotalFunctions) * 100;
-  } else {
-    report_.DeterministicPct = report_.HoleCount == 0 ? 100 : 0;
-  }
+  summarizeReport(report_);
 }
 
 void Analysis::indexContracts(const frontend::CompileResult& result) {
@@ -331,6 +357,7 @@ ContractSummary Analysis::analyzeContract(const Node* contract,
           ++s.HoleFunctions;
         } else {
           ++s.CleanFunctions;
+          s.CleanFunctionNames.insert(str(m->Name().empty() ? m->Kind() : m->Name()));
         }
         break;
       case NodeKind::VariableDeclaration:
@@ -353,22 +380,7 @@ ContractSummary Analysis::analyzeContract(const Node* contract,
   }
   if (has_all({"ownerOf", "safeTransferFrom", "tokenURI"})) standards_.insert(str(kLabelERC721));
 
-  if (s.TotalFunctions > 0) {
-    s.DeterministicPct =
-        static_cast<double>(s.CleanFunctions) / static_cast<double>(s.TotalFunctions) * 100;
-    // Every function clean but a hole elsewhere (a state variable): the
-    // contract still cannot convert as it stands.
-    if (s.DeterministicPct == 100 && s.HoleCount > 0) s.DeterministicPct = 0;
-  } else {
-    s.DeterministicPct = s.HoleCount == 0 ? 100 : 0;
-  }
-  if (s.HoleCount == 0) {
-    s.RecommendedMode = str(kModeDeterministic);
-  } else if (s.DeterministicPct >= 50) {
-    s.RecommendedMode = str(kModeHybrid);
-  } else {
-    s.RecommendedMode = str(kModeAIAssisted);
-  }
+  summarizeContract(s);
   return s;
 }
 
@@ -622,6 +634,51 @@ std::string_view detectImportStandard(std::string_view import_path) {
   if (has("pausable")) return kLabelPausable;
   if (has("prbmath")) return kLabelPRBMath;
   return {};
+}
+
+void AddConvertHoles(Report& report, const std::vector<ConvertHole>& holes) {
+  // What the rules already said, as "<code> <file>:<line>:".
+  std::set<std::string> reported;
+  for (const Finding& f : report.Findings) {
+    if (f.Level != Level::Hole) continue;
+    size_t col = f.Location.rfind(':');
+    if (col == std::string::npos) continue;
+    reported.insert(f.Code + " " + f.Location.substr(0, col + 1));
+  }
+  std::set<std::string> added;
+  for (const ConvertHole& h : holes) {
+    const std::string where = h.File + ":" + std::to_string(h.Line) + ":";
+    if (reported.count(h.Reason + " " + where) > 0) continue;
+    if (!added.insert(h.Contract + "\n" + h.Reason + " " + where + h.Function).second) continue;
+    ContractSummary* c = nullptr;
+    for (ContractSummary& s : report.Contracts) {
+      if (s.Name == h.Contract) {
+        c = &s;
+        break;
+      }
+    }
+    Finding f;
+    f.Level = Level::Hole;
+    f.Code = h.Reason;
+    f.Contract = h.Contract;
+    f.Function = h.Function == "contract" ? "" : h.Function;
+    std::string text = h.Snippet.substr(0, h.Snippet.find('\n'));
+    if (text.size() > 80) text = text.substr(0, 77) + "...";
+    f.Message = "convert writes this as a TODO hole: " + text;
+    f.Location = h.Line > 0 ? h.File + ":" + std::to_string(h.Line) : h.File;
+    f.Suggestion = "Translate it by hand, or convert with --ai=assist.";
+    ++report.HoleCount;
+    if (c != nullptr) {
+      ++c->HoleCount;
+      if (c->CleanFunctionNames.erase(h.Function) > 0) {
+        --c->CleanFunctions;
+        ++c->HoleFunctions;
+      }
+      summarizeContract(*c);
+    }
+    report.Findings.push_back(std::move(f));
+  }
+  summarizeReport(report);
 }
 
 }  // namespace quarn::analyzer

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analyzer/report.h"
 #include "frontend/ast.h"
@@ -17,6 +18,24 @@ namespace quarn::analyzer {
 /// pragmas, shimmed imports) and the overall figures. Reads only the AST
 /// and never fails.
 Report Analyze(const frontend::CompileResult& result);
+
+/// One hole a conversion of the same sources writes (the analyze command
+/// converts in memory to find them).
+struct ConvertHole {
+  std::string Contract;  ///< the contract whose package holds it
+  std::string Function;  ///< the Solidity function's name or kind, or "contract"
+  std::string Reason;    ///< e.g. "UNSUPPORTED_TYPE"
+  std::string File;      ///< the Solidity source path
+  int Line = 0;
+  std::string Snippet;  ///< the Solidity text of the construct
+};
+
+/// Adds each hole of holes that no hole finding with the same code at the
+/// same file and line already reports (each once per contract) as a hole
+/// finding of its contract; a function counted clean that holds one is
+/// counted a hole function; the percentages, modes and totals are recounted.
+/// So the report never calls code ready that convert writes with holes.
+void AddConvertHoles(Report& report, const std::vector<ConvertHole>& holes);
 
 /// The rules' building blocks, exposed for their tests.
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ struct ContractSummary {
   int64_t HoleCount = 0;
   double DeterministicPct = 0;
   std::string RecommendedMode;
+  /// The display names of the functions counted clean (neither form writes
+  /// them): a hole the conversion makes in one moves it to the hole functions.
+  std::set<std::string> CleanFunctionNames;
 };
 
 /// The result of one analysis. The lists Contracts and Findings are written

@@ -206,7 +206,7 @@ std::string emitCtx::storagePointerTo(const ir::Expr* e, const ir::TypeRef& t) {
   if (auto a = unwrapMappingAccess(e)) {
     if (t.Kind == ir::TypeKind::Struct && structs.count(a->value.Name) > 0) {
       return std::string(passes::kStructGetOrInitPrefix) + structs[a->value.Name]->GoName + "(" +
-             a->var->GoName + ", " + a->key + ")";
+             a->target + ", " + a->key + ")";
     }
     return unsupported("UNSUPPORTED_STORAGE_REF", "storage reference into a mapping");
   }

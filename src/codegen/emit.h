@@ -102,6 +102,9 @@ struct emitCtx {
   // Per function.
   std::map<std::string, ir::TypeRef> localTypes;
   std::map<std::string, std::string> localNames;
+  /// Mapping parameters and locals (by Solidity and Go name): each holds
+  /// the caller's or the state's ordered map.
+  std::set<std::string> mapLocals;
   std::set<std::string> structRefLocals;
   std::set<std::string> arrayRefLocals;
   /// The roots of every place the function writes (writtenRoots of its body).
@@ -233,13 +236,19 @@ struct emitCtx {
   // ---- Typing and mapping access (typing.cpp) ----
   ir::TypeRef resolveExprType(const ir::Expr* e);
   struct MapAccess {
-    const ir::StateVar* var = nullptr;
+    /// The Gno expression of the ordered map: a state variable's name, or a
+    /// storage mapping parameter or local (a pointer to the caller's map).
+    std::string target;
     std::string key;
     ir::TypeRef value;
   };
-  /// Recognises an access to a mapping state variable; with_keys false
+  /// Recognises an access to a mapping state variable, or to a storage
+  /// mapping parameter or local; with_keys false
   /// leaves the key text empty and writes nothing (for typing).
   std::optional<MapAccess> unwrapMappingAccess(const ir::Expr* e, bool with_keys = true);
+  /// The Gno ordered map a whole-mapping expression names (a mapping state
+  /// variable, parameter or local); empty for anything else.
+  std::string mapTargetOf(const ir::Expr* e);
   static void mapAccessorNames(const ir::TypeRef& v, std::string* getter, std::string* setter);
   std::string emitAsString(const ir::Expr* e);
   /// The text that reads a recognised mapping access as one value.

@@ -290,7 +290,7 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (auto a = unwrapMappingAccess(k.Object)) {
                 if (lvalue) {
                   return std::string(passes::kStructGetOrInitPrefix) + st->second->GoName + "(" +
-                         a->var->GoName + ", " + a->key + ")." + field;
+                         a->target + ", " + a->key + ")." + field;
                 }
                 return emitMapRead(*a) + "." + field;
               }

@@ -203,6 +203,7 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
   localNames.clear();
   structRefLocals.clear();
   arrayRefLocals.clear();
+  mapLocals.clear();
   written = writtenRoots(f.Body);
 
   std::vector<std::string> params;
@@ -211,6 +212,10 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
     localTypes[p.Name] = p.Type;
     localTypes[p.GoName] = p.Type;
     localNames[p.Name] = p.GoName;
+    if (p.Type.Kind == ir::TypeKind::Mapping) {
+      mapLocals.insert(p.Name);
+      mapLocals.insert(p.GoName);
+    }
     if (isStoragePointer(p.Type) && typeSupported(p.Type)) {
       // A storage parameter is a pointer to the caller's storage, read and
       // written like a storage pointer local.
@@ -457,12 +462,22 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
     }
     std::string init_text;
     bool pointer = false;
+    bool map_local = false;
     if (d.Init != nullptr && d.IsStorage && emitCtx::isReferenceKind(v.Type)) {
       // A storage reference: writes through the local must reach the state.
       init_text = c.storagePointerTo(d.Init, v.Type);
       pointer = !c.pending;
     } else if (d.Init != nullptr && d.IsStorage && v.Type.Kind == ir::TypeKind::Mapping) {
-      c.unsupported("UNSUPPORTED_MAPPING_REF", "a local reference to a mapping");
+      // A whole mapping (a state variable, or another mapping parameter or
+      // local) is one ordered map the local can point to; a mapping inside
+      // a mapping is stored under joined keys and has no map of its own.
+      std::string target = c.mapTargetOf(d.Init);
+      if (target.empty()) {
+        c.unsupported("UNSUPPORTED_MAPPING_REF", "a local reference to a mapping");
+      } else {
+        init_text = target;
+        map_local = true;
+      }
     } else if (d.Init != nullptr) {
       if (c.losesMemoryAlias(d.Init, v.Type, v.Name)) {
         c.unsupported("UNSUPPORTED_MEMORY_ALIAS",
@@ -471,6 +486,10 @@ void StmtWriter::varDecl(std::string& out, const ir::VarDeclStmt& d, const std::
       init_text = c.emitExprAs(d.Init, v.Type);
     }
     std::string go = c.bindLocalName(v.Name, v.Type);
+    if (map_local && !c.pending) {
+      c.mapLocals.insert(v.Name);
+      c.mapLocals.insert(go);
+    }
     if (pointer) {
       (v.Type.Kind == ir::TypeKind::Struct ? c.structRefLocals : c.arrayRefLocals).insert(v.Name);
       if (go != v.Name)

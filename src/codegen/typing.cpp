@@ -85,18 +85,32 @@ std::optional<emitCtx::MapAccess> emitCtx::unwrapMappingAccess(const ir::Expr* e
   }
   if (keys.empty() || cur == nullptr) return std::nullopt;
   const auto* id = cur->As<ir::IdentExpr>();
-  if (id == nullptr || localTypes.count(id->Name) > 0) return std::nullopt;
-  auto it = stateVars.find(id->Name);
-  if (it == stateVars.end() || it->second->Type.Kind != ir::TypeKind::Mapping) return std::nullopt;
+  if (id == nullptr) return std::nullopt;
+  ir::TypeRef t;
+  std::string target;
+  if (auto local = localTypes.find(id->Name); local != localTypes.end()) {
+    // A mapping parameter or local is the caller's (or the state's) map.
+    if (local->second.Kind != ir::TypeKind::Mapping || mapLocals.count(id->Name) == 0) {
+      return std::nullopt;
+    }
+    t = local->second;
+    target = localNames.count(id->Name) > 0 ? localNames[id->Name] : id->Name;
+  } else {
+    auto it = stateVars.find(id->Name);
+    if (it == stateVars.end() || it->second->Type.Kind != ir::TypeKind::Mapping) {
+      return std::nullopt;
+    }
+    t = it->second->Type;
+    target = it->second->GoName;
+  }
   // Check the shape before writing any key, so that a failed match writes
   // nothing (a key may hold a hole, which must be asked for only once).
-  ir::TypeRef t = it->second->Type;
   for (size_t i = 0; i < keys.size(); ++i) {
     if (t.Kind != ir::TypeKind::Mapping || !t.ValueType) return std::nullopt;
     t = *t.ValueType;
   }
   MapAccess a;
-  a.var = it->second;
+  a.target = std::move(target);
   a.value = t;
   // A value kept in a mapping is storage: reading it into memory copies it.
   a.value.Location = ir::DataLocation::Storage;
@@ -106,6 +120,18 @@ std::optional<emitCtx::MapAccess> emitCtx::unwrapMappingAccess(const ir::Expr* e
     a.key = parts.size() == 1 ? parts[0] : rt("KeyJoin") + "(" + support::Join(parts, ", ") + ")";
   }
   return a;
+}
+
+std::string emitCtx::mapTargetOf(const ir::Expr* e) {
+  const auto* id = e != nullptr ? e->As<ir::IdentExpr>() : nullptr;
+  if (id == nullptr) return "";
+  if (auto local = localTypes.find(id->Name); local != localTypes.end()) {
+    if (local->second.Kind != ir::TypeKind::Mapping || mapLocals.count(id->Name) == 0) return "";
+    return localNames.count(id->Name) > 0 ? localNames[id->Name] : id->Name;
+  }
+  auto it = stateVars.find(id->Name);
+  if (it == stateVars.end() || it->second->Type.Kind != ir::TypeKind::Mapping) return "";
+  return it->second->GoName;
 }
 
 void emitCtx::mapAccessorNames(const ir::TypeRef& v, std::string* getter, std::string* setter) {
@@ -153,7 +179,7 @@ std::string emitCtx::emitMapRead(const MapAccess& a) {
   if (v.Kind == ir::TypeKind::Struct) {
     auto it = structs.find(v.Name);
     if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
-    return std::string(passes::kStructGetPrefix) + it->second->GoName + "(" + a.var->GoName + ", " +
+    return std::string(passes::kStructGetPrefix) + it->second->GoName + "(" + a.target + ", " +
            a.key + ")";
   }
   if (v.Kind == ir::TypeKind::Mapping) {
@@ -161,14 +187,14 @@ std::string emitCtx::emitMapRead(const MapAccess& a) {
   }
   std::string getter, setter;
   mapAccessorNames(v, &getter, &setter);
-  if (getter != "Get") return a.var->GoName + rtMethod(getter) + "(" + a.key + ")";
+  if (getter != "Get") return a.target + rtMethod(getter) + "(" + a.key + ")";
   if (!typeSupported(v)) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
   // A value type without a typed getter: a typed reader written once per
   // contract (the zero value for a missing key).
   std::string gt = gnoType(v);
   auto [it, inserted] = genericReaders.emplace(gt, "");
   if (inserted) it->second = std::string(passes::kMapReaderPrefix) + typeWord(gt);
-  return it->second + "(" + a.var->GoName + ", " + a.key + ")";
+  return it->second + "(" + a.target + ", " + a.key + ")";
 }
 
 std::string emitCtx::emitMapWrite(const MapAccess& a, const std::string& value) {
@@ -181,12 +207,12 @@ std::string emitCtx::emitMapWrite(const MapAccess& a, const std::string& value) 
     if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(v));
     // The helper stores a copy: Solidity copies a memory struct into storage,
     // so later changes of the local must not reach the stored value.
-    return std::string(passes::kStructSetPrefix) + it->second->GoName + "(" + a.var->GoName + ", " +
+    return std::string(passes::kStructSetPrefix) + it->second->GoName + "(" + a.target + ", " +
            a.key + ", " + value + ")";
   }
   std::string getter, setter;
   mapAccessorNames(v, &getter, &setter);
-  return a.var->GoName + rtMethod(setter) + "(" + a.key + ", " + value + ")";
+  return a.target + rtMethod(setter) + "(" + a.key + ", " + value + ")";
 }
 
 }  // namespace quarn::codegen

@@ -626,7 +626,7 @@ constexpr FieldKey kWalkOrder[] = {
     FieldKey::IndexExpression, FieldKey::StartExpression, FieldKey::EndExpression,
     FieldKey::Arguments,      FieldKey::Components,      FieldKey::Declarations,
     FieldKey::EventCall,      FieldKey::ErrorCall,       FieldKey::ExternalCall,
-    FieldKey::Clauses,
+    FieldKey::Clauses,        FieldKey::UnderlyingType,
 };
 
 // The shape of a key's value; "value" as a node.

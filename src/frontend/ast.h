@@ -119,7 +119,8 @@ struct StringOrNode {
   X(Indexed, "indexed", Bool)                                \
   X(Mutability, "mutability", Str)                           \
   X(LibraryName, "libraryName", Node)                        \
-  X(IsInlineArray, "isInlineArray", Bool)
+  X(IsInlineArray, "isInlineArray", Bool)                    \
+  X(UnderlyingType, "underlyingType", Node)
 
 /// The field keys, in table order, plus the two of "value".
 enum class FieldKey : uint8_t {

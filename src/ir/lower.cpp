@@ -56,7 +56,7 @@ StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
 
 EnumDef* lowerEnum(Module& mod, const Node* n) {
   EnumDef* e = mod.New<EnumDef>();
-  e->Name = std::string(n->Name());
+  e->Name = DeclaredTypeName(n);
   for (const Node* m : n->Members()) {
     if (m != nullptr) e->Members.emplace_back(m->Name());
   }
@@ -65,7 +65,7 @@ EnumDef* lowerEnum(Module& mod, const Node* n) {
 
 StructDef* lowerStruct(Module& mod, const Node* n) {
   StructDef* s = mod.New<StructDef>();
-  s->Name = std::string(n->Name());
+  s->Name = DeclaredTypeName(n);
   for (const Node* m : n->Members()) {
     if (m == nullptr) continue;
     s->Fields.push_back(Param{.Name = std::string(m->Name()),
@@ -87,6 +87,7 @@ Module Lower(const frontend::CompileResult& result) {
   Module mod;
   mod.Name = "quarn";
   Linker link(result, mod);
+  const TypeDeclScope types(&link);
   link.Run();
   return mod;
 }

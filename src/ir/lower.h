@@ -12,6 +12,7 @@
 #include "frontend/ast.h"
 #include "frontend/solc.h"
 #include "ir/ir.h"
+#include "ir/types.h"
 
 namespace quarn::ir {
 
@@ -76,7 +77,15 @@ struct LowerCtx {
 ///   one family of contracts (a target contract with its bases) get distinct
 ///   names: the first met keeps the name, the others get "<name>_2", ...;
 ///   calls reach the overload the compiler chose.
-class Linker {
+///
+/// It is also the compilation's table of types (TypeDecls): a struct or enum
+/// keeps its plain name unless another struct or enum of the compilation
+/// shares it, then it is "<Contract>_<Name>" (two libraries may both declare
+/// Config); a user-defined value type is its underlying type. Every contract
+/// gets the structs and enums its code and its copies name, wherever they
+/// are declared (another contract, a library, an interface, an imported
+/// file), with those their fields name, once each.
+class Linker : public TypeDecls {
  public:
   /// Indexes every declaration of result and finds the support contracts;
   /// new nodes go into mod.
@@ -86,6 +95,10 @@ class Linker {
 
   /// Lowers the target files, then the support contracts, into the module.
   void Run();
+
+  std::string StructOrEnumName(int64_t id) const override;
+  const TypeRef* ValueTypeUnderlying(int64_t id) const override;
+  void Used(int64_t id) override;
 
   /// Called by lowerContract before it lowers the members of def.
   void BeginContract(const frontend::Node* def);
@@ -122,8 +135,8 @@ class Linker {
       const frontend::Node* call) const;
 
   /// An identifier or member access naming a library or file-level constant
-  /// (its copy), a type through a qualifier (Math.Rounding: the type's plain
-  /// name, as types are named), or an overloaded function of the family (its
+  /// (its copy), a struct or enum (Math.Rounding: the type's name in the
+  /// table), or an overloaded function of the family (its
   /// overload name); null for anything else.
   const Expr* LowerReference(const LowerCtx& ctx, const frontend::Node* n, const TypeRef& t);
 
@@ -138,7 +151,17 @@ class Linker {
   struct Needs {
     std::vector<int64_t> order;
     std::set<int64_t> seen;
+    /// The struct and enum declarations named, in order of first use.
+    std::vector<int64_t> types;
+    std::set<int64_t> types_seen;
     void Add(int64_t id);
+    void AddType(int64_t id);
+  };
+  /// A struct or enum declaration lowered once, and the types its fields name.
+  struct TypeDef {
+    StructDef* s = nullptr;
+    EnumDef* e = nullptr;
+    std::vector<int64_t> uses;
   };
   struct Copy {
     std::string name;
@@ -172,6 +195,8 @@ class Linker {
   std::string freshName(const std::string& base);
   Copy& use(int64_t id);
   const Extras& extrasOf(const Decl& d);
+  const TypeDef& typeDef(int64_t id);
+  void nameTypes();
   void fileLevel(const frontend::SourceOutput& src, const frontend::Node* before,
                  std::vector<EventDef*>& events, std::vector<ErrorDef*>& errors);
 
@@ -186,6 +211,9 @@ class Linker {
   std::map<int64_t, std::string> contract_names_;
   std::map<int64_t, Copy> copies_;
   std::map<const frontend::Node*, Extras> extras_;
+  std::map<int64_t, std::string> type_names_;
+  std::map<int64_t, TypeRef> value_types_;
+  std::map<int64_t, TypeDef> type_defs_;
   std::deque<OpenContract> open_;
   /// Where uses are recorded: the open contract's or the copy's needs.
   std::vector<Needs*> holders_;

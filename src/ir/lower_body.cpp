@@ -3,6 +3,7 @@
 
 #include "ir/lower.h"
 #include "ir/types.h"
+#include "support/gotext.h"
 
 namespace quarn::ir {
 namespace {
@@ -182,7 +183,42 @@ const Expr* lowerLiteral(const LowerCtx& ctx, const Node* n, TypeRef t) {
   return ctx.Mod->New(LiteralExpr{.Type = std::move(t), .Kind = kind, .Value = value});
 }
 
+/// Whether the expression node's value has a user-defined value type.
+bool ofValueType(const Node* n) {
+  return n != nullptr && n->TypeDescriptions() != nullptr &&
+         support::HasPrefix(n->TypeDescriptions()->TypeIdentifier, "t_userDefinedValueType$_");
+}
+
+/// T.wrap(x) and T.unwrap(x) of a user-defined value type T: while lowering
+/// reads such types as their underlying types, both are x itself (converted
+/// when x is a literal of another type). Null for any other call.
+const Expr* lowerWrapOrUnwrap(const LowerCtx& ctx, const Node* n, const TypeRef& t) {
+  const Node* callee = n->Expression();
+  if (callee == nullptr || callee->Type() != frontend::NodeKind::MemberAccess ||
+      (callee->MemberName() != "wrap" && callee->MemberName() != "unwrap")) {
+    return nullptr;
+  }
+  const Node* type = callee->Expression();
+  if (type == nullptr || type->TypeDescriptions() == nullptr ||
+      !support::HasPrefix(type->TypeDescriptions()->TypeIdentifier,
+                          "t_type$_t_userDefinedValueType$_")) {
+    return nullptr;
+  }
+  frontend::NodeList args = n->Arguments();
+  if (args.size() != 1 || t.Kind == TypeKind::Unknown || t.Kind == TypeKind::Struct) return nullptr;
+  const Expr* value = lowerExpr(ctx, args[0]);
+  if (value == nullptr || value->ExprType() == t) return value;
+  return ctx.Mod->New(
+      CallExpr{.Type = t,
+               .Callee = ctx.Mod->New(IdentExpr{.Type = t, .Name = std::string(KindText(t.Kind))}),
+               .Args = {value},
+               .IsTypeCast = true,
+               .IsStructCtor = false,
+               .CastTarget = t});
+}
+
 const Expr* lowerCall(const LowerCtx& ctx, const Node* n, TypeRef t) {
+  if (const Expr* same = lowerWrapOrUnwrap(ctx, n, t)) return same;
   if (ctx.Link != nullptr) {
     if (const Expr* copy = ctx.Link->LowerCall(ctx, n, t)) return copy;
   }
@@ -373,11 +409,19 @@ const Expr* lowerExpr(const LowerCtx& ctx, const Node* n) {
       return holeExpr(ctx, "UNSUPPORTED_CREATE", n, std::move(t));
     }
     case NodeKind::UnaryOperation:
+      // An operator on a user-defined value type is a function bound with
+      // `using {f as -} for T global`, not the built-in one.
+      if (ofValueType(n->SubExpression())) {
+        return holeExpr(ctx, "UNSUPPORTED_USER_OPERATOR", n, std::move(t));
+      }
       return m.New(UnaryExpr{.Type = std::move(t),
                              .Op = std::string(n->Operator()),
                              .Prefix = n->Prefix(),
                              .Operand = lowerExpr(ctx, n->SubExpression())});
     case NodeKind::BinaryOperation:
+      if (ofValueType(n->LeftExpression())) {
+        return holeExpr(ctx, "UNSUPPORTED_USER_OPERATOR", n, std::move(t));
+      }
       return m.New(BinaryExpr{
           .Type = std::move(t),
           .Op = std::string(n->Operator()),

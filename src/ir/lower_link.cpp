@@ -199,6 +199,10 @@ void Linker::Needs::Add(int64_t id) {
   if (seen.insert(id).second) order.push_back(id);
 }
 
+void Linker::Needs::AddType(int64_t id) {
+  if (types_seen.insert(id).second) types.push_back(id);
+}
+
 Linker::Linker(const frontend::CompileResult& result, Module& mod) : result_(result), mod_(mod) {
   for (const auto& [name, src] : result.Sources) {
     if (src == nullptr || src->AST == nullptr) continue;
@@ -227,6 +231,72 @@ Linker::Linker(const frontend::CompileResult& result, Module& mod) : result_(res
   findSupport();
   nameContracts();
   nameOverloads();
+  nameTypes();
+}
+
+void Linker::nameTypes() {
+  std::map<std::string, int> plain;
+  std::set<std::string> names;
+  for (const auto& [id, d] : decls_) {
+    const NodeKind k = d.node->Type();
+    if (k == NodeKind::StructDefinition || k == NodeKind::EnumDefinition) {
+      ++plain[std::string(d.node->Name())];
+      names.insert(std::string(d.node->Name()));
+    }
+    if (k == NodeKind::UserDefinedValueTypeDefinition && d.node->UnderlyingType() != nullptr) {
+      const Node* u = d.node->UnderlyingType();
+      value_types_[id] = lowerTypeName(u, u->TypeDescriptions());
+    }
+  }
+  // A name shared by several declarations is qualified with the declaring
+  // contract's name (and numbered when even that is taken, as for two
+  // file-level structs of one name in different files).
+  for (const auto& [id, d] : decls_) {
+    const NodeKind k = d.node->Type();
+    if (k != NodeKind::StructDefinition && k != NodeKind::EnumDefinition) continue;
+    const std::string base(d.node->Name());
+    if (plain[base] == 1) {
+      type_names_[id] = base;
+      continue;
+    }
+    const std::string qualified =
+        d.owner != nullptr ? std::string(d.owner->Name()) + "_" + base : base;
+    std::string name = qualified;
+    for (int n = 2; names.count(name) > 0; ++n) name = qualified + "_" + std::to_string(n);
+    names.insert(name);
+    type_names_[id] = name;
+  }
+}
+
+std::string Linker::StructOrEnumName(int64_t id) const {
+  auto it = type_names_.find(id);
+  return it != type_names_.end() ? it->second : std::string();
+}
+
+const TypeRef* Linker::ValueTypeUnderlying(int64_t id) const {
+  auto it = value_types_.find(id);
+  return it != value_types_.end() ? &it->second : nullptr;
+}
+
+void Linker::Used(int64_t id) {
+  if (!holders_.empty()) holders_.back()->AddType(id);
+}
+
+const Linker::TypeDef& Linker::typeDef(int64_t id) {
+  auto it = type_defs_.find(id);
+  if (it != type_defs_.end()) return it->second;
+  TypeDef def;
+  // What the fields name is the declaration's own need, not the contract's
+  // being lowered.
+  Needs uses;
+  holders_.push_back(&uses);
+  if (const Decl* d = findId(id)) {
+    if (d->node->Type() == NodeKind::StructDefinition) def.s = lowerStruct(mod_, d->node);
+    if (d->node->Type() == NodeKind::EnumDefinition) def.e = lowerEnum(mod_, d->node);
+  }
+  holders_.pop_back();
+  def.uses = std::move(uses.types);
+  return type_defs_.emplace(id, std::move(def)).first->second;
 }
 
 void Linker::nameContracts() {
@@ -448,6 +518,9 @@ const Linker::Extras& Linker::extrasOf(const Decl& d) {
   const Node* key = d.owner != nullptr ? d.owner : d.src->AST;
   auto it = extras_.find(key);
   if (it != extras_.end()) return it->second;
+  // Types named here are found again through the copies that use them.
+  Needs ignored;
+  holders_.push_back(&ignored);
   Extras x;
   // A library modifier is inlined into the copies that carry it; its body is
   // lowered as written.
@@ -484,6 +557,7 @@ const Linker::Extras& Linker::extrasOf(const Decl& d) {
       if (n != nullptr) take(n, true);
     }
   }
+  holders_.pop_back();
   return extras_.emplace(key, std::move(x)).first->second;
 }
 
@@ -517,6 +591,26 @@ void Linker::EndContract(Contract* c) {
     appendMissing(c->Events, x.events);
     appendMissing(c->Errors, x.errors);
     appendMissing(c->Modifiers, x.modifiers);
+  }
+
+  // The structs and enums that the contract's code and its copies name, and
+  // those their fields name, wherever they are declared.
+  std::vector<int64_t> types;
+  std::set<int64_t> types_seen;
+  std::function<void(int64_t)> need = [&](int64_t id) {
+    if (!types_seen.insert(id).second) return;
+    types.push_back(id);
+    const std::vector<int64_t> uses = typeDef(id).uses;
+    for (int64_t dep : uses) need(dep);
+  };
+  for (int64_t id : open.needs.types) need(id);
+  for (int64_t id : order) {
+    for (int64_t t : copies_.at(id).needs.types) need(t);
+  }
+  for (int64_t id : types) {
+    const TypeDef& def = typeDef(id);
+    if (def.s != nullptr) appendMissing(c->Structs, std::vector<StructDef*>{def.s});
+    if (def.e != nullptr) appendMissing(c->Enums, std::vector<EnumDef*>{def.e});
   }
 }
 
@@ -621,7 +715,13 @@ const Expr* Linker::LowerReference(const LowerCtx& ctx, const Node* n, const Typ
       return ctx.Mod->New(IdentExpr{.Type = t, .Name = use(d->node->ID()).name});
     }
     case NodeKind::EnumDefinition:
-    case NodeKind::StructDefinition:
+    case NodeKind::StructDefinition: {
+      std::string name = StructOrEnumName(d->node->ID());
+      if (name.empty()) name = std::string(d->node->Name());
+      Used(d->node->ID());
+      if (n->Type() != NodeKind::MemberAccess && name == n->Name()) return nullptr;
+      return ctx.Mod->New(IdentExpr{.Type = t, .Name = std::move(name)});
+    }
     case NodeKind::UserDefinedValueTypeDefinition:
       if (n->Type() != NodeKind::MemberAccess) return nullptr;
       return ctx.Mod->New(IdentExpr{.Type = t, .Name = std::string(d->node->Name())});

@@ -19,6 +19,12 @@ using support::TrimSpace;
 // seconds (every later stage walks types recursively).
 constexpr int kMaxTypeNesting = 32;
 
+thread_local TypeDecls* current_decls = nullptr;
+
+constexpr std::string_view kStructIdPrefix = "t_struct$_";
+constexpr std::string_view kEnumIdPrefix = "t_enum$_";
+constexpr std::string_view kValueTypeIdPrefix = "t_userDefinedValueType$_";
+
 /// The decimal integer s (an optional sign, then digits, fitting 64 bits),
 /// or 0 for any other text.
 int64_t atoiOrZero(std::string_view s) {
@@ -62,6 +68,33 @@ int nesting(const frontend::Node* n) {
 }
 
 }  // namespace
+
+TypeDeclScope::TypeDeclScope(TypeDecls* decls) : saved_(current_decls) { current_decls = decls; }
+TypeDeclScope::~TypeDeclScope() { current_decls = saved_; }
+
+std::string DeclaredTypeName(const frontend::Node* def) {
+  if (current_decls != nullptr) {
+    if (std::string name = current_decls->StructOrEnumName(def->ID()); !name.empty()) return name;
+  }
+  return std::string(def->Name());
+}
+
+int64_t DeclIdOfIdentifier(std::string_view identifier, std::string_view prefix) {
+  size_t at = identifier.find(prefix);
+  if (at == std::string_view::npos) return 0;
+  // The name follows, then "_$" and the id's digits; a "$" inside a name is
+  // written "$$$", so "_$" followed by a digit ends the name.
+  for (size_t i = identifier.find("_$", at + prefix.size()); i != std::string_view::npos;
+       i = identifier.find("_$", i + 1)) {
+    size_t j = i + 2;
+    while (j < identifier.size() && identifier[j] >= '0' && identifier[j] <= '9') ++j;
+    if (j > i + 2 && (j == identifier.size() || identifier[j] == '_')) {
+      auto v = support::ParseInt(identifier.substr(i + 2, j - i - 2));
+      return v.ok() ? *v : 0;
+    }
+  }
+  return 0;
+}
 
 TypeRef parseElementaryType(std::string_view name) {
   if (name == "bool") return MakeType(TypeKind::Bool);
@@ -133,7 +166,9 @@ TypeRef typeOfText(const frontend::TypeDescriptions* d) {
     bool digits = true;
     for (char ch : inner) digits = digits && ch >= '0' && ch <= '9';
     if (open != std::string_view::npos && open > 0 && digits) {
-      frontend::TypeDescriptions elem{.TypeIdentifier = {}, .TypeString = s.substr(0, open)};
+      // The element keeps the identifier: the first struct, enum or value
+      // type id in it is the element's.
+      frontend::TypeDescriptions elem{.TypeIdentifier = id, .TypeString = s.substr(0, open)};
       TypeRef t = ArrayType(typeFromDescriptions(&elem));
       if (!inner.empty()) {
         auto len = support::ParseInt(inner);
@@ -143,6 +178,12 @@ TypeRef typeOfText(const frontend::TypeDescriptions* d) {
     }
   }
 
+  if (current_decls != nullptr && HasPrefix(id, kValueTypeIdPrefix)) {
+    if (const TypeRef* u = current_decls->ValueTypeUnderlying(
+            DeclIdOfIdentifier(id, kValueTypeIdPrefix))) {
+      return *u;
+    }
+  }
   if (s == "bool" || id == "t_bool") return MakeType(TypeKind::Bool);
   if (HasPrefix(s, "string") || HasPrefix(id, "t_string")) return MakeType(TypeKind::String);
   if (HasPrefix(s, "address") || HasPrefix(id, "t_address")) return MakeType(TypeKind::Address);
@@ -158,7 +199,17 @@ TypeRef typeOfText(const frontend::TypeDescriptions* d) {
     std::string name = secondField(s);
     size_t dot = name.rfind('.');
     if (dot != std::string::npos) name = name.substr(dot + 1);
-    return NamedType(HasPrefix(s, "struct ") ? TypeKind::Struct : TypeKind::Enum, std::move(name));
+    const bool is_struct = HasPrefix(s, "struct ");
+    if (current_decls != nullptr) {
+      // The declaration's own name in the table: two libraries may both
+      // declare Config.
+      const int64_t decl = DeclIdOfIdentifier(id, is_struct ? kStructIdPrefix : kEnumIdPrefix);
+      if (std::string named = current_decls->StructOrEnumName(decl); !named.empty()) {
+        name = std::move(named);
+        current_decls->Used(decl);
+      }
+    }
+    return NamedType(is_struct ? TypeKind::Struct : TypeKind::Enum, std::move(name));
   }
   if (HasPrefix(s, "contract ")) return NamedType(TypeKind::Contract, secondField(s));
   return NamedType(TypeKind::Unknown, std::string(s));
@@ -194,6 +245,11 @@ TypeRef lowerTypeName(const frontend::Node* n, const frontend::TypeDescriptions*
       return parseElementaryType(n->Name());
     case frontend::NodeKind::UserDefinedTypeName: {
       TypeRef t = typeFromDescriptions(desc);
+      // A user-defined value type the table turned into its underlying type.
+      if (t.Kind != TypeKind::Unknown && t.Kind != TypeKind::Struct && t.Kind != TypeKind::Enum &&
+          t.Kind != TypeKind::Contract) {
+        return t;
+      }
       if (t.Name.empty()) {
         // Compilers since 0.8 write the name in "pathNode" and leave "name" out.
         std::string_view name = n->Name();

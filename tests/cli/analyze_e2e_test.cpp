@@ -129,6 +129,33 @@ Detected standards / libraries: ERC-20 (GRC-20 candidate), OpenZeppelin Ownable 
                         solc));
 }
 
+// What convert turns into holes is reported even where no rule of the
+// analysis looks: the two holes of convertholes.sol (a user-defined operator
+// in plus, a mapping inside a mapping passed to a library in bumpNested)
+// make their functions hole functions, and the report is not "Ready".
+TEST(AnalyzeCommandTest, HolesConvertWritesAreReported) {
+  const std::string solc = testing::SolcjsPath();
+  const std::string file = testing::TestdataPath("analyzer/cli/convertholes.sol");
+  Outcome r = quarn({"analyze", "--solc", solc, file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("Ready for deterministic transpilation"), std::string::npos) << r.out;
+  // Book.bump, Ops.bumpFlat clean; Ops.plus and Ops.bumpNested not.
+  EXPECT_NE(r.out.find("Summary: 50.0% deterministic (2/4 clean functions, 0 warns, 2 holes)"),
+            std::string::npos)
+      << r.out;
+  for (const char* reason : {"UNSUPPORTED_USER_OPERATOR", "UNSUPPORTED_MAPPING_VALUE"}) {
+    EXPECT_NE(r.out.find(reason), std::string::npos) << reason << "\n" << r.out;
+  }
+  EXPECT_NE(r.out.find("convertholes.sol:26"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("convertholes.sol:30"), std::string::npos) << r.out;
+
+  // convert agrees on the count.
+  testing::TempDir out;
+  Outcome conv = quarn({"convert", "--solc", solc, file, "-o", out.path().string()});
+  ASSERT_EQ(conv.status, 0) << conv.err;
+  EXPECT_NE(conv.out.find("Holes: 2 total"), std::string::npos) << conv.out;
+}
+
 // A compiler error is the command's error, unchanged, and ends with status 1.
 TEST(AnalyzeCommandTest, CompileErrorFailsTheCommand) {
   Outcome r = quarn({"analyze", "--solc", testing::SolcjsPath(),

@@ -762,13 +762,20 @@ TEST_F(EmitTest, MappingReadsAndTheirKeys) {
   // is not an access to a mapping state variable.
   auto one = e.unwrapMappingAccess(Ix(Id("allowances"), Id("who")));
   ASSERT_TRUE(one.has_value());
-  EXPECT_EQ(one->var->GoName, "allowances");
+  EXPECT_EQ(one->target, "allowances");
   EXPECT_EQ(one->key, "string(who)");
   EXPECT_TRUE(one->value == Map(Addr(), U(256)));
   EXPECT_FALSE(e.unwrapMappingAccess(Ix(Ix(Id("history"), Id("who")), Id("idx"))).has_value())
       << "second index into a mapping of arrays";
   e.bindLocalName("lm", Map(Addr(), U(256)));
-  EXPECT_FALSE(e.unwrapMappingAccess(Ix(Id("lm"), Id("who"))).has_value()) << "a local";
+  EXPECT_FALSE(e.unwrapMappingAccess(Ix(Id("lm"), Id("who"))).has_value())
+      << "a local that holds no map";
+  // A mapping parameter or a local bound to a whole map is that map.
+  e.mapLocals.insert("lm");
+  auto local = e.unwrapMappingAccess(Ix(Id("lm"), Id("who")));
+  ASSERT_TRUE(local.has_value()) << "a mapping local";
+  EXPECT_EQ(local->target, "lm");
+  EXPECT_EQ(local->key, "string(who)");
   EXPECT_FALSE(e.unwrapMappingAccess(Ix(Id("items"), Id("idx"))).has_value()) << "an array";
   EXPECT_FALSE(e.unwrapMappingAccess(Id("balances")).has_value()) << "no key";
 }

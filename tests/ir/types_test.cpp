@@ -126,6 +126,36 @@ TEST(TypeFromDescriptionsTest, DataLocationFromTheTypeText) {
   EXPECT_TRUE(typeFromDescriptions(&mem) == typeFromDescriptions(&sto));
 }
 
+// The declaration id is read from the compiler's type identifier: the first
+// occurrence of the kind's prefix, then the name, then "_$" and the digits.
+TEST(DeclIdOfIdentifierTest, Table) {
+  struct Case {
+    const char* identifier;
+    const char* prefix;
+    int64_t want;
+  };
+  const Case cases[] = {
+      {"t_struct$_Reserve_$123_storage", "t_struct$_", 123},
+      {"t_struct$_Reserve_$123_storage_ptr", "t_struct$_", 123},
+      {"t_enum$_Mode_$7", "t_enum$_", 7},
+      // An array's element, and the second struct of a mapping is not read.
+      {"t_array$_t_struct$_Note_$45_storage_$dyn_storage", "t_struct$_", 45},
+      {"t_mapping$_t_struct$_A_$1_$_t_struct$_B_$2_$", "t_struct$_", 1},
+      {"t_userDefinedValueType$_Id_$3", "t_userDefinedValueType$_", 3},
+      // Underscores and "$" (written "$$$") inside the name.
+      {"t_struct$_My_Pair_$99_memory_ptr", "t_struct$_", 99},
+      {"t_struct$_a_$$$b_$12_storage", "t_struct$_", 12},
+      // Another kind, or no id at all.
+      {"t_enum$_Mode_$7", "t_struct$_", 0},
+      {"t_uint256", "t_struct$_", 0},
+      {"t_struct$_Broken", "t_struct$_", 0},
+      {"", "t_enum$_", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DeclIdOfIdentifier(c.identifier, c.prefix), c.want) << c.identifier;
+  }
+}
+
 // Arrays and mappings nest at most 32 levels in one type; a deeper type is
 // unknown as a whole. A type text of 100000 "[]" once overflowed the stack.
 TEST(TypeNestingTest, DeepTypesBecomeUnknown) {
