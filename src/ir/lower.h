@@ -79,8 +79,8 @@ struct LowerCtx {
 ///   calls reach the overload the compiler chose.
 ///
 /// It is also the compilation's table of types (TypeDecls): a struct or enum
-/// keeps its plain name unless another struct or enum of the compilation
-/// shares it, then it is "<Contract>_<Name>" (two libraries may both declare
+/// keeps its plain name unless another struct or enum in the import closure
+/// of a target file shares it, then it is "<Contract>_<Name>" (two libraries may both declare
 /// Config); a user-defined value type is its underlying type. Every contract
 /// gets the structs and enums its code and its copies name, wherever they
 /// are declared (another contract, a library, an interface, an imported

@@ -235,27 +235,61 @@ Linker::Linker(const frontend::CompileResult& result, Module& mod) : result_(res
 }
 
 void Linker::nameTypes() {
-  std::map<std::string, int> plain;
-  std::set<std::string> names;
+  // The struct and enum declarations of each source, and what each source
+  // imports: code can name only types declared in its file's import closure.
+  std::map<std::string, std::vector<int64_t>> by_file;
   for (const auto& [id, d] : decls_) {
     const NodeKind k = d.node->Type();
     if (k == NodeKind::StructDefinition || k == NodeKind::EnumDefinition) {
-      ++plain[std::string(d.node->Name())];
-      names.insert(std::string(d.node->Name()));
+      by_file[d.src->Path].push_back(id);
     }
     if (k == NodeKind::UserDefinedValueTypeDefinition && d.node->UnderlyingType() != nullptr) {
       const Node* u = d.node->UnderlyingType();
       value_types_[id] = lowerTypeName(u, u->TypeDescriptions());
     }
   }
-  // A name shared by several declarations is qualified with the declaring
-  // contract's name (and numbered when even that is taken, as for two
-  // file-level structs of one name in different files).
+  std::map<std::string, std::vector<std::string>> imports;
+  for (const auto& [name, src] : result_.Sources) {
+    if (src == nullptr || src->AST == nullptr) continue;
+    for (const Node* n : src->AST->Nodes()) {
+      if (n != nullptr && n->Type() == NodeKind::ImportDirective) {
+        imports[src->Path].emplace_back(n->AbsolutePath());
+      }
+    }
+  }
+  // A name is ambiguous when two declarations of it lie in one target file's
+  // closure (two libraries both declaring Config); unrelated files that
+  // happen to share a name keep it.
+  std::set<int64_t> ambiguous;
+  for (const std::string& target : result_.TargetFiles) {
+    std::set<std::string> closure;
+    std::vector<std::string> todo = {target};
+    while (!todo.empty()) {
+      std::string f = todo.back();
+      todo.pop_back();
+      if (!closure.insert(f).second) continue;
+      for (const std::string& i : imports[f]) todo.push_back(i);
+    }
+    std::map<std::string, std::vector<int64_t>> by_name;
+    for (const std::string& f : closure) {
+      for (int64_t id : by_file[f]) by_name[std::string(findId(id)->node->Name())].push_back(id);
+    }
+    for (const auto& [name, ids] : by_name) {
+      if (ids.size() > 1) ambiguous.insert(ids.begin(), ids.end());
+    }
+  }
+  std::set<std::string> names;
+  for (const auto& [file, ids] : by_file) {
+    for (int64_t id : ids) names.insert(std::string(findId(id)->node->Name()));
+  }
+  // An ambiguous name is qualified with the declaring contract's name (and
+  // numbered when even that is taken, as for two file-level structs of one
+  // name in different files).
   for (const auto& [id, d] : decls_) {
     const NodeKind k = d.node->Type();
     if (k != NodeKind::StructDefinition && k != NodeKind::EnumDefinition) continue;
     const std::string base(d.node->Name());
-    if (plain[base] == 1) {
+    if (ambiguous.count(id) == 0) {
       type_names_[id] = base;
       continue;
     }

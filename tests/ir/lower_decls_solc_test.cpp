@@ -316,8 +316,10 @@ TEST(TypesTest, DeclaredTypeNames) {
       {"info", "struct(\"Info\")"},
       {"state", "enum(\"State\")"},
       {"token", "contract(\"IERC20\")"},
-      {"price", "struct(\"Price\")"},    // file-level user-defined value type
-      {"amount", "struct(\"Amount\")"},  // contract-level one, written "Types.Amount"
+      // User-defined value types are their underlying types: a file-level
+      // one (Price is uint128) and a contract-level one (Types.Amount).
+      {"price", "uint128"},
+      {"amount", "uint256"},
       {"callback", "unknown(\"function (uint256) external returns (bool)\")"},
       {"wallet", "address"},
       {"hash", "bytes32"},
@@ -327,7 +329,7 @@ TEST(TypesTest, DeclaredTypeNames) {
       {"u", "uint256"},
       {"i", "int256"},
       {"u8", "uint8"},
-      {"byPrice", "mapping(struct(\"Price\"),array(struct(\"Info\")))"},
+      {"byPrice", "mapping(uint128,array(struct(\"Info\")))"},
   };
   std::map<std::string, const StateVar*> vars;
   for (const StateVar* v : c->StateVars) vars[v->Name] = v;
@@ -353,8 +355,8 @@ TEST(TypesTest, ExpressionTypesFromDescriptions) {
       "struct(\"Info\")",
       "enum(\"State\")",
       "contract(\"IERC20\")",
-      "unknown(\"Price\")",  // a user-defined value type in an expression
-      "address",             // address payable
+      "uint128",  // a user-defined value type in an expression (Price is uint128)
+      "address",  // address payable
   };
   ASSERT_EQ(f->Body.size(), 3 + want.size());
   // Declarations take the declared type name, not the description.
