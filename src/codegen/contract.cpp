@@ -145,10 +145,9 @@ void emitCtx::setup(const support::Context& c, const Generator& g, const ir::Con
   for (const ir::EventDef* e : k.Events) events[e->Name] = e;
   for (const ir::EnumDef* e : k.Enums) enums[e->Name] = e;
   for (const ir::StructDef* s : k.Structs) structs[s->Name] = s;
-  // The structs held in mappings get map helpers: those of the state, and
-  // those of mapping parameters (a library function given the caller's map).
+  // The structs of the state (plain or in mappings) get map helpers, and so
+  // do those of mapping parameters (a library function given the caller's map).
   auto mapped = [&](const ir::TypeRef& type) {
-    if (type.Kind != ir::TypeKind::Mapping) return;
     ir::TypeRef t = innermostMapValue(type);
     if (t.Kind == ir::TypeKind::Struct) {
       if (auto it = structs.find(t.Name); it != structs.end()) mappedStructs[t.Name] = it->second;
@@ -156,7 +155,9 @@ void emitCtx::setup(const support::Context& c, const Generator& g, const ir::Con
   };
   for (const ir::StateVar* v : k.StateVars) mapped(v->Type);
   for (const ir::Function* f : k.Functions) {
-    for (const ir::Param& p : f->Params) mapped(p.Type);
+    for (const ir::Param& p : f->Params) {
+      if (p.Type.Kind == ir::TypeKind::Mapping) mapped(p.Type);
+    }
   }
 }
 
