@@ -48,6 +48,9 @@ void writeSummary(std::ostream& out, const driver::ConvertResult& res, const std
       << " (attempts: " << res.Attempts << ")\n";
   for (const codegen::OutputFile& f : res.Files) out << "  - " << f.RelPath << "\n";
   for (const std::string& note : res.OutputNotes) out << "note: " << note << "\n";
+  for (const std::string& note : res.IdiomaticNotes) {
+    out << "idiomatic: " << support::SafeText(note) << "\n";
+  }
   for (const std::string& dir : res.PackageDirs) {
     out << "Imports found in " << support::SafeText(dir) << " (used as --include-path "
         << support::SafeText(dir) << ")\n";

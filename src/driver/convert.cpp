@@ -500,6 +500,11 @@ ConvertOutcome Convert(const support::Context& ctx, const ConvertOptions& opts) 
   if (outcome.Res) {
     outcome.Res->PackageDirs = std::move(package_dirs);
     outcome.Res->ChainUncallable = codegen::ChainUncallable(module, opts.Gen);
+    for (const ir::Contract* c : module.Contracts) {
+      if (c->Support || c->IdiomaticFallback.empty()) continue;
+      outcome.Res->IdiomaticNotes.push_back(c->Name + ": ordinary translation, not the GRC-20 "
+                                            "template: " + c->IdiomaticFallback);
+    }
   }
   return outcome;
 }

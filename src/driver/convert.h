@@ -114,6 +114,9 @@ struct ConvertResult {
   /// Exported functions a transaction cannot call (a parameter the chain
   /// cannot carry), as codegen::ChainUncallable lists them.
   std::vector<std::string> ChainUncallable;
+  /// With --idiomatic, one line per ERC-20 token that kept the ordinary
+  /// translation: its name and why the GRC-20 template would differ.
+  std::vector<std::string> IdiomaticNotes;
 };
 
 /// Convert's answer. Res and Err may both be present: packages were

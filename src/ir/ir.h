@@ -505,6 +505,9 @@ struct Contract {
   bool HasInitArgs = false;
   bool IdiomaticGRC20 = false;
   bool IdiomaticOwnable = false;
+  /// Why a contract recognised as an ERC-20 token keeps the ordinary
+  /// translation instead of the GRC-20 template ("" when it does not).
+  std::string IdiomaticFallback;
   bool HasMint = false;
   bool HasBurn = false;
   int64_t DecimalsDefault = 0;

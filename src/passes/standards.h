@@ -18,10 +18,17 @@ namespace quarn::passes {
 ///
 /// ERC-20 (IdiomaticGRC20): functions or public state variables named
 /// transfer, approve, transferFrom, balanceOf and totalSupply, and no hole
-/// listed on the contract; then HasMint/HasBurn from the names mint and burn,
-/// and DecimalsDefault 6, or the literal 0 to 18 a decimals state variable is
-/// initialised with. Ownable (IdiomaticOwnable): a direct base named Ownable,
-/// or a state variable owner with a modifier onlyOwner or require_owner.
+/// listed on the contract; then HasMint/HasBurn from the names mint and burn.
+/// Such a token is marked only when the GRC-20 template does what it does:
+/// its constructor takes no arguments, every public function is one the
+/// template offers (mint(to, amount), burn(amount), owner and
+/// transferOwnership when owned), no base or the token itself overrides a
+/// hook or ledger function (_update, _beforeTokenTransfer, _transfer,
+/// transfer, ...), a transfer reads no state but balances, allowances and the
+/// total supply, and decimals is a constant from 1 to 18 (DecimalsDefault;
+/// 6 when the token has none). Otherwise IdiomaticFallback says why.
+/// Ownable (IdiomaticOwnable): a direct base named Ownable, or a state
+/// variable owner with a modifier onlyOwner or require_owner.
 class StandardsPass : public Pass {
  public:
   static constexpr std::string_view kName = "standards";

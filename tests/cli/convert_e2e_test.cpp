@@ -35,6 +35,7 @@ using quarn::testing::ReadFile;
 using quarn::testing::SolcjsPath;
 using quarn::testing::SourceDir;
 using quarn::testing::TempDir;
+using quarn::testing::TestdataPath;
 
 std::string Fixture(const std::string& rel) {
   return SourceDir() + "/tests/driver/testdata/" + rel;
@@ -445,6 +446,22 @@ TEST(ConvertCommand, GeneratorFlagsShapeThePackages) {
   EXPECT_EQ(idiomatic.exit_code, 0) << idiomatic.err;
   EXPECT_TRUE(contains(ReadFile((tmp.path() / "idiomatic/token/token.gno").string()),
                        "\"gno.land/p/nt/grc20/v0\""));
+
+  // A token the template would change (a cap, an _update override) keeps
+  // the ordinary translation, and the summary says why.
+  auto capped = RunQuarn({"convert", TestdataPath("codegen/idiomatic/capped"), "--idiomatic", "-o",
+                          "capped", "--solc", SolcjsPath()},
+                         tmp.str());
+  EXPECT_EQ(capped.exit_code, 0) << capped.err;
+  EXPECT_TRUE(contains(capped.out,
+                       "idiomatic: Capped: ordinary translation, not the GRC-20 template: "))
+      << capped.out;
+  EXPECT_TRUE(contains(capped.out, "public function cap has no counterpart in the template"))
+      << capped.out;
+  EXPECT_TRUE(contains(capped.out, "_update is overridden")) << capped.out;
+  const std::string kept = ReadFile((tmp.path() / "capped/capped.gno").string());
+  EXPECT_FALSE(contains(kept, "grc20")) << kept;
+  EXPECT_TRUE(contains(kept, "func Cap() U256")) << kept;
 }
 
 // ---- Assisted mode ---------------------------------------------------------------

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+pragma solidity ^0.8.20;
+
+// An OpenZeppelin-shaped capped token: with --idiomatic it keeps the
+// ordinary translation (cap() and the _update override have no place in the
+// GRC-20 template), so minting past the cap still reverts.
+
+abstract contract ERC20 {
+    mapping(address => uint256) private _balances;
+    mapping(address => mapping(address => uint256)) private _allowances;
+    uint256 private _totalSupply;
+
+    error ERC20InsufficientBalance(address sender, uint256 balance, uint256 needed);
+    error ERC20InsufficientAllowance(address spender, uint256 allowance, uint256 needed);
+
+    function decimals() public view virtual returns (uint8) {
+        return 18;
+    }
+
+    function totalSupply() public view virtual returns (uint256) {
+        return _totalSupply;
+    }
+
+    function balanceOf(address account) public view virtual returns (uint256) {
+        return _balances[account];
+    }
+
+    function allowance(address owner, address spender) public view virtual returns (uint256) {
+        return _allowances[owner][spender];
+    }
+
+    function transfer(address to, uint256 value) public virtual returns (bool) {
+        _update(msg.sender, to, value);
+        return true;
+    }
+
+    function approve(address spender, uint256 value) public virtual returns (bool) {
+        _allowances[msg.sender][spender] = value;
+        return true;
+    }
+
+    function transferFrom(address from, address to, uint256 value) public virtual returns (bool) {
+        _spendAllowance(from, msg.sender, value);
+        _update(from, to, value);
+        return true;
+    }
+
+    function _spendAllowance(address owner, address spender, uint256 value) internal virtual {
+        uint256 current = _allowances[owner][spender];
+        if (current < value) revert ERC20InsufficientAllowance(spender, current, value);
+        _allowances[owner][spender] = current - value;
+    }
+
+    function _update(address from, address to, uint256 value) internal virtual {
+        if (from == address(0)) {
+            _totalSupply += value;
+        } else {
+            uint256 fromBalance = _balances[from];
+            if (fromBalance < value) revert ERC20InsufficientBalance(from, fromBalance, value);
+            _balances[from] = fromBalance - value;
+        }
+        if (to == address(0)) {
+            _totalSupply -= value;
+        } else {
+            _balances[to] += value;
+        }
+    }
+
+    function _mint(address account, uint256 value) internal {
+        _update(address(0), account, value);
+    }
+
+    function _burn(address account, uint256 value) internal {
+        _update(account, address(0), value);
+    }
+}
+
+abstract contract ERC20Capped is ERC20 {
+    uint256 private immutable _cap;
+
+    error ERC20ExceededCap(uint256 increasedSupply, uint256 cap);
+
+    constructor(uint256 cap_) {
+        _cap = cap_;
+    }
+
+    function cap() public view virtual returns (uint256) {
+        return _cap;
+    }
+
+    function _update(address from, address to, uint256 value) internal virtual override {
+        super._update(from, to, value);
+        if (from == address(0)) {
+            uint256 supply = totalSupply();
+            if (supply > _cap) revert ERC20ExceededCap(supply, _cap);
+        }
+    }
+}
+
+contract Capped is ERC20Capped {
+    constructor() ERC20Capped(1000) {}
+
+    function mint(address to, uint256 value) public {
+        _mint(to, value);
+    }
+}
