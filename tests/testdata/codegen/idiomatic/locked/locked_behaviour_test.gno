@@ -1,6 +1,7 @@
 package locked
 
 import (
+	"strconv"
 	"testing"
 
 	"gno.land/p/nt/testutils/v0"
@@ -11,7 +12,8 @@ var (
 	bob   = testutils.TestAddress("bob")
 )
 
-func n(v uint64) U256 { return U256FromU64(v) }
+// Integers wider than 64 bits cross the call surface as decimal text.
+func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 // caught runs fn and gives the text it panicked with, or "" when it did not.
 func caught(fn func()) (msg string) {
@@ -35,9 +37,9 @@ func caught(fn func()) (msg string) {
 func TestHoldersCannotTransfer(cur realm, t *testing.T) {
 	testing.SetRealm(testing.NewUserRealm(alice))
 	Mint(cross(cur), alice, n(10))
-	if BalanceOf(alice).String() != "10" || TotalSupply().String() != "10" {
-		t.Errorf("after mint: alice %s, supply %s, want 10 and 10", BalanceOf(alice).String(),
-			TotalSupply().String())
+	if BalanceOf(alice) != "10" || TotalSupply() != "10" {
+		t.Errorf("after mint: alice %s, supply %s, want 10 and 10", BalanceOf(alice),
+			TotalSupply())
 	}
 	if got := caught(func() { Transfer(cross(cur), bob, n(1)) }); got != "non-transferable" {
 		t.Errorf("transfer: panic %q, want non-transferable", got)
@@ -47,7 +49,7 @@ func TestHoldersCannotTransfer(cur realm, t *testing.T) {
 	if got := caught(func() { TransferFrom(cross(cur), alice, bob, n(1)) }); got != "non-transferable" {
 		t.Errorf("transferFrom: panic %q, want non-transferable", got)
 	}
-	if BalanceOf(bob).String() != "0" {
-		t.Errorf("bob holds %s, want 0", BalanceOf(bob).String())
+	if BalanceOf(bob) != "0" {
+		t.Errorf("bob holds %s, want 0", BalanceOf(bob))
 	}
 }
