@@ -461,7 +461,7 @@ TEST(ConvertCommand, GeneratorFlagsShapeThePackages) {
   EXPECT_TRUE(contains(capped.out, "_update is overridden")) << capped.out;
   const std::string kept = ReadFile((tmp.path() / "capped/capped.gno").string());
   EXPECT_FALSE(contains(kept, "grc20")) << kept;
-  EXPECT_TRUE(contains(kept, "func Cap() U256")) << kept;
+  EXPECT_TRUE(contains(kept, "func Cap() string")) << kept;
 }
 
 // ---- Assisted mode ---------------------------------------------------------------
