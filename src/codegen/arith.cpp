@@ -93,8 +93,10 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
     } else {
       return unsupported("UNSUPPORTED_OPERATOR", op + " on " + gnoType(t));
     }
-    if (!unchecked && n > 64 && n < 256 && op != "/" && op != "%") {
-      text += rtMethod("CheckBits") + "(" + std::to_string(n) + ")";
+    // U256 computes modulo 2^256; a narrower width (uint96, uint128, ...)
+    // reverts when the result does not fit it, and wraps at it unchecked.
+    if (n > 64 && n < 256 && op != "/" && op != "%") {
+      text += rtMethod(unchecked ? "Trunc" : "CheckBits") + "(" + std::to_string(n) + ")";
     }
     return text;
   }
@@ -220,7 +222,14 @@ std::string emitCtx::emitShift(const std::string& op, const std::string& l,
       return unsupported("UNSUPPORTED_SHIFT", "shift by " + ir::TypeText(at));
     }
   }
-  if (t.IsU256()) return l + rtMethod(op == "<<" ? "Lsh" : "Rsh") + "(" + a + ")";
+  if (t.IsU256()) {
+    std::string text = l + rtMethod(op == "<<" ? "Lsh" : "Rsh") + "(" + a + ")";
+    // A left shift drops the bits above the declared width, checked or not.
+    if (op == "<<" && t.BitSize < 256) {
+      text += rtMethod("Trunc") + "(" + std::to_string(t.BitSize) + ")";
+    }
+    return text;
+  }
   if (t.IsU64OrSmaller()) {
     std::string text = "(" + l + " " + op + " " + a + ")";
     if (op == "<<" && !isGnoIntBits(t.BitSize)) text = "(" + text + " & " + mask(t.BitSize) + ")";
@@ -233,7 +242,11 @@ std::string emitCtx::emitShift(const std::string& op, const std::string& l,
 }
 
 std::string emitCtx::emitComplement(const std::string& x, const ir::TypeRef& t) {
-  if (t.IsU256()) return x + rtMethod("Not") + "()";
+  if (t.IsU256()) {
+    std::string text = x + rtMethod("Not") + "()";
+    if (t.BitSize < 256) text += rtMethod("Trunc") + "(" + std::to_string(t.BitSize) + ")";
+    return text;
+  }
   if (t.IsU64OrSmaller()) {
     if (isGnoIntBits(t.BitSize)) return "^" + x;
     return "(^" + x + " & " + mask(t.BitSize) + ")";

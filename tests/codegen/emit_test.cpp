@@ -320,16 +320,17 @@ TEST_F(EmitTest, ArithmeticAtEveryWidthCheckedAndUnchecked) {
       {"/", U(256), true, "l.Div(r)"},
       {"%", U(256), false, "l.Mod(r)"},
       {"%", U(256), true, "l.Mod(r)"},
-      // Narrower U256 widths are checked against their own width, outside
-      // unchecked blocks only; a quotient never exceeds its dividend.
+      // Narrower U256 widths are checked against their own width, and wrap
+      // at it inside unchecked blocks; a quotient never exceeds its dividend.
       {"*", U(128), false, "l.Mul(r).CheckBits(128)"},
-      {"*", U(128), true, "l.UncheckedMul(r)"},
+      {"*", U(128), true, "l.UncheckedMul(r).Trunc(128)"},
+      {"-", U(72), true, "l.UncheckedSub(r).Trunc(72)"},
       {"+", U(96), false, "l.Add(r).CheckBits(96)"},
       {"/", U(128), false, "l.Div(r)"},
       // The exponent arrives narrowed to uint64.
       {"**", U(256), false, "l.Pow(r)"},
       {"**", U(128), false, "l.Pow(r).CheckBits(128)"},
-      {"**", U(128), true, "l.UncheckedPow(r)"},
+      {"**", U(128), true, "l.UncheckedPow(r).Trunc(128)"},
       {"**", U(256), true, "l.UncheckedPow(r)"},
       // Native widths: the runtime's checked functions.
       {"+", U(8), false, "solrt.SafeAddU8(l, r)"},
@@ -551,10 +552,12 @@ TEST_F(EmitTest, ExpressionsOperatorsAndBuiltins) {
       {"uint256 power", Bin("**", Id("a"), Id("b"), U(256)), "a.Pow(b.Uint64())"},
       {"uint256 power of a constant", Bin("**", Id("a"), Num("3"), U(256)), "a.Pow(3)"},
       {"uint256 shift", Bin("<<", Id("a"), Num("8"), U(256)), "a.Lsh(8)"},
+      {"uint96 shift keeps 96 bits", Bin("<<", Id("a"), Num("8"), U(96)), "a.Lsh(8).Trunc(96)"},
       {"negated int32", Un("-", Id("i32"), I(32)), "solrt.SafeNegI32(i32)"},
       {"negated literal", Un("-", Num("5"), IntConst()), "-5"},
       {"logical not", Un("!", Id("flag"), Bool()), "!flag"},
       {"complement of uint256", Un("~", Id("a"), U(256)), "a.Not()"},
+      {"complement of uint128", Un("~", Id("a"), U(128)), "a.Not().Trunc(128)"},
       {"complement of uint8", Un("~", Id("x8"), U(8)), "^x8"},
       {"msg.sender in a crossing function", Mem(Id("msg"), "sender", Addr()),
        "cur.Previous().Address()"},
