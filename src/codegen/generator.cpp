@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "codegen/emit.h"
 #include "ir/print.h"
 #include "passes/gno_names.h"
 #include "support/embedded.h"
@@ -449,28 +450,18 @@ std::string identAt(std::string_view s, size_t at) {
 
 /// Every identifier of Go code, words in comments and literals left out.
 std::set<std::string> identifiersOf(std::string_view text) {
+  const std::string code = codeOnly(text);
   std::set<std::string> out;
   size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (text.compare(i, 2, "//") == 0) {
-      size_t end = text.find('\n', i);
-      i = end == std::string_view::npos ? text.size() : end;
-    } else if (text.compare(i, 2, "/*") == 0) {
-      size_t end = text.find("*/", i + 2);
-      i = end == std::string_view::npos ? text.size() : end + 2;
-    } else if (c == '"' || c == '\'' || c == '`') {
-      size_t j = i + 1;
-      while (j < text.size() && text[j] != c) j += (text[j] == '\\' && c != '`') ? 2 : 1;
-      i = j + 1;
-    } else if (isIdentByte(c) && !(c >= '0' && c <= '9')) {
-      std::string id = identAt(text, i);
+  while (i < code.size()) {
+    if (!isIdentByte(code[i])) {
+      ++i;
+    } else if (code[i] >= '0' && code[i] <= '9') {
+      while (i < code.size() && isIdentByte(code[i])) ++i;  // a number
+    } else {
+      std::string id = identAt(code, i);
       i += id.size();
       out.insert(std::move(id));
-    } else if (c >= '0' && c <= '9') {
-      while (i < text.size() && isIdentByte(text[i])) ++i;
-    } else {
-      ++i;
     }
   }
   return out;
