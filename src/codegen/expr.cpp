@@ -460,7 +460,9 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
             runtimeUses.All = true;
             // Parenthesised, so that the answer keeps its own meaning
             // whatever operators stand around it.
-            return "(" + std::string(support::TrimSpace(r.GnoCode)) + ")";
+            return "(" +
+                   QualifyRuntimeNames(support::TrimSpace(r.GnoCode), rtPrefix, rtFuncPrefix) +
+                   ")";
           },
       },
       static_cast<const ir::ExprVariant&>(*e));

@@ -10,6 +10,7 @@
 #include "codegen/emit.h"
 #include "ir/print.h"
 #include "passes/gno_names.h"
+#include "resolve/go_scan.h"
 #include "support/embedded.h"
 #include "support/gofmt.h"
 #include "support/gotext.h"
@@ -536,6 +537,62 @@ RuntimeParts splitRuntime(const std::string& text) {
 }  // namespace
 
 bool IsRuntimeFunction(const std::string& name) { return runtimeFunctions().count(name) > 0; }
+
+std::string QualifyRuntimeNames(std::string_view code, const std::string& name_prefix,
+                                const std::string& func_prefix) {
+  static const std::set<std::string> exported = [] {
+    std::set<std::string> out;
+    for (const char* path : kRuntimeSources) {
+      std::optional<std::string_view> text = support::ReadEmbedded(path);
+      if (!text) continue;
+      std::set<std::string> some = exportedDeclarations(*text);
+      out.insert(some.begin(), some.end());
+    }
+    return out;
+  }();
+  auto isExported = [](const std::string& w) { return !w.empty() && w[0] >= 'A' && w[0] <= 'Z'; };
+  auto qualified = [&](const std::string& w) -> std::string {
+    if (!isExported(w)) return "";
+    if (IsRuntimeFunction(w)) return func_prefix + w;
+    if (exported.count(w) > 0) return name_prefix + w;
+    return "";
+  };
+  std::string out;
+  out.reserve(code.size() + code.size() / 8);
+  resolve::GoScan scan;
+  for (size_t i = 0; i < code.size();) {
+    const char c = code[i];
+    if (scan.in != resolve::GoScan::In::Code || !isIdentByte(c) ||
+        (i > 0 && isIdentByte(code[i - 1]))) {
+      // Comments and literals pass through as the lexer reads them.
+      size_t at = i;
+      scan.Feed(code, &at);
+      out.append(code.substr(i, at + 1 - i));
+      i = at + 1;
+      continue;
+    }
+    size_t j = i;
+    while (j < code.size() && isIdentByte(code[j])) ++j;
+    std::string word(code.substr(i, j - i));
+    const bool selector = i > 0 && code[i - 1] == '.';
+    if (!selector && word == "solrt" && j < code.size() && code[j] == '.') {
+      // The imported runtime's own qualifier: the name after it is taken
+      // as if it stood alone.
+      size_t k = j + 1;
+      while (k < code.size() && isIdentByte(code[k])) ++k;
+      std::string q = qualified(std::string(code.substr(j + 1, k - j - 1)));
+      if (!q.empty()) {
+        out += q;
+        i = k;
+        continue;
+      }
+    }
+    std::string q = selector ? "" : qualified(word);
+    out += q.empty() ? word : q;
+    i = j;
+  }
+  return out;
+}
 
 Result<std::string> buildEmbeddedSolrt(const std::string& pkg) {
   Result<const std::string*> text = formattedRuntime();

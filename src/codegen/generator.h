@@ -173,6 +173,17 @@ std::vector<std::string> ChainUncallable(const ir::Module& module, const Options
 /// passes::kMergedRuntimeType.
 bool IsRuntimeFunction(const std::string& name);
 
+/// A hole's answer that quarn did not write (a model's, the lockfile's) with
+/// the runtime's exported names written the way this package reaches them:
+/// a runtime function F not after a "." becomes func_prefix + F ("sol.F"
+/// merged, "solrt.F" imported), any other exported runtime name X becomes
+/// name_prefix + X ("solX" merged, "solrt.X" imported), and "solrt.X" is
+/// read as X. Answers are asked for with the runtime's plain names (Require,
+/// U256, U256FromU64), which a package of either form does not declare as
+/// such. Comments, literals and selectors keep their text.
+std::string QualifyRuntimeNames(std::string_view code, const std::string& name_prefix,
+                                const std::string& func_prefix);
+
 /// One source file of package pkg holding the whole runtime library, or an
 /// error naming the embedded file that could not be read. Formatted once per
 /// process and reused: only the package clause differs between packages.

@@ -160,7 +160,10 @@ void emitCtx::spliceHole(std::string& out, const ir::Hole* h, const resolve::Hol
   // An answer quarn did not write (a model's or the lockfile's) may call
   // anything in the runtime; a stub calls nothing of it.
   if (r.Source != resolve::kSourceStub) runtimeUses.All = true;
-  std::string text = resolve::FormatAnnotated(h->ID, r.GnoCode, r.Model, r.Source, r.Cached);
+  const std::string code = r.Source == resolve::kSourceStub
+                               ? r.GnoCode
+                               : QualifyRuntimeNames(r.GnoCode, rtPrefix, rtFuncPrefix);
+  std::string text = resolve::FormatAnnotated(h->ID, code, r.Model, r.Source, r.Cached);
   for (const std::string& piece : support::Split(text, "\n")) {
     out += indent(depth) + piece + "\n";
   }

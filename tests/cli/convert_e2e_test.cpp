@@ -606,6 +606,26 @@ TEST_F(AssistedConvert, FirstAnswerPassesAndTheLockfileServesTheNextRun) {
   EXPECT_TRUE(contains(source(), " source=lock\n\tstored = v\n")) << source();
 }
 
+// The model is told the runtime's plain names (Require, U256FromU64); the
+// package reaches its merged runtime as sol.Require and sol.U256FromU64, so
+// the answer is spliced with those names and compiles. The lockfile keeps
+// the answer as the model wrote it.
+TEST_F(AssistedConvert, AnswerCallingTheRuntimeCompiles) {
+  const std::string answer = "Require(!v.IsZero(), \"zero\")\nstored = v.Add(U256FromU64(1))";
+  ChatServer server({answer});
+  auto r = convert({"--ai-endpoint", server.endpoint(), "--max-retries", "0"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(startsWith(r.out, summary(1) + "Holes: 1 total (lock: 0, ai: 1, TODO stubs: 0)\n"))
+      << r.out;
+  EXPECT_TRUE(contains(source(), "\tsol.Require(!v.IsZero(), \"zero\")\n"
+                                 "\tstored = v.Add(sol.U256FromU64(1))\n"))
+      << source();
+  nlohmann::json lock = nlohmann::json::parse(ReadFile(lock_), nullptr, false);
+  ASSERT_FALSE(lock.is_discarded()) << ReadFile(lock_);
+  ASSERT_EQ(lock["entries"].size(), 1u);
+  EXPECT_EQ(lock["entries"].begin().value()["gno_code"], answer);
+}
+
 // A wrong answer fails gno; the model hears gno's error and answers again;
 // the second answer passes and only it reaches the lockfile. Endpoint, model
 // and key come from the environment.
