@@ -367,9 +367,10 @@ struct Divergence {
 };
 
 std::optional<Divergence> firstDivergence(const Plan& p, const std::vector<Sequence>& seqs,
-                                          const SideResults& r, std::vector<std::string>* notes) {
+                                          const SideResults& r, std::vector<std::string>* notes,
+                                          int* compared) {
   for (size_t i = 0; i < seqs.size(); ++i) {
-    auto d = CompareSequence(p.Abi, p.Probes, seqs[i], r.Evm[i], r.Gno[i], notes);
+    auto d = CompareSequence(p.Abi, p.Probes, seqs[i], r.Evm[i], r.Gno[i], notes, compared);
     if (d) return Divergence{i, *d};
   }
   return std::nullopt;
@@ -508,7 +509,16 @@ bool SameRevert(const Outcome& evm, const std::string& g) {
 std::optional<std::string> CompareSequence(const ContractAbi& abi, const std::vector<Probe>& probes,
                                            const Sequence& seq, const SequenceOutcome& evm,
                                            const SequenceOutcome& gno,
-                                           std::vector<std::string>* notes) {
+                                           std::vector<std::string>* notes, int* compared) {
+  int same = 0;
+  // Whatever way the comparison ends, the calls found alike are counted.
+  struct Count {
+    int* to;
+    const int& n;
+    ~Count() {
+      if (to != nullptr) *to += n;
+    }
+  } count{compared, same};
   SenderPool pool = SenderPool::Default();
   auto side = [&](const Outcome& e, const Outcome& g) {
     return "EVM " + describe(e, true) + " / Gno " + describe(g, false);
@@ -561,6 +571,7 @@ std::optional<std::string> CompareSequence(const ContractAbi& abi, const std::ve
     if (auto d = probesDiffer("call " + std::to_string(i + 1), evm.Calls[i], gno.Calls[i])) {
       return d;
     }
+    ++same;
   }
   return std::nullopt;
 }
@@ -578,10 +589,15 @@ std::string Report::Text() const {
              "\n";
       continue;
     }
+    // Agreement is claimed for the calls compared; when holes kept some
+    // from being compared, the line says how many of them were.
+    const std::string calls = c.Diverged || c.Compared == c.Calls
+                                  ? std::to_string(c.Calls) + " calls"
+                                  : std::to_string(c.Compared) + " of " +
+                                        std::to_string(c.Calls) + " calls compared";
     out += "differential: " + c.Contract + " (" + c.PackageDir + "): " +
            (c.Diverged ? "DIVERGES" : "agrees") + " over " + std::to_string(c.Sequences) +
-           " sequences, " + std::to_string(c.Calls) + " calls (seed " + std::to_string(Seed) +
-           ")\n";
+           " sequences, " + calls + " (seed " + std::to_string(Seed) + ")\n";
     if (c.Diverged) out += c.Reproduction;
     for (const std::string& l : c.LeftOut) out += "  left out: " + l + "\n";
     for (const std::string& n : c.Notes) out += "  note: " + n + "\n";
@@ -671,10 +687,16 @@ Result<ContractReport> CheckContract(const Target& t, const Options& opts) {
   rep.EvmSeconds = res->EvmSeconds;
   rep.GnoSeconds = res->GnoSeconds;
   std::vector<std::string> notes;
-  auto div = firstDivergence(p, seqs, *res, &notes);
+  auto div = firstDivergence(p, seqs, *res, &notes, &rep.Compared);
   if (!div) {
     std::sort(notes.begin(), notes.end());
     notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+    if (rep.Compared == 0 && rep.Calls > 0) {
+      // Nothing was held side by side (every deployment or first call
+      // reached a hole): that is no agreement, and the run says so.
+      std::string why = notes.empty() ? "no call could be compared" : notes.front();
+      return Error("nothing compared: " + why);
+    }
     rep.Notes = std::move(notes);
     return rep;
   }

@@ -39,7 +39,11 @@ struct ContractReport {
   std::string Contract;
   std::string PackageDir;
   int Sequences = 0;
+  /// The calls the sequences hold, and how many of them were compared (a
+  /// call that reaches a hole, or any call after a deployment that reaches
+  /// one, is not).
   int Calls = 0;
+  int Compared = 0;
   /// "name: reason" for each function the check cannot call.
   std::vector<std::string> LeftOut;
   /// Remarks that are not divergences (a hole reached, a run cut short).
@@ -80,11 +84,15 @@ Result<ContractReport> CheckContract(const Target& target, const Options& opts);
 
 /// The comparison of one sequence's results: the first difference, as
 /// "<where>: EVM <result> / Gno <result>", or nullopt when they agree.
-/// Notes receive holes reached and runs cut short.
+/// Notes receive holes reached and runs cut short. When compared is given,
+/// it is increased by the calls whose results (and getters after them) were
+/// actually held side by side: a call past a hole, past a Gno run cut short,
+/// or after a deployment that reached a hole is not compared.
 std::optional<std::string> CompareSequence(const ContractAbi& abi, const std::vector<Probe>& probes,
                                            const Sequence& seq, const SequenceOutcome& evm,
                                            const SequenceOutcome& gno,
-                                           std::vector<std::string>* notes);
+                                           std::vector<std::string>* notes,
+                                           int* compared = nullptr);
 
 /// Whether a Gno panic text stands for the same revert as the EVM's.
 bool SameRevert(const Outcome& evm, const std::string& gno_text);

@@ -225,7 +225,9 @@ TEST(Compare, FirstDifferenceNamesCallAndProbe) {
   gno.Calls = {ok({})};
   gno.Calls[0].Probes = {ok({"5"})};
   std::vector<std::string> notes;
-  EXPECT_FALSE(CompareSequence(*parsed, probes, seq, evm, gno, &notes));
+  int compared = 0;
+  EXPECT_FALSE(CompareSequence(*parsed, probes, seq, evm, gno, &notes, &compared));
+  EXPECT_EQ(compared, 1);
   gno.Calls[0].Probes = {ok({"6"})};
   auto d = CompareSequence(*parsed, probes, seq, evm, gno, &notes);
   ASSERT_TRUE(d);
@@ -235,8 +237,33 @@ TEST(Compare, FirstDifferenceNamesCallAndProbe) {
   gno.Calls[0].RevertKind = "error";
   gno.Calls[0].RevertText = "UNSUPPORTED_CREATE";
   notes.clear();
-  EXPECT_FALSE(CompareSequence(*parsed, probes, seq, evm, gno, &notes));
+  compared = 0;
+  EXPECT_FALSE(CompareSequence(*parsed, probes, seq, evm, gno, &notes, &compared));
   ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(compared, 0) << "a call that reaches a hole was counted as compared";
+  // So is every call after a deployment that reaches a hole.
+  gno.Calls[0] = evm.Calls[0];
+  gno.Deploy = Outcome{};
+  gno.Deploy.RevertKind = "error";
+  gno.Deploy.RevertText = "UNSUPPORTED_CALL";
+  notes.clear();
+  EXPECT_FALSE(CompareSequence(*parsed, probes, seq, evm, gno, &notes, &compared));
+  EXPECT_EQ(compared, 0);
+  EXPECT_EQ(notes, std::vector<std::string>{"deployment reaches a hole: UNSUPPORTED_CALL"});
+}
+
+// The report claims agreement only for what was compared.
+TEST(Report, SaysHowManyCallsWereCompared) {
+  Report rep;
+  rep.Seed = 3;
+  ContractReport all{.Contract = "A", .PackageDir = "out/a", .Sequences = 2, .Calls = 9,
+                     .Compared = 9};
+  ContractReport some{.Contract = "B", .PackageDir = "out/b", .Sequences = 2, .Calls = 9,
+                      .Compared = 4};
+  rep.Contracts = {all, some};
+  EXPECT_EQ(rep.Text(),
+            "differential: A (out/a): agrees over 2 sequences, 9 calls (seed 3)\n"
+            "differential: B (out/b): agrees over 2 sequences, 4 of 9 calls compared (seed 3)\n");
 }
 
 }  // namespace
