@@ -492,6 +492,9 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope, std:
       case NodeKind::MemberAccess: {
         std::string_view member = n->MemberName();
         const Node* object = n->Expression();
+        // f.selector and type(I).interfaceId are values fixed by the
+        // declarations they name: this.f there is no call.
+        if (member == "selector" || member == "interfaceId") return false;
         if ((member == "call" || member == "callcode" || member == "staticcall") &&
             isAddressType(object)) {
           raise(Level::Hole, "UNSUPPORTED_LOW_LEVEL_CALL",

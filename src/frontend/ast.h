@@ -116,6 +116,9 @@ struct StringOrNode {
   X(EndExpression, "endExpression", Node)                    \
   X(Block, "block", Node)                                    \
   X(ErrorName, "errorName", Str)                             \
+  X(FunctionSelector, "functionSelector", Str)               \
+  X(ErrorSelector, "errorSelector", Str)                     \
+  X(EventSelector, "eventSelector", Str)                     \
   X(Indexed, "indexed", Bool)                                \
   X(Mutability, "mutability", Str)                           \
   X(LibraryName, "libraryName", Node)                        \

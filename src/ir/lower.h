@@ -140,6 +140,11 @@ class Linker : public TypeDecls {
   /// overload name); null for anything else.
   const Expr* LowerReference(const LowerCtx& ctx, const frontend::Node* n, const TypeRef& t);
 
+  /// The declaration an identifier, member access or identifier path refers
+  /// to (through the compiler's referencedDeclaration); null when it refers
+  /// to nothing quarn indexed.
+  const frontend::Node* DeclarationOf(const frontend::Node* n) const;
+
  private:
   struct Decl {
     const frontend::Node* node = nullptr;
@@ -306,5 +311,12 @@ const Stmt* lowerStmt(const LowerCtx& ctx, const frontend::Node* n);
 /// One expression; null only for a null node. Expressions without a
 /// translation become a HoleExpr.
 const Expr* lowerExpr(const LowerCtx& ctx, const frontend::Node* n);
+
+/// type(I).interfaceId, and f.selector of a function, public state
+/// variable, error or event, as the literal value the compiler gives them
+/// (the interface id is the exclusive or of the selectors of the functions
+/// I itself declares); null for anything else (a selector of a function
+/// value), which is lowered as usual.
+const Expr* lowerSelector(const LowerCtx& ctx, const frontend::Node* n, const TypeRef& t);
 
 }  // namespace quarn::ir

@@ -253,6 +253,9 @@ const Expr* lowerMember(const LowerCtx& ctx, const Node* n, TypeRef t) {
       typeFromDescriptions(n->Expression()->TypeDescriptions()).Kind == TypeKind::Address) {
     return holeExpr(ctx, "UNSUPPORTED_LOW_LEVEL_CALL", n, std::move(t));
   }
+  if (member == "interfaceId" || member == "selector") {
+    if (const Expr* value = lowerSelector(ctx, n, t)) return value;
+  }
   if (ctx.Link != nullptr) {
     if (const Expr* ref = ctx.Link->LowerReference(ctx, n, t)) return ref;
   }

@@ -739,6 +739,11 @@ std::optional<std::vector<const Node*>> Linker::OrderedArguments(const Node* cal
   return out;
 }
 
+const Node* Linker::DeclarationOf(const Node* n) const {
+  const Decl* d = n != nullptr ? find(n) : nullptr;
+  return d != nullptr ? d->node : nullptr;
+}
+
 const Expr* Linker::LowerReference(const LowerCtx& ctx, const Node* n, const TypeRef& t) {
   const Decl* d = find(n);
   if (d == nullptr) return nullptr;

@@ -52,7 +52,7 @@ TEST_P(BehaviourDifferential, AgreesWithTheEvm) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BehaviourDifferential,
                          ::testing::Values("arith", "arrays", "control", "copies", "enums", "holes",
-                                           "inherit", "namedargs", "oddwidths", "ownedshim",
+                                           "inherit", "namedargs", "oddwidths", "ownedshim", "selectors",
                                            "pkgnames", "storage"));
 
 }  // namespace
