@@ -205,8 +205,16 @@ std::string emitCtx::storagePointerTo(const ir::Expr* e, const ir::TypeRef& t) {
   }
   if (auto a = unwrapMappingAccess(e)) {
     if (t.Kind == ir::TypeKind::Struct && structs.count(a->value.Name) > 0) {
-      return std::string(passes::kStructGetOrInitPrefix) + structs[a->value.Name]->GoName + "(" +
-             a->target + ", " + a->key + ")";
+      const std::string& G = structs[a->value.Name]->GoName;
+      // A view cannot write through the reference, and must not add an
+      // entry to the mapping by reading a key that has none: it reads a copy
+      // (the zero struct for a missing key).
+      if (fn != nullptr && fn->ViewOrPure) {
+        return "func() *" + G + " {\nv := " + std::string(passes::kStructGetPrefix) + G + "(" +
+               a->target + ", " + a->key + ")\nreturn &v\n}()";
+      }
+      return std::string(passes::kStructGetOrInitPrefix) + G + "(" + a->target + ", " + a->key +
+             ")";
     }
     return unsupported("UNSUPPORTED_STORAGE_REF", "storage reference into a mapping");
   }

@@ -251,6 +251,11 @@ struct emitCtx {
   std::string mapTargetOf(const ir::Expr* e);
   static void mapAccessorNames(const ir::TypeRef& v, std::string* getter, std::string* setter);
   std::string emitAsString(const ir::Expr* e);
+  /// Go text giving code, a value of type t, as text: an event attribute
+  /// or a mapping key; for_error writes it as a custom error's message shows
+  /// it (bytes in hex, the zero address as address(0)). A struct is the
+  /// tuple of its members.
+  std::string valueText(const std::string& code, const ir::TypeRef& t, bool for_error);
   /// The text that reads a recognised mapping access as one value.
   std::string emitMapRead(const MapAccess& a);
   /// The text that stores value under a recognised access.

@@ -612,6 +612,12 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     const ir::TypeRef& t = call.CastTarget;
     ir::TypeRef s = resolveExprType(a);
     if (t.Kind == ir::TypeKind::Contract && t.Name == "IERC20") {
+      if (s.Kind == ir::TypeKind::Contract && s.Name == "IERC20") return emitExpr(a);
+      // Another contract type (an interface extending IERC20) is held as
+      // "any", which gives no address to look the token up by.
+      if (s.Kind == ir::TypeKind::Contract) {
+        return unsupported("UNSUPPORTED_CONVERSION", "IERC20(" + ir::TypeText(s) + ")");
+      }
       return rt("ResolveERC20") + "(" + emitExprAs(a, ir::MakeType(ir::TypeKind::Address)) + ")";
     }
     if (t.Kind == ir::TypeKind::Address) {

@@ -865,8 +865,9 @@ void StmtWriter::ret(std::string& out, const ir::ReturnStmt& r, const std::strin
 
 // A custom error reverts with its name and its arguments' values, written
 // as Solidity would show them: NotOwner(g1...), TooSmall(3, 10). Bytes are
-// written in hex, the zero address as address(0); a value with no text form
-// (a struct, an array) is written as its type.
+// written in hex, the zero address as address(0), a struct as the tuple of
+// its members, Bad((1, hi), 7); a value with no text form (an array) is
+// written as its type.
 void StmtWriter::revert(std::string& out, const ir::RevertStmt& r, const std::string& I) {
   if (r.Args.empty()) {
     out += I + c.rt("Revert") + "(" + support::Quote(r.ErrorName) + ")\n";
@@ -877,15 +878,15 @@ void StmtWriter::revert(std::string& out, const ir::RevertStmt& r, const std::st
     ir::TypeRef t = c.resolveExprType(a);
     switch (t.Kind) {
       case ir::TypeKind::Bytes:
-        parts.push_back(c.rt("FormatHex") + "(" + c.emitExpr(a) + (t.BitSize > 0 ? "[:])" : ")"));
-        break;
       case ir::TypeKind::Address:
-        // address(0) is the empty address in Gno, which would print as
-        // nothing (`ERC20InvalidReceiver()`): it is written the way a
-        // Solidity user writes it, which no real address can be mistaken for.
-        parts.push_back("func(a address) string { if a == \"\" { return \"address(0)\" }; "
-                        "return string(a) }(" +
-                        c.emitExpr(a) + ")");
+        parts.push_back(c.valueText(c.emitExpr(a), t, true));
+        break;
+      case ir::TypeKind::Struct:
+        if (c.structs.count(t.Name) == 0) {
+          parts.push_back(support::Quote(ir::TypeText(t)));
+          break;
+        }
+        parts.push_back(c.valueText(c.emitExpr(a), t, true));
         break;
       case ir::TypeKind::String:
       case ir::TypeKind::Bool:

@@ -154,7 +154,32 @@ std::string emitCtx::emitAsString(const ir::Expr* e) {
   if (auto c = foldConstant(e); c && t.Kind == ir::TypeKind::IntConst) {
     return support::Quote(c->Decimal());
   }
-  std::string code = emitExpr(e);
+  return valueText(emitExpr(e), t, false);
+}
+
+std::string emitCtx::valueText(const std::string& code, const ir::TypeRef& t, bool for_error) {
+  if (for_error && t.Kind == ir::TypeKind::Bytes) {
+    return rt("FormatHex") + "(" + code + (t.BitSize > 0 ? "[:])" : ")");
+  }
+  if (for_error && t.Kind == ir::TypeKind::Address) {
+    // address(0) is the empty address in Gno, which would print as nothing
+    // (`ERC20InvalidReceiver()`): it is written the way a Solidity user
+    // writes it, which no real address can be mistaken for.
+    return "func(a address) string { if a == \"\" { return \"address(0)\" }; return string(a) }(" +
+           code + ")";
+  }
+  if (t.Kind == ir::TypeKind::Struct) {
+    // A struct is written as the tuple of its members, (1, alice), the
+    // value evaluated once.
+    auto it = structs.find(t.Name);
+    if (it == structs.end()) return unsupported("UNSUPPORTED_TYPE", ir::TypeText(t));
+    std::vector<std::string> parts;
+    for (const ir::Param& f : it->second->Fields) {
+      parts.push_back(valueText("v." + f.GoName, f.Type, for_error));
+    }
+    return "func(v " + it->second->GoName + ") string {\nreturn \"(\" + " +
+           support::Join(parts, " + \", \" + ") + " + \")\"\n}(" + code + ")";
+  }
   if (t.Kind == ir::TypeKind::String) return code;
   if (t.Kind == ir::TypeKind::Address) return "string(" + code + ")";
   if (t.IsU256()) return code + rtMethod("String") + "()";

@@ -21,6 +21,9 @@ inline constexpr std::string_view kParamSuffix = "Param";
 /// Appended to a local whose Gno name is a state variable's or a reserved
 /// word ("lenLocal").
 inline constexpr std::string_view kLocalSuffix = "Local";
+/// Appended to a struct or enum whose Go name an exported function or a
+/// getter holds (struct Note beside note(): "NoteType").
+inline constexpr std::string_view kTypeSuffix = "Type";
 
 /// Package-level names the generator declares in every package: the Render
 /// page and the names of the packages it imports.

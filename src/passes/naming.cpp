@@ -65,18 +65,37 @@ void nameContract(ir::Module& module, ir::Contract& c) {
   // construction, so the name is always kept free.
   reserve_var(kConstructionFailureVar);
 
+  // The names a user calls (exported functions and the getters of public
+  // variables) keep their plain Go names: a type that shares one (a
+  // function `note()` beside a struct `Note`) moves aside instead, since
+  // nobody calls a type by name.
+  std::set<std::string> callable;
+  for (const ir::Function* f : c.Functions) {
+    if (!f->IsInit && f->Kind == ir::FunctionKind::Function &&
+        (f->Visibility == ir::Visibility::Public || f->Visibility == ir::Visibility::External)) {
+      callable.insert(exportIdent(f->Name));
+    }
+  }
+  for (const ir::StateVar* v : c.StateVars) {
+    if (v->Visibility == ir::Visibility::Public) callable.insert(exportIdent(v->Name));
+  }
+  auto take_type = [&](std::string plain) {
+    while (callable.count(plain) > 0) plain += kTypeSuffix;
+    return names.Take(plain);
+  };
+
   // Types. A declaration shared with other contracts is named in place when
   // its plain name holds here; a suffixed name is contract-specific, so it
   // goes onto this contract's own copy.
   for (ir::EnumDef*& e : c.Enums) {
     std::string plain = exportIdent(e->Name);
-    std::string go = names.Take(plain);
+    std::string go = take_type(plain);
     if (go != plain) e = module.New<ir::EnumDef>(*e);
     e->GoName = go;
   }
   for (ir::StructDef*& s : c.Structs) {
     std::string plain = exportIdent(s->Name);
-    std::string go = names.Take(plain);
+    std::string go = take_type(plain);
     if (go != plain) s = module.New<ir::StructDef>(*s);
     s->GoName = go;
     for (ir::Param& f : s->Fields) f.GoName = exportIdent(f.Name);
@@ -151,14 +170,15 @@ void nameContract(ir::Module& module, ir::Contract& c) {
       v = module.New<ir::StateVar>(*v);
       v->GetterGoName = go;
     }
-    ir::Function* g = synthesizeGetter(module, *v);
+    ir::Function* g = synthesizeGetter(module, c, *v);
     c.Functions.push_back(g);
   }
 }
 
 }  // namespace
 
-ir::Function* synthesizeGetter(ir::Module& module, const ir::StateVar& var) {
+ir::Function* synthesizeGetter(ir::Module& module, const ir::Contract& c,
+                               const ir::StateVar& var) {
   ir::Function* g = module.New<ir::Function>();
   g->Name = var.Name;
   g->GoName = var.GetterGoName;
@@ -183,8 +203,30 @@ ir::Function* synthesizeGetter(ir::Module& module, const ir::StateVar& var) {
     e = module.New(ir::IndexExpr{.Type = value, .Base = e, .Index = index});
     t = value;
   }
-  g->Returns.push_back(ir::Param{.Name = "", .GoName = "", .Type = t});
-  g->Body.push_back(module.New(ir::ReturnStmt{.Value = e}));
+  // A struct is returned as its members, leaving out arrays and mappings
+  // (a string or bytes member stays), as Solidity's getter does; one member
+  // left is returned alone.
+  const ir::StructDef* sd = nullptr;
+  if (t.Kind == ir::TypeKind::Struct) {
+    for (const ir::StructDef* s : c.Structs) {
+      if (s->Name == t.Name) sd = s;
+    }
+  }
+  if (sd == nullptr) {
+    g->Returns.push_back(ir::Param{.Name = "", .GoName = "", .Type = t});
+    g->Body.push_back(module.New(ir::ReturnStmt{.Value = e}));
+    return g;
+  }
+  ir::ExprList members;
+  for (const ir::Param& f : sd->Fields) {
+    if (f.Type.Kind == ir::TypeKind::Mapping || f.Type.Kind == ir::TypeKind::Array) continue;
+    g->Returns.push_back(ir::Param{.Name = "", .GoName = "", .Type = f.Type});
+    members.push_back(module.New(ir::MemberExpr{.Type = f.Type, .Object = e, .Member = f.Name}));
+  }
+  const ir::Expr* value = members.size() == 1
+                              ? members[0]
+                              : module.New(ir::TupleExpr{.Components = std::move(members)});
+  g->Body.push_back(module.New(ir::ReturnStmt{.Value = value}));
   return g;
 }
 

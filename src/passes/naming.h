@@ -46,7 +46,9 @@ class NamingPass : public Pass {
 };
 
 /// The getter of a public state variable whose GetterGoName is set: mapping
-/// keys become parameters k0, k1, ... and the body returns the value.
-ir::Function* synthesizeGetter(ir::Module& module, const ir::StateVar& var);
+/// keys become parameters k0, k1, ... and the body returns the value (a
+/// struct of c's as its members other than arrays and mappings).
+ir::Function* synthesizeGetter(ir::Module& module, const ir::Contract& c,
+                               const ir::StateVar& var);
 
 }  // namespace quarn::passes
