@@ -45,7 +45,8 @@ TEST(NamingPass, FunctionsStateAndGetters) {
   ir::Contract* c = ContractNamed(*m, "Names");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GoPkgName, "names");
-  EXPECT_EQ(c->Structs[0]->GoName, "Order");
+  // The public function order() keeps Order: the struct moves aside.
+  EXPECT_EQ(c->Structs[0]->GoName, "OrderType");
   EXPECT_EQ(c->Structs[0]->Fields[0].GoName, "AmountDue");
   EXPECT_EQ(c->Enums[0]->GoName, "Side");
   // _owner and owner both give owner: the later one is told apart.
@@ -62,7 +63,7 @@ TEST(NamingPass, FunctionsStateAndGetters) {
                              "lenVal",      // private len
                              "Supply",      // the function Supply
                              "paused_2",    // internal paused vs state _paused
-                             "Order_2",     // public order vs struct Order
+                             "Order",       // public order before struct Order
                              "Fallback",    //
                              "Receive",     //
                              "Owner",       // getter of owner

@@ -10,13 +10,13 @@ import (
 func n(v uint64) string { return strconv.FormatUint(v, 10) }
 
 func TestEnumsAndBranches(cur realm, t *testing.T) {
-	if Phase_2() != Phase_Setup {
-		t.Errorf("initial phase %d", Phase_2())
+	if Phase() != PhaseType_Setup {
+		t.Errorf("initial phase %d", Phase())
 	}
 	Advance(cross(cur))
 	Advance(cross(cur))
-	if Phase_2() != Phase_Done {
-		t.Errorf("phase %d", Phase_2())
+	if Phase() != PhaseType_Done {
+		t.Errorf("phase %d", Phase())
 	}
 	if r := revive(func() { Advance(cross(cur)) }); r == nil || r.(string) != "already done" {
 		t.Errorf("third advance: %v", r)
@@ -56,8 +56,8 @@ func TestMappingIncrementsAndDelete(cur realm, t *testing.T) {
 	}
 	Record(cross(cur))
 	Reset(cross(cur))
-	if Hits(who) != "0" || Last() != "0" || Phase_2() != Phase_Setup {
-		t.Errorf("after delete: %s %s %d", Hits(who), Last(), Phase_2())
+	if Hits(who) != "0" || Last() != "0" || Phase() != PhaseType_Setup {
+		t.Errorf("after delete: %s %s %d", Hits(who), Last(), Phase())
 	}
 }
 

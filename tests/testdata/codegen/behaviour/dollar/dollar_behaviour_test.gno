@@ -16,11 +16,11 @@ func TestNamesWithDollarSigns(cur realm, t *testing.T) {
 	if got := Dollar(); got != "58" {
 		t.Errorf("dollar = %s, want 58", got)
 	}
-	v, w := SlotDollar_2(alice)
+	v, w := SlotDollar(alice)
 	if v != "5" || w != "7" {
 		t.Errorf("slot$(alice) = (%s, %s), want (5, 7)", v, w)
 	}
-	if got := ModeDollar_2(); got != ModeDollar_BDollar {
+	if got := ModeDollar(); got != ModeDollarType_BDollar {
 		t.Errorf("mode$ = %d, want B$", got)
 	}
 	r := revive(func() { SetDollar(cross(cur), "999", "0") })

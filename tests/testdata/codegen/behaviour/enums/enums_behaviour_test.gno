@@ -12,11 +12,11 @@ func panicOf(f func()) (r interface{}) {
 func TestNumbersBecomeMembersOnlyWhenTheyNameOne(t *testing.T) {
 	for _, c := range []struct {
 		n    string
-		want Phase
+		want PhaseType
 	}{
-		{"0", Phase_Open},
-		{"1", Phase_Closed},
-		{"2", Phase_Settled},
+		{"0", PhaseType_Open},
+		{"1", PhaseType_Closed},
+		{"2", PhaseType_Settled},
 	} {
 		if got := FromNumber(c.n); got != c.want {
 			t.Errorf("fromNumber(%s) = %d, want %d", c.n, got, c.want)
@@ -31,17 +31,17 @@ func TestNumbersBecomeMembersOnlyWhenTheyNameOne(t *testing.T) {
 		{"fromNumber(2**64 + 1)", func() { FromNumber("18446744073709551617") }},
 		{"fromSmall(3)", func() { FromSmall(3) }},
 		{"fromSmall(255)", func() { FromSmall(255) }},
-		{"isClosed(3)", func() { IsClosed(Phase(3)) }},
-		{"isClosed(255)", func() { IsClosed(Phase(255)) }},
+		{"isClosed(3)", func() { IsClosed(PhaseType(3)) }},
+		{"isClosed(255)", func() { IsClosed(PhaseType(255)) }},
 	} {
 		if r := panicOf(c.f); r == nil {
 			t.Errorf("%s returned, want a revert", c.name)
 		}
 	}
-	if got := FromSmall(2); got != Phase_Settled {
+	if got := FromSmall(2); got != PhaseType_Settled {
 		t.Errorf("fromSmall(2) = %d, want 2", got)
 	}
-	if !IsClosed(Phase_Closed) || IsClosed(Phase_Settled) {
+	if !IsClosed(PhaseType_Closed) || IsClosed(PhaseType_Settled) {
 		t.Errorf("isClosed answers wrongly for a member")
 	}
 }
@@ -49,20 +49,20 @@ func TestNumbersBecomeMembersOnlyWhenTheyNameOne(t *testing.T) {
 func TestAdvancingPastTheLastMemberReverts(cur realm, t *testing.T) {
 	Advance(cross(cur))
 	Advance(cross(cur))
-	if got := Phase_2(); got != Phase_Settled {
+	if got := Phase(); got != PhaseType_Settled {
 		t.Fatalf("after two advances phase = %d, want 2", got)
 	}
 	reverted := revive(func() { Advance(cross(cur)) }) != nil
 	if !reverted {
 		t.Errorf("a third advance returned, want a revert")
 	}
-	if got := Phase_2(); got != Phase_Settled {
+	if got := Phase(); got != PhaseType_Settled {
 		t.Errorf("phase after the refused advance = %d, want 2", got)
 	}
-	if revive(func() { Set(cross(cur), Phase(7)) }) == nil {
+	if revive(func() { Set(cross(cur), PhaseType(7)) }) == nil {
 		t.Errorf("set(7) returned, want a revert")
 	}
-	if got := Phase_2(); got != Phase_Settled {
+	if got := Phase(); got != PhaseType_Settled {
 		t.Errorf("phase after set(7) = %d, want 2", got)
 	}
 }

@@ -61,12 +61,12 @@ func TestStructsInMappings(cur realm, t *testing.T) {
 	testing.SetRealm(testing.NewUserRealm(alice))
 	Open(cross(cur), "first")
 	Open(cross(cur), "second")
-	bal, nonce, frozen, label := Account_2(alice)
+	bal, nonce, frozen, label := Account(alice)
 	if bal != "20" || nonce != 2 || frozen || label != "second" {
 		t.Errorf("account %s %d %v %q", bal, nonce, frozen, label)
 	}
 	Freeze(cross(cur), alice)
-	_, nonce, frozen, _ = Account_2(alice)
+	_, nonce, frozen, _ = Account(alice)
 	if nonce != 7 || !frozen {
 		t.Errorf("after freeze %d %v", nonce, frozen)
 	}
@@ -84,12 +84,12 @@ func TestAddressEnumAndArrayValues(cur realm, t *testing.T) {
 	if Delegates(alice) != bob || Delegates(bob) != address("") {
 		t.Errorf("delegates")
 	}
-	SetStatus(cross(cur), n(1), Status_Active)
-	if Statuses(n(1)) != Status_Active || Statuses(n(2)) != Status_None || Status_2() != Status_Active {
+	SetStatus(cross(cur), n(1), StatusType_Active)
+	if Statuses(n(1)) != StatusType_Active || Statuses(n(2)) != StatusType_None || Status() != StatusType_Active {
 		t.Errorf("statuses")
 	}
 	ClearStatus(cross(cur), n(1))
-	if Statuses(n(1)) != Status_None {
+	if Statuses(n(1)) != StatusType_None {
 		t.Errorf("delete")
 	}
 	Push(cross(cur), n(4))

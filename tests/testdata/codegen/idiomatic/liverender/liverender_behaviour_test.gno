@@ -42,7 +42,7 @@ func TestLiveRenderFollowsTheState(cur realm, t *testing.T) {
 	testing.SetRealm(testing.NewUserRealm(bob))
 	Deposit(cross(cur), "7")
 	Deposit(cross(cur), "30")
-	SetPhase(cross(cur), Phase_Closed)
+	SetPhase(cross(cur), PhaseType_Closed)
 	SetActive(cross(cur), true)
 	SetInfo(cross(cur), 9, "nine")
 	want = head +
