@@ -93,8 +93,7 @@ bool detectSolrtUsage(std::string_view text) {
       "SafeSubI",   "SafeMulI",    "SafeDivI",   "SafeModI",  "SafeNegI",
       "CheckUnsignedBitsU64(",     "CheckSignedBitsI64(",     ".CheckBits(",
       "MulDiv(",    "NewOrderedMap(", "KeyJoin(", "FormatU64(", "FormatI64(",
-      "FormatBool(", "FormatHex(", "ERC20Token", "ResolveERC20(", "SafeERC20Transfer(",
-      "SafeERC20TransferFrom(",
+      "FormatBool(", "FormatHex(",
       // Runtime helpers added for operations the list above does not cover.
       "SafePowU64(", "SafePowI64(", "WrapPowU64(", "OrderedMap"};
   for (const char* m : kMarkers) {
@@ -325,6 +324,9 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
 
   for (const auto& [type, helper] : e.copyHelpers) body += helper.text;
 
+  std::vector<std::string> token_imports;
+  e.emitTokenDispatchers(body, &token_imports);
+
   if (opts_.GenerateRender && opts_.Idiomatic) {
     e.emitIdiomaticRender(body);
   } else if (opts_.GenerateRender) {
@@ -345,6 +347,7 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
   if (!opts_.EmbedRuntime && usesPackage(code, "solrt")) {
     imports.push_back("solrt " + support::Quote(opts_.RuntimeImport));
   }
+  for (std::string& i : token_imports) imports.push_back(std::move(i));
 
   std::string file =
       std::string(kGeneratedMark) + " (Solidity -> Gno). Source: " + headerSource(k) + "\n";

@@ -129,6 +129,9 @@ struct emitCtx {
     std::string text;
   };
   std::map<std::string, CopyHelper> copyHelpers;
+  /// The ERC-20 methods the contract calls on tokens reached by address
+  /// (Solidity names); each gets one dispatcher after the functions.
+  std::set<std::string> tokenMethods;
 
   /// Set while a statement is written when part of it cannot be written:
   /// the hole that replaces the whole statement, and its answer.
@@ -233,6 +236,17 @@ struct emitCtx {
   /// value a function returned).
   std::string storagePointerTo(const ir::Expr* e, const ir::TypeRef& t);
 
+  // ---- Calls of tokens reached by address (tokens.cpp) ----
+  /// `token.method(args)` on an IERC20 value: a call of the method's
+  /// dispatcher (recorded in tokenMethods); unsupported() for a method the
+  /// dispatchers do not have, and for a method that moves tokens in a
+  /// function that is not given the realm.
+  std::string emitTokenCall(const std::string& method, const ir::Expr* token,
+                            const ir::ExprList& args);
+  /// Appends the dispatchers of tokenMethods to body and the packages they
+  /// import to imports.
+  void emitTokenDispatchers(std::string& body, std::vector<std::string>* imports);
+
   // ---- Typing and mapping access (typing.cpp) ----
   ir::TypeRef resolveExprType(const ir::Expr* e);
   struct MapAccess {
@@ -327,6 +341,13 @@ std::string headerSource(const ir::Contract& k);
 
 /// Whether text holds any of the runtime library's markers.
 bool detectSolrtUsage(std::string_view text);
+
+/// Whether t is the ERC-20 interface type (a token kept as its address).
+bool isTokenType(const ir::TypeRef& t);
+
+/// Whether a contract calls tokens by address (an IERC20 state variable,
+/// parameter, conversion or value anywhere in its functions).
+bool callsTokens(const ir::Contract& c);
 
 /// The innermost value type of a (nested) mapping type; t itself otherwise.
 ir::TypeRef innermostMapValue(const ir::TypeRef& t);

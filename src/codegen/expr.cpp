@@ -41,19 +41,6 @@ ir::TypeRef wider(const ir::TypeRef& a, const ir::TypeRef& b) {
   return b.BitSize > a.BitSize ? b : a;
 }
 
-/// The parameter types of the runtime's ERC-20 view, by Solidity method.
-bool erc20Method(const std::string& m, std::string* go, std::vector<ir::TypeRef>* params) {
-  const ir::TypeRef a = ir::MakeType(ir::TypeKind::Address);
-  const ir::TypeRef u = u256Type();
-  if (m == "totalSupply") *go = "TotalSupply", *params = {};
-  else if (m == "balanceOf") *go = "BalanceOf", *params = {a};
-  else if (m == "allowance") *go = "Allowance", *params = {a, a};
-  else if (m == "transfer") *go = "Transfer", *params = {a, u};
-  else if (m == "transferFrom") *go = "TransferFrom", *params = {a, a, u};
-  else return false;
-  return true;
-}
-
 /// A Gno [n]byte composite literal holding bytes from the left, zero-filled
 /// to n bytes: "[4]byte{0x01, 0xff, 0xc9, 0xa7}", "[32]byte{}" when all zero.
 std::string fixedBytesLiteral(const std::string& bytes, int64_t n) {
@@ -611,14 +598,13 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
     const ir::Expr* a = call.Args[0];
     const ir::TypeRef& t = call.CastTarget;
     ir::TypeRef s = resolveExprType(a);
-    if (t.Kind == ir::TypeKind::Contract && t.Name == "IERC20") {
-      if (s.Kind == ir::TypeKind::Contract && s.Name == "IERC20") return emitExpr(a);
-      // Another contract type (an interface extending IERC20) is held as
-      // "any", which gives no address to look the token up by.
-      if (s.Kind == ir::TypeKind::Contract) {
+    if (isTokenType(t)) {
+      // The token stays an address; each call looks it up.
+      if (isTokenType(s)) return emitExpr(a);
+      if (s.Kind != ir::TypeKind::Address) {
         return unsupported("UNSUPPORTED_CONVERSION", "IERC20(" + ir::TypeText(s) + ")");
       }
-      return rt("ResolveERC20") + "(" + emitExprAs(a, ir::MakeType(ir::TypeKind::Address)) + ")";
+      return emitExprAs(a, ir::MakeType(ir::TypeKind::Address));
     }
     if (t.Kind == ir::TypeKind::Address) {
       if (const auto* lit = a->As<ir::LiteralExpr>(); lit != nullptr && lit->Value == "0") {
@@ -629,7 +615,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
         return fn != nullptr && fn->IsCrossing ? "cur.Address()"
                                                : "unsafe.CurrentRealm().Address()";
       }
-      if (s.Kind == ir::TypeKind::Address) return emitExpr(a);
+      if (s.Kind == ir::TypeKind::Address || isTokenType(s)) return emitExpr(a);
       return unsupported("UNSUPPORTED_CONVERSION", "address(" + ir::TypeText(s) + ")");
     }
     if (t.IsU256()) {
@@ -754,14 +740,16 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
              emitExprAs(call.Args[1], u256Type()) + ", " + emitExprAs(call.Args[2], u256Type()) +
              ")";
     }
-    if (ln == "SafeERC20" && cm->Member == "safeTransfer" && n == 3) {
-      return rt("SafeERC20Transfer") + "(" + emitExpr(call.Args[0]) + ", " +
-             emitExpr(call.Args[1]) + ", " + emitExprAs(call.Args[2], u256Type()) + ")";
-    }
-    if (ln == "SafeERC20" && cm->Member == "safeTransferFrom" && n == 4) {
-      return rt("SafeERC20TransferFrom") + "(" + emitExpr(call.Args[0]) + ", " +
-             emitExpr(call.Args[1]) + ", " + emitExpr(call.Args[2]) + ", " +
-             emitExprAs(call.Args[3], u256Type()) + ")";
+    if (ln == "SafeERC20" && n >= 1) {
+      const char* method = cm->Member == "safeTransfer"       ? "transfer"
+                           : cm->Member == "safeTransferFrom" ? "transferFrom"
+                           : cm->Member == "forceApprove"     ? "approve"
+                                                              : nullptr;
+      if (method != nullptr) {
+        ir::ExprList rest(call.Args.begin() + 1, call.Args.end());
+        std::string text = emitTokenCall(method, call.Args[0], rest);
+        return rt("Require") + "(" + text + ", \"SafeERC20: " + method + " failed\")";
+      }
     }
     if (ln == "string" && cm->Member == "concat") {
       std::vector<std::string> parts;
@@ -811,16 +799,7 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
   }
   if (cm != nullptr) {
     ir::TypeRef ot = resolveExprType(cm->Object);
-    std::string go;
-    std::vector<ir::TypeRef> params;
-    if (ot.Kind == ir::TypeKind::Contract && ot.Name == "IERC20" &&
-        erc20Method(cm->Member, &go, &params) && params.size() == call.Args.size()) {
-      std::vector<std::string> args;
-      for (size_t i = 0; i < call.Args.size(); ++i) {
-        args.push_back(emitExprAs(call.Args[i], params[i]));
-      }
-      return emitExpr(cm->Object) + "." + go + "(" + support::Join(args, ", ") + ")";
-    }
+    if (isTokenType(ot)) return emitTokenCall(cm->Member, cm->Object, call.Args);
     if (ot.Kind == ir::TypeKind::Contract) {
       return unsupported("UNSUPPORTED_EXTERNAL_CALL", ot.Name + "." + cm->Member);
     }

@@ -364,6 +364,16 @@ std::vector<std::string> ChainUncallable(const ir::Module& module, const Options
 Result<std::vector<OutputFile>> Generator::GenerateContext(const support::Context& ctx,
                                                            const ir::Module& module) const {
   std::vector<const ir::Contract*> selected = deployable(module);
+  // Contracts that calls of tokens by address may reach directly: those
+  // written in the ordinary way (a GRC-20 template realm has other
+  // signatures) that call no tokens themselves, so that no two realms of the
+  // run import each other.
+  peers_.clear();
+  for (const ir::Contract* c : selected) {
+    if (opts_.Idiomatic && c->IdiomaticGRC20) continue;
+    if (callsTokens(*c)) continue;
+    peers_.push_back({c, modulePath(opts_.ModulePathPrefix, c->GoPkgName)});
+  }
   std::vector<OutputFile> files;
   std::vector<size_t> to_format;
   for (const ir::Contract* c : selected) {

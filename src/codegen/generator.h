@@ -65,6 +65,13 @@ struct RuntimeUses {
   bool empty() const { return Names.empty() && Methods.empty() && !All; }
 };
 
+/// A contract of the run that gets a realm other contracts of the run can
+/// call by address (as an ERC-20 token): the contract and its package path.
+struct PeerRealm {
+  const ir::Contract* Contract = nullptr;
+  std::string PkgPath;
+};
+
 /// The text of one contract's Gno file and whether it calls the runtime.
 struct ContractSource {
   std::string Content;
@@ -102,8 +109,14 @@ class Generator {
   /// GRC-20 realm.
   Result<std::string> emitIdiomaticGRC20(const ir::Contract& contract) const;
 
+  /// The realms of the run that a contract calling a token by address may
+  /// reach directly (set by GenerateContext before any contract is written;
+  /// empty for a contract written on its own).
+  const std::vector<PeerRealm>& peers() const { return peers_; }
+
  private:
   Options opts_;
+  mutable std::vector<PeerRealm> peers_;
 };
 
 /// A generator whose empty ModulePathPrefix, empty RuntimeImport and missing

@@ -80,7 +80,8 @@ std::string emitCtx::gnoType(const ir::TypeRef& t) const {
       return it != structs.end() ? it->second->GoName : "any";
     }
     case K::Contract:
-      return t.Name == "IERC20" ? rt("ERC20Token") : "any";
+      // A token is kept as its address and looked up at each call.
+      return isTokenType(t) ? "address" : "any";
     case K::Zero:
     case K::IntConst:
     case K::Unknown:
@@ -109,7 +110,7 @@ bool emitCtx::typeSupported(const ir::TypeRef& t) const {
     case K::Struct:
       return structs.count(t.Name) > 0;
     case K::Contract:
-      return t.Name == "IERC20";
+      return isTokenType(t);
     case K::Zero:
     case K::IntConst:
     case K::Unknown:
@@ -142,8 +143,9 @@ std::string emitCtx::zeroValue(const ir::TypeRef& t) const {
     case K::Zero:
     case K::IntConst:
     case K::Unknown:
-    case K::Mapping:
     case K::Contract:
+      return isTokenType(t) ? "address(\"\")" : "nil";
+    case K::Mapping:
       return "nil";
   }
   return "nil";

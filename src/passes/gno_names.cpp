@@ -13,21 +13,21 @@
 namespace quarn::passes {
 
 const std::vector<std::string_view> kRuntimeNames = {
-    "Assert", "CheckSignedBitsI64", "CheckUnsignedBitsU64", "ERC20Token", "FormatBool",
-    "FormatHex", "FormatI64", "FormatU64", "KeyJoin", "MulDiv", "NewOrderedMap", "OrderedMap", "RegisterERC20",
-    "Require", "ResolveERC20", "Revert", "SafeAddI16", "SafeAddI32", "SafeAddI64", "SafeAddI8",
+    "Assert", "CheckSignedBitsI64", "CheckUnsignedBitsU64", "FormatBool",
+    "FormatHex", "FormatI64", "FormatU64", "GRC20Amount", "KeyJoin", "MulDiv", "NewOrderedMap", "OrderedMap",
+    "Require", "Revert", "SafeAddI16", "SafeAddI32", "SafeAddI64", "SafeAddI8",
     "SafeAddU16", "SafeAddU32", "SafeAddU64", "SafeAddU8", "SafeDivI16", "SafeDivI32",
     "SafeDivI64", "SafeDivI8", "SafeDivU16", "SafeDivU32", "SafeDivU64", "SafeDivU8",
-    "SafeERC20Transfer", "SafeERC20TransferFrom", "SafeModI16", "SafeModI32", "SafeModI64",
+    "SafeModI16", "SafeModI32", "SafeModI64",
     "SafeModI8", "SafeModU16", "SafeModU32", "SafeModU64", "SafeModU8", "SafeMulI16",
     "SafeMulI32", "SafeMulI64", "SafeMulI8", "SafeMulU16", "SafeMulU32", "SafeMulU64",
     "SafeMulU8", "SafeNegI16", "SafeNegI32", "SafeNegI64", "SafeNegI8", "SafePowI64",
     "SafePowU64", "SafeSubI16", "SafeSubI32", "SafeSubI64", "SafeSubI8", "SafeSubU16",
     "SafeSubU32", "SafeSubU64", "SafeSubU8", "U256", "U256FromString", "U256FromU64", "U256Param",
     "U256Zero", "WrapPowU64", "add256", "add64", "avlInsert", "avlNode", "balanceFactor", "div128",
-    "divMod256", "divMod512", "divWords", "erc20Registry", "leadingZeros64", "maxInt16",
+    "divMod256", "divMod512", "divWords", "leadingZeros64", "maxInt16",
     "maxInt32", "maxInt64", "maxInt8", "minInt16", "minInt32", "minInt64", "minInt8", "mul256",
-    "mul64", "mulI64OrPanic", "nodeHeight", "registryWritable", "rotateLeft", "rotateRight",
+    "mul64", "mulI64OrPanic", "nodeHeight", "rotateLeft", "rotateRight",
     "sub256", "sub64", "updateHeight",
 };
 

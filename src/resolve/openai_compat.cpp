@@ -42,8 +42,7 @@ const char systemPrompt[] =
     "   - U256, U256Zero(), U256FromU64(uint64), U256FromString(string), MulDiv(x, y, denom U256)\n"
     "   - U256 methods: Add, Sub, Mul, Div, Mod, Eq, Neq, Lt, Lte, Gt, Gte, Uint64, String, "
     "IsZero\n"
-    "   - ERC20Token, ResolveERC20(addr address), SafeERC20Transfer(tok, to, amt), "
-    "SafeERC20TransferFrom(tok, from, to, amt)\n"
+    "   - GRC20Amount(v U256) int64 (panics when v does not fit)\n"
     "   - OrderedMap, KeyJoin(parts ...string)";
 
 namespace {

@@ -189,6 +189,22 @@ Result<std::vector<support::ProcessResult>> RunGnoOffline(
     pending.insert(pending.end(), imports.begin(), imports.end());
   }
 
+  // Packages beside the tested ones (the other realms one conversion wrote
+  // into the same output folder, which a realm calls by import), by module
+  // path: they serve imports before the examples do. Their tests do not run.
+  std::map<std::string, std::string> beside;
+  for (const std::string& dir : package_dirs) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(support::DirPath(dir), ec)) {
+      std::error_code st_ec;
+      if (!entry.is_directory(st_ec) || entry.is_symlink(st_ec)) continue;
+      const std::string sub = entry.path().string();
+      if (!support::FileExists(support::JoinPath(sub, "gnomod.toml"))) continue;
+      auto module = ReadModulePath(sub);
+      if (module.ok() && isPlaceablePath(module.value())) beside.emplace(module.value(), sub);
+    }
+  }
+
   // Platform packages, breadth first; what the examples do not hold is left
   // for gno to report.
   std::set<std::string> seen;
@@ -198,6 +214,14 @@ Result<std::vector<support::ProcessResult>> RunGnoOffline(
     pending.pop_front();
     if (!IsDomainImport(imp) || tested.count(imp) || !seen.insert(imp).second) continue;
     if (!isPlaceablePath(imp)) continue;
+    if (auto it = beside.find(imp); it != beside.end()) {
+      std::string to = support::JoinPath(ws.path(), imp);
+      QUARN_RETURN_IF_ERROR(copyPlatformPackage(it->second, to, imp));
+      std::vector<std::string> imports;
+      QUARN_RETURN_IF_ERROR(CollectGnoImports(to, false, imports));
+      pending.insert(pending.end(), imports.begin(), imports.end());
+      continue;
+    }
     if (examples.empty()) {
       auto root = GnoRoot(gno);
       if (!root.ok()) return root.error();

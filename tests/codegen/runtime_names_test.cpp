@@ -104,12 +104,12 @@ TEST(RuntimeNamesTest, MergedRuntimeExportsNothing) {
            "func (u solU256) Add(v solU256) solU256 {",
            "func (m *solOrderedMap) GetU256(key string) solU256 {",
            "panic(\"solrt: uint256 addition overflow\")",
-           "\"solrt: RegisterERC20 cannot change the token registry of an imported runtime",
+           "panic(\"solrt: U256 overflows uint64\")",
        }) {
     EXPECT_NE(merged->find(kept), std::string::npos) << kept;
   }
   // Names inside string literals are text, not identifiers.
-  EXPECT_EQ(merged->find("solrt: solRegisterERC20"), std::string::npos);
+  EXPECT_EQ(merged->find("solrt: solU256"), std::string::npos);
 }
 
 }  // namespace

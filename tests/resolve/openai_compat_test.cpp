@@ -115,8 +115,7 @@ const std::vector<std::string> kPromptLines = {
     "   - Require(cond bool, msg string), Revert(msg string), Assert(cond bool)",
     "   - U256, U256Zero(), U256FromU64(uint64), U256FromString(string), MulDiv(x, y, denom U256)",
     "   - U256 methods: Add, Sub, Mul, Div, Mod, Eq, Neq, Lt, Lte, Gt, Gte, Uint64, String, IsZero",
-    "   - ERC20Token, ResolveERC20(addr address), SafeERC20Transfer(tok, to, amt), "
-    "SafeERC20TransferFrom(tok, from, to, amt)",
+    "   - GRC20Amount(v U256) int64 (panics when v does not fit)",
     "   - OrderedMap, KeyJoin(parts ...string)",
 };
 

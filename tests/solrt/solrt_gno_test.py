@@ -132,26 +132,17 @@ func TestMergedRuntime(t *testing.T) {
 	U256Zero().Sub(U256FromU64(1))
 }
 
-type fixedSupply struct{}
-
-func (fixedSupply) TotalSupply() U256                                { return U256FromU64(7) }
-func (fixedSupply) BalanceOf(account address) U256                   { return U256Zero() }
-func (fixedSupply) Allowance(owner, spender address) U256            { return U256Zero() }
-func (fixedSupply) Transfer(to address, amount U256) bool            { return true }
-func (fixedSupply) TransferFrom(from, to address, amount U256) bool { return true }
-
-// PlugToken registers a token the way a converted contract's function does:
-// inside the realm, after init.
-func PlugToken(cur realm, addr address) {
-	RegisterERC20(addr, fixedSupply{})
-}
-
-// The merged runtime's registry belongs to the realm, so it changes after init.
-func TestMergedRegistryChangesAfterInit(cur realm, t *testing.T) {
-	PlugToken(cross(cur), "g1mergedtoken")
-	if got := ResolveERC20("g1mergedtoken").TotalSupply().String(); got != "7" {
-		t.Errorf("TotalSupply through the registry = %s", got)
+// A token amount that does not fit a GRC-20 ledger (int64) reverts.
+func TestMergedGRC20Amount(t *testing.T) {
+	if got := GRC20Amount(U256FromString("9223372036854775807")); got != 9223372036854775807 {
+		t.Errorf("GRC20Amount(2^63-1) = %d", got)
 	}
+	defer func() {
+		if r := recover(); r != "solrt: token amount 9223372036854775808 is larger than a GRC-20 token can move (int64)" {
+			t.Errorf("GRC20Amount(2^63): panic %v", r)
+		}
+	}()
+	GRC20Amount(U256FromString("9223372036854775808"))
 }
 """
 
@@ -160,19 +151,6 @@ IMPORTED_GNOMOD = 'module = "gno.land/r/ravo-quarn001/imported"\ngno = "0.9"\n'
 IMPORTED_SOURCE = """package imported
 
 import solrt "gno.land/p/ravo-quarn001/solrt"
-
-type fixedSupply struct{}
-
-func (fixedSupply) TotalSupply() solrt.U256                                { return solrt.U256FromU64(7) }
-func (fixedSupply) BalanceOf(account address) solrt.U256                   { return solrt.U256Zero() }
-func (fixedSupply) Allowance(owner, spender address) solrt.U256            { return solrt.U256Zero() }
-func (fixedSupply) Transfer(to address, amount solrt.U256) bool            { return true }
-func (fixedSupply) TransferFrom(from, to address, amount solrt.U256) bool { return true }
-
-// PlugToken registers a token the way a converted contract's function does.
-func PlugToken(cur realm, addr address) {
-	solrt.RegisterERC20(addr, fixedSupply{})
-}
 
 // Sum uses the runtime's checked arithmetic through the import.
 func Sum(a, b string) string {
@@ -188,34 +166,18 @@ import (
 	solrt "gno.land/p/ravo-quarn001/solrt"
 )
 
-const frozen = "solrt: RegisterERC20 cannot change the token registry of an imported runtime " +
-	"(a /p/ package is read-only after init); convert without --runtime-import to register tokens"
-
-// A pure package cannot change after init: registering a token panics with
-// quarn's message (instead of Gno aborting inside the map), from a crossing
-// call as from a plain one, and leaves nothing registered. The rest of the
-// runtime works through the import.
-func TestImportedRuntime(cur realm, t *testing.T) {
+// The runtime works through the import: checked arithmetic, and the
+// refusal of a token amount a GRC-20 ledger cannot hold.
+func TestImportedRuntime(t *testing.T) {
 	if got := Sum("340282366920938463463374607431768211455", "1"); got != "340282366920938463463374607431768211456" {
 		t.Errorf("Sum = %s", got)
 	}
-	if r := revive(func() { PlugToken(cross(cur), "g1importedtoken") }); r != frozen {
-		t.Errorf("crossing registration: panic %v", r)
-	}
-	func() {
-		defer func() {
-			if r := recover(); r != frozen {
-				t.Errorf("plain registration: panic %v", r)
-			}
-		}()
-		solrt.RegisterERC20("g1importedtoken", fixedSupply{})
-	}()
 	defer func() {
-		if r := recover(); r != "solrt: ERC20 token not registered for address g1importedtoken" {
-			t.Errorf("resolve after refused registrations: panic %v", r)
+		if r := recover(); r != "solrt: token amount 18446744073709551615 is larger than a GRC-20 token can move (int64)" {
+			t.Errorf("GRC20Amount(2^64-1): panic %v", r)
 		}
 	}()
-	solrt.ResolveERC20("g1importedtoken")
+	solrt.GRC20Amount(solrt.U256FromString("18446744073709551615"))
 }
 """
 
