@@ -236,6 +236,9 @@ struct emitCtx {
   /// value a function returned).
   std::string storagePointerTo(const ir::Expr* e, const ir::TypeRef& t);
 
+  /// The package path of the realm being written.
+  std::string ownPkgPath() const;
+
   // ---- Calls of tokens reached by address (tokens.cpp) ----
   /// `token.method(args)` on an IERC20 value: a call of the method's
   /// dispatcher (recorded in tokenMethods); unsupported() for a method the

@@ -612,8 +612,11 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       }
       if (auto c = foldConstant(a); c && c->IsZero()) return "address(\"\")";
       if (isIdent(a, "this")) {
+        // Outside a crossing function the current realm is whoever called
+        // in; the realm's own address follows from its package path.
         return fn != nullptr && fn->IsCrossing ? "cur.Address()"
-                                               : "unsafe.CurrentRealm().Address()";
+                                               : "chain.PackageAddress(" +
+                                                     support::Quote(ownPkgPath()) + ")";
       }
       if (s.Kind == ir::TypeKind::Address || isTokenType(s)) return emitExpr(a);
       return unsupported("UNSUPPORTED_CONVERSION", "address(" + ir::TypeText(s) + ")");

@@ -266,6 +266,10 @@ Result<std::vector<OutputFile>> generateContract(const Generator& gen, const sup
 
 }  // namespace
 
+std::string PackagePath(const std::string& module_prefix, const std::string& pkg) {
+  return modulePath(module_prefix, pkg);
+}
+
 Options DefaultOptions() {
   Options opts;
   opts.ModulePathPrefix = std::string(kPlatformDomain) + "/r/ravo-quarn001";

@@ -72,6 +72,10 @@ struct PeerRealm {
   std::string PkgPath;
 };
 
+/// The package path of a contract's realm: the module prefix (without
+/// trailing "/"), "/" and its package name.
+std::string PackagePath(const std::string& module_prefix, const std::string& pkg);
+
 /// The text of one contract's Gno file and whether it calls the runtime.
 struct ContractSource {
   std::string Content;

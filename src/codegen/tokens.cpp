@@ -96,6 +96,10 @@ bool isTokenTypeRef(const ir::TypeRef& t) {
 
 bool isTokenType(const ir::TypeRef& t) { return isTokenTypeRef(t); }
 
+std::string emitCtx::ownPkgPath() const {
+  return PackagePath(gen->opts().ModulePathPrefix, contract->GoPkgName);
+}
+
 bool callsTokens(const ir::Contract& c) {
   for (const ir::StateVar* v : c.StateVars) {
     if (isTokenTypeRef(v->Type)) return true;

@@ -616,10 +616,13 @@ TEST_F(EmitTest, ExpressionsOperatorsAndBuiltins) {
 TEST_F(EmitTest, BuiltinsOutsideACrossingFunction) {
   InFunction(false, {});
   EXPECT_EQ(Emit(Mem(Id("msg"), "sender", Addr())), "unsafe.PreviousRealm().Address()");
-  EXPECT_EQ(Emit(Cast(Addr(), Id("this"))), "unsafe.CurrentRealm().Address()");
+  // The current realm there is the caller's: the contract's own address
+  // comes from its package path (the default prefix and package "vault").
+  EXPECT_EQ(Emit(Cast(Addr(), Id("this"))),
+            "chain.PackageAddress(\"gno.land/r/ravo-quarn001/vault\")");
   EXPECT_EQ(Emit(Mem(Cast(Addr(), Id("this")), "balance", U(256))),
             "solrt.U256FromU64(uint64(banker.NewReadonlyBanker().GetCoin("
-            "unsafe.CurrentRealm().Address(), \"ugnot\")))");
+            "chain.PackageAddress(\"gno.land/r/ravo-quarn001/vault\"), \"ugnot\")))");
   e.fn = nullptr;  // a state variable's initial value
   EXPECT_EQ(Emit(Mem(Id("msg"), "sender", Addr())), "unsafe.PreviousRealm().Address()");
 }
