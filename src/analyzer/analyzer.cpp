@@ -482,8 +482,10 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope, std:
             raise(Level::Warn, "DYNAMIC_ERC20_CAST",
                   "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
                   locator_->At(n),
-                  "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller "
-                  "or a token registry (grc20reg).",
+                  "quarn keeps the address and, at each call, reaches a contract converted in "
+                  "the same run or a GRC-20 token registered in grc20reg by the realm at that "
+                  "address; any other address reverts. Transfers made in internal or private "
+                  "functions stay holes.",
                   scope);
           }
         }

@@ -145,8 +145,9 @@ TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
       {Level::Warn, "DYNAMIC_ERC20_CAST", "Holes", "attempt",
        "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
        "holes.sol:51:13",
-       "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller or a token "
-       "registry (grc20reg)."},
+       "quarn keeps the address and, at each call, reaches a contract converted in the same run "
+       "or a GRC-20 token registered in grc20reg by the realm at that address; any other address "
+       "reverts. Transfers made in internal or private functions stay holes."},
       {Level::Hole, "UNSUPPORTED_CREATE", "Holes", "deploy",
        "Dynamic deployment 'new Child(...)' in 'deploy'", "holes.sol:61:16",
        "In Gno, Realms cannot deploy other Realms at runtime; store managed structs inside a "
@@ -178,8 +179,9 @@ TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
       {Level::Warn, "DYNAMIC_ERC20_CAST", "Reach", "guarded",
        "Dynamic cast IERC20(address) detected (runtime token dispatch by address)",
        "holes.sol:103:13",
-       "In Gno you cannot cast an address to an interface at runtime; use grc20.Teller or a token "
-       "registry (grc20reg)."},
+       "quarn keeps the address and, at each call, reaches a contract converted in the same run "
+       "or a GRC-20 token registered in grc20reg by the realm at that address; any other address "
+       "reverts. Transfers made in internal or private functions stay holes."},
       {Level::Warn, "TX_ORIGIN_USAGE", "Reach", "guarded", "Use of tx.origin in 'guarded'",
        "holes.sol:106:20",
        "Mapped to runtime.OriginCaller(); verify whether you actually need origin or "

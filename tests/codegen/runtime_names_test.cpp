@@ -69,7 +69,7 @@ void collectFunctions(std::string_view text, std::set<std::string>& functions) {
 }
 
 // Merged into a realm, the runtime exports nothing that another realm could
-// call (its token registry included): every exported type, variable and
+// call: every exported type, variable and
 // constant of the library is declared with the merge prefix, the unexported
 // ones stay as they are, every function is a method of the unexported type
 // solrt called through its constant sol (so no package-level function is
