@@ -15,6 +15,7 @@
 #include "codegen/generator.h"
 #include "passes/gno_names.h"
 #include "resolve/hole_report.h"
+#include "support/address.h"
 #include "support/gotext.h"
 #include "support/paths.h"
 #include "support/subprocess.h"
@@ -446,9 +447,21 @@ Status runDeploy(const std::vector<std::string>& args, Io io) {
     init_argv = {"maketx", "call", "-pkgpath", pkgpath, "-func", "Init"};
     for (size_t i = 0; i < params.size(); ++i) {
       init_argv.push_back("-args");
-      init_argv.push_back(init_args.values.empty()
-                              ? "<" + params[i].name + " " + params[i].type + ">"
-                              : init_args.values[i]);
+      if (init_args.values.empty()) {
+        init_argv.push_back("<" + params[i].name + " " + params[i].type + ">");
+        continue;
+      }
+      // An address may be given as the package path of a realm (another
+      // converted contract, deployed first): the chain derives the realm's
+      // address from its path, and so does quarn.
+      std::string value = init_args.values[i];
+      if (params[i].type == "address" && passes::isGnoUserPkgPath(value)) {
+        std::string addr = support::PackageAddress(value);
+        io.out << "  Init argument " << params[i].name << ": realm " << value << " is " << addr
+               << "\n";
+        value = std::move(addr);
+      }
+      init_argv.push_back(std::move(value));
     }
     finish_tx(init_argv, nullptr);  // a call pays no storage deposit
     io.out << "\nThen initialise (Init, once, signed by the same key):\n  "

@@ -343,6 +343,20 @@ Result<SideResults> runBoth(const Target& t, const Plan& p, const std::vector<Se
   QUARN_RETURN_IF_ERROR(tmp.Create(support::SystemTempDir(), "quarn-differential-"));
   std::string dir = tmp.path() + "/" + p.Pkg.Name;
   QUARN_RETURN_IF_ERROR(copyPackage(t.PackageDir, dir));
+  // The realms the conversion wrote beside the package (which it may import
+  // to call them) go beside the copy, where the test's workspace finds them.
+  {
+    std::error_code ec;
+    const fs::path self = fs::path(t.PackageDir).lexically_normal();
+    for (const auto& e : fs::directory_iterator(self.parent_path(), ec)) {
+      std::error_code st_ec;
+      if (!e.is_directory(st_ec) || e.is_symlink(st_ec)) continue;
+      if (e.path().lexically_normal() == self || e.path().filename() == p.Pkg.Name) continue;
+      if (!fs::exists(e.path() / "gnomod.toml", st_ec)) continue;
+      QUARN_RETURN_IF_ERROR(
+          copyPackage(e.path().string(), tmp.path() + "/" + e.path().filename().string()));
+    }
+  }
   QUARN_RETURN_IF_ERROR(support::WriteFile(dir + "/quarn_differential_test.gno", *test));
   start = std::chrono::steady_clock::now();
   auto run = verify::RunGnoTestOffline(opts.GnoPath, {dir},

@@ -224,6 +224,32 @@ TEST(DeployE2E, PasswordOnStdinAndInit) {
   EXPECT_EQ((failed.out + failed.err).find(password), std::string::npos);
 }
 
+// An address argument of Init given as a realm's package path is that
+// realm's address (the token's path below gives the address gno v1.7.1
+// derives for it); an address given as such, and a path for a parameter
+// that is not an address, are passed on unchanged.
+TEST(DeployE2E, InitAddressGivenAsAPackagePath) {
+  testing::TempDir pkg;
+  pkg.Write("gnomod.toml", "module = \"gno.land/r/demo/vault\"\n");
+  pkg.Write("vault.gno",
+            "package vault\n\nfunc Init(cur realm, token address, other address, note string) "
+            "{}\n");
+  Outcome dry = quarn({"deploy", pkg.str(), "--network", "local", "--init-arg",
+                       "gno.land/r/ravo-quarn001/token", "--init-arg",
+                       "g1g5cvptq7ezn08m4hlduqcvjmvu8l5gafdqh59d", "--init-arg",
+                       "gno.land/r/ravo-quarn001/token"});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find("-func Init -args g154w9yqx30nuxw8rztv4yygm670m8n8ax6hkam7 -args "
+                         "g1g5cvptq7ezn08m4hlduqcvjmvu8l5gafdqh59d -args "
+                         "gno.land/r/ravo-quarn001/token"),
+            std::string::npos)
+      << dry.out;
+  EXPECT_NE(dry.out.find("realm gno.land/r/ravo-quarn001/token is "
+                         "g154w9yqx30nuxw8rztv4yygm670m8n8ax6hkam7"),
+            std::string::npos)
+      << dry.out;
+}
+
 // What deploy refuses before anything runs.
 TEST(DeployE2E, InitAndPasswordRefusals) {
   testing::TempDir pkg;

@@ -29,6 +29,23 @@ TEST(Differential, Uint8ProductAgreesWithTheEVM) {
   EXPECT_NE(all.find("): agrees"), std::string::npos) << all;
 }
 
+// Contracts holding a token's address: construction only stores it, as in
+// Solidity, and a call to an address where no token is reverts on both
+// sides (the check deploys each contract alone, with random addresses).
+TEST(Differential, TokenHoldersAgreeWithTheEVM) {
+  for (const std::string& src :
+       {testing::SourceDir() + "/examples/vault", TestdataPath("codegen/xrealm/Bank.sol")}) {
+    SCOPED_TRACE(src);
+    TempDir tmp;
+    auto r = RunQuarn({"convert", "--solc", SolcjsPath(), "--gno", GnoPath(), "-o",
+                       tmp.str() + "/out", "--differential", "--seed", "1", "--runs", "8", src});
+    std::string all = r.out + r.err;
+    EXPECT_EQ(r.exit_code, 0) << all;
+    EXPECT_EQ(all.find("DIVERGES"), std::string::npos) << all;
+    EXPECT_NE(all.find("): agrees"), std::string::npos) << all;
+  }
+}
+
 // A package that agrees, then the same package changed by one operator or
 // one constant: verify --differential must tell.
 TEST(Differential, DetectsAPackageChangedByOneOperatorOrConstant) {
