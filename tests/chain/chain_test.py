@@ -21,7 +21,9 @@ binaries; a missing one is a failure.
 """
 
 import argparse
+import hashlib
 import os
+import shutil
 import re
 import signal
 import socket
@@ -146,8 +148,8 @@ class Chain:
             "-broadcast", key]
         return run(argv, stdin=PASSWORD + "\n", check_ok=False)
 
-    def call(self, key, func, *args):
-        rest = ["call", "-pkgpath", PKGPATH, "-func", func]
+    def call(self, key, func, *args, pkgpath=PKGPATH):
+        rest = ["call", "-pkgpath", pkgpath, "-func", func]
         for a in args:
             rest += ["-args", a]
         return self.tx(key, *rest)
@@ -157,12 +159,42 @@ class Chain:
                  self.home])
         return r.stdout
 
-    def qeval(self, expr):
-        out = self.query("vm/qeval", PKGPATH + "." + expr)
+    def qeval(self, expr, pkgpath=PKGPATH):
+        out = self.query("vm/qeval", pkgpath + "." + expr)
         m = re.search(r'^data: \("([^"]*)" string\)', out, re.M)
         if not m:
             fail("vm/qeval %s gave no string:\n%s" % (expr, out))
         return m.group(1)
+
+
+def package_address(path):
+    """The address the chain gives the realm at path: SHA-256 of "pkgPath:" + path, first 20
+    bytes, in bech32 with the prefix "g" (BIP-173's reference encoder)."""
+    charset = "qpzry9x8gf2tvdw0s3jn54khce6mua7l"
+
+    def polymod(values):
+        gen = [0x3b6a57b2, 0x26508e6d, 0x1ea119fa, 0x3d4233dd, 0x2a1462b3]
+        chk = 1
+        for v in values:
+            top = chk >> 25
+            chk = (chk & 0x1ffffff) << 5 ^ v
+            for i in range(5):
+                chk ^= gen[i] if (top >> i) & 1 else 0
+        return chk
+
+    data = hashlib.sha256(("pkgPath:" + path).encode()).digest()[:20]
+    acc, bits, words = 0, 0, []
+    for b in data:
+        acc, bits = (acc << 8) | b, bits + 8
+        while bits >= 5:
+            bits -= 5
+            words.append((acc >> bits) & 31)
+    if bits:
+        words.append((acc << (5 - bits)) & 31)
+    hrp = "g"
+    mod = polymod([ord(c) >> 5 for c in hrp] + [0] + [ord(c) & 31 for c in hrp] + words + [0] * 6) ^ 1
+    return hrp + "1" + "".join(charset[w] for w in words) + \
+        "".join(charset[(mod >> 5 * (5 - i)) & 31] for i in range(6))
 
 
 def gas_used(result):
@@ -182,7 +214,14 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="quarn-chain-") as work:
         out = os.path.join(work, "out")
-        run([args.quarn, "convert", os.path.join(args.src, "examples", "token"), "-o", out,
+        # The vault and the token converted in one run: the vault's project
+        # with the token's source added, so that the vault calls the token's
+        # realm.
+        project = os.path.join(work, "project")
+        shutil.copytree(os.path.join(args.src, "examples", "vault"), project)
+        shutil.copy(os.path.join(args.src, "examples", "token", "Token.sol"),
+                    os.path.join(project, "src", "Token.sol"))
+        run([args.quarn, "convert", project, "-o", out,
              "--solc", args.solc, "--module-prefix", "gno.land/r/quarnchain"], timeout=300)
         pkgdir = os.path.join(out, "token")
 
@@ -300,6 +339,60 @@ def main():
                       "(%.2fx)" % (token_gas, hand_gas, token_gas / hand_gas), flush=True)
                 check(token_gas <= 1.5 * hand_gas,
                       "a converted transfer costs at most 1.5x the hand-written one")
+
+            # The vault, deployed after the token and initialised with the
+            # token's package path, moves the token as itself.
+            vault_path = "gno.land/r/quarnchain/vault"
+            vault = package_address(vault_path)
+            dep = run([args.quarn, "deploy", os.path.join(out, "vault"), "--network", "local",
+                       "--remote", chain.remote, "--key", "test1", "--gnokey", gnokey,
+                       "--broadcast", "--password-stdin", "--max-deposit", "30000000ugnot",
+                       "--init-arg", PKGPATH],
+                      stdin=PASSWORD + "\n", check_ok=False, timeout=300)
+            print(dep.stdout, flush=True)
+            check(dep.returncode == 0 and dep.stdout.count("OK!") == 2,
+                  "the vault is published and initialised with the token's path",
+                  (dep.stdout + dep.stderr)[-1500:])
+            kept = chain.query("vm/qeval", vault_path + ".Token()")
+            check('("%s" ' % package_address(PKGPATH) in kept,
+                  "the vault keeps the token realm's address", kept)
+
+            held = {stranger: 0}
+            in_vault = 0
+
+            def vault_is(what):
+                got = (chain.qeval('BalanceOf("%s")' % stranger), chain.qeval('BalanceOf("%s")' % vault),
+                       chain.qeval('BalanceOf("%s")' % stranger, pkgpath=vault_path),
+                       chain.qeval("TotalHeld()", pkgpath=vault_path))
+                want = (str(bal[stranger]), str(in_vault), str(held[stranger]), str(in_vault))
+                check(got == want, "%s: stranger's tokens, vault's tokens, stranger's deposit, "
+                      "vault total %s, want %s" % (what, got, want))
+
+            r = chain.call("stranger", "Approve", vault, "200")
+            check(r.returncode == 0, "the stranger lets the vault spend 200", r.stderr[-1500:])
+            r = chain.call("stranger", "Deposit", "150", pkgpath=vault_path)
+            check(r.returncode == 0, "deposit into the vault", (r.stdout + r.stderr)[-1500:])
+            bal[stranger] -= 150
+            held[stranger] += 150
+            in_vault += 150
+            vault_is("after deposit")
+            check(chain.qeval('Allowance("%s", "%s")' % (stranger, vault)) == "50",
+                  "the vault spent its allowance as the spender")
+
+            # Beyond the allowance left the token refuses, and the vault's
+            # credit, made before the token call, is rolled back with it.
+            r = chain.call("stranger", "Deposit", "100", pkgpath=vault_path)
+            check(r.returncode != 0 and "Token: insufficient allowance" in r.stdout + r.stderr,
+                  "a deposit beyond the allowance is refused by the token",
+                  "status %d:\n%s" % (r.returncode, (r.stdout + r.stderr)[-1500:]))
+            vault_is("after the refused deposit")
+
+            r = chain.call("stranger", "Withdraw", "60", pkgpath=vault_path)
+            check(r.returncode == 0, "withdraw from the vault", (r.stdout + r.stderr)[-1500:])
+            bal[stranger] += 60
+            held[stranger] -= 60
+            in_vault -= 60
+            vault_is("after withdraw")
 
             page = chain.query("vm/qrender", PKGPATH + ":")
             check("# Token" in page and "| totalSupply | %d |" % total in page and
