@@ -52,15 +52,21 @@ TEST(CrossRealmTokens, SafeMovesConvertedAndRegisteredTokens) {
                 fs::copy_options::overwrite_existing);
   for (const char* realm : {"native", "planter"}) {
     fs::create_directories(out / realm);
-    fs::copy(fixture / realm, out / realm, fs::copy_options::overwrite_existing);
+    fs::copy(fixture / realm, out / realm,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
   // The realms beside the safe (coin, native, planter) join the workspace
   // as its imports; only the safe's tests run.
   auto run = verify::RunGnoTestOffline(quarn::testing::GnoPath(), {(out / "safe").string()});
   ASSERT_TRUE(run.ok()) << run.error().Message();
   EXPECT_EQ(run->exit_code, 0) << run->out << run->err;
-  EXPECT_NE(run->out.find("--- PASS: TestPlantedTokensAreNotReached"), std::string::npos)
-      << run->out << run->err;
+  // The three behaviour tests ran (gno writes their lines to either stream).
+  const std::string said = run->out + run->err;
+  for (const char* name : {"TestSafeMovesTheConvertedCoin", "TestSafeMovesARegisteredGRC20Token",
+                           "TestPlantedTokensAreNotReached"}) {
+    EXPECT_NE(said.find(std::string("--- PASS: ") + name), std::string::npos) << name << "\n"
+                                                                             << said;
+  }
 }
 
 }  // namespace
