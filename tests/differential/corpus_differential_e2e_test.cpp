@@ -46,10 +46,6 @@ const std::map<std::string, KnownGap>& knownGaps() {
        {"NOT CHECKED: contract Wallet5: constructor parameter address[]",
         "the check does not yet generate array arguments, and the wallet's constructor takes its "
         "owners as address[]"}},
-      {"tokenstaking",
-       {"ERC20 token not registered",
-        "a stored IERC20 address is resolved when the constructor runs, where Solidity only "
-        "stores it (calls into other realms)"}},
   };
   return gaps;
 }
