@@ -20,7 +20,7 @@ var (
 // deployWith puts the safe back to a fresh deployment keeping tokenAddr.
 func deployWith(cur realm, t *testing.T, tokenAddr address) {
 	deployer, initialized = owner, false
-	deposited = solNewOrderedMap()
+	deposited = sol.NewOrderedMap()
 	testing.SetRealm(testing.NewUserRealm(owner))
 	if r := revive(func() { Init(cross(cur), tokenAddr) }); r != nil {
 		t.Fatalf("Init(%s): %v", tokenAddr, r)
