@@ -26,12 +26,6 @@ constexpr std::string_view kLabelReentrancy = "OpenZeppelin ReentrancyGuard";
 constexpr std::string_view kLabelSafeERC20 = "ERC-20 / SafeERC20";
 constexpr std::string_view kLabelPRBMath = "PRBMath (mulDiv -> solrt.MulDiv)";
 
-constexpr std::string_view kSuggestWideSignedState =
-    "Use int64 or smaller if values fit in 64 bits, or resolve with --ai=assist / custom I256 to "
-    "avoid silent truncation.";
-constexpr std::string_view kSuggestWideSignedCode =
-    "quarn never silently truncates int256 to int64; use int64 or resolve explicitly.";
-
 std::string str(std::string_view s) { return std::string(s); }
 
 // The name a type-name node carries. Recent compilers keep a user-defined
@@ -51,34 +45,6 @@ int64_t referenceOf(const Node* n) {
 
 bool isIdentifier(const Node* n, std::string_view name) {
   return n != nullptr && n->Type() == NodeKind::Identifier && n->Name() == name;
-}
-
-// Scans one text for a signed integer word wider than 64 bits.
-WideSignedHit scanWideSigned(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    auto word_char = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
-    if (!word_char(text[i])) {
-      ++i;
-      continue;
-    }
-    size_t start = i;
-    while (i < text.size() && word_char(text[i])) ++i;
-    std::string_view word = text.substr(start, i - start);
-    if (word == "int") return {"int256", true};
-    if (word.size() > 3 && word.substr(0, 3) == "int") {
-      std::string_view digits = word.substr(3);
-      if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        uint64_t bits = 0;
-        for (char c : digits) {
-          bits = bits * 10 + static_cast<uint64_t>(c - '0');
-          if (bits >= 65) break;  // wide enough; no need to read on (and no overflow)
-        }
-        if (bits >= 65) return {str(word), true};
-      }
-    }
-  }
-  return {};
 }
 
 // Turns nodes' "start:length:index" spans into path:line:col texts; the
@@ -386,12 +352,6 @@ ContractSummary Analysis::analyzeContract(const Node* contract,
 
 void Analysis::analyzeVariableDecl(const Node* var, const Scope& scope) {
   std::string name = str(var->Name());
-  if (WideSignedHit w = detectWideSignedType(var->TypeName(), var->TypeDescriptions()); w.hit) {
-    raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
-          "Signed integer >64 bits (" + w.type_text + ") on state variable '" + name +
-              "' (I256 not yet in solrt)",
-          locator_->At(var), kSuggestWideSignedState, scope);
-  }
   const Node* init = var->InitialValue() != nullptr ? var->InitialValue() : var->Value().Node;
   if (init == nullptr) return;
   const std::string suggestion = "Replace the 0x... address with a " + str(kPlatformDomain) +
@@ -437,17 +397,6 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope, std:
           "In Gno, attached coins are read via chain/banker (BankerTypeOriginSend) with explicit "
           "denom (e.g. ugnot).",
           scope);
-  }
-  for (frontend::NodeList list : {params, frontend::ParamNodes(fn->ReturnParameters())}) {
-    for (const Node* p : list) {
-      if (p == nullptr) continue;
-      if (WideSignedHit w = detectWideSignedType(p->TypeName(), p->TypeDescriptions()); w.hit) {
-        raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
-              "Signed integer >64 bits (" + w.type_text + ") in signature of '" + display + "'",
-              locator_->At(p), kSuggestWideSignedCode, scope);
-        has_hole = true;
-      }
-    }
   }
   if (fn->Body() == nullptr) return has_hole;
 
@@ -574,16 +523,6 @@ bool Analysis::analyzeFunction(const Node* fn, const Scope& contract_scope, std:
               scope);
         break;
       }
-      case NodeKind::VariableDeclaration: {
-        if (WideSignedHit w = detectWideSignedType(n->TypeName(), n->TypeDescriptions()); w.hit) {
-          raise(Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT",
-                "Local signed integer >64 bits (" + w.type_text + " " + str(n->Name()) + ") in '" +
-                    display + "'",
-                locator_->At(n), kSuggestWideSignedCode, scope);
-          has_hole = true;
-        }
-        break;
-      }
       default:
         break;
     }
@@ -618,14 +557,6 @@ bool isAddressType(const Node* n) {
   const frontend::TypeDescriptions* td = n->TypeDescriptions();
   return support::HasPrefix(td->TypeIdentifier, "t_address") ||
          td->TypeString.find("address") != std::string_view::npos;
-}
-
-WideSignedHit detectWideSignedType(const Node* type_name, const frontend::TypeDescriptions* td) {
-  if (std::string_view name = typeNameText(type_name); !name.empty()) {
-    if (WideSignedHit w = scanWideSigned(name); w.hit) return w;
-  }
-  if (td != nullptr && !td->TypeString.empty()) return scanWideSigned(td->TypeString);
-  return {};
 }
 
 std::string_view detectImportStandard(std::string_view import_path) {

@@ -47,16 +47,6 @@ bool isHardcodedEVMAddress(const frontend::Node* n);
 /// "t_address" or its type string mentions "address".
 bool isAddressType(const frontend::Node* n);
 
-/// Looks for a signed integer wider than 64 bits, first in the type name
-/// node's name, then in the type string. A word "int" means int256; a word
-/// "intN" with N >= 65 is itself the type text. Either argument may be null.
-struct WideSignedHit {
-  std::string type_text;
-  bool hit = false;
-};
-WideSignedHit detectWideSignedType(const frontend::Node* type_name,
-                                   const frontend::TypeDescriptions* td);
-
 /// The library or standard label an import path suggests, or "" when none.
 std::string_view detectImportStandard(std::string_view import_path);
 

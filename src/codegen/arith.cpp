@@ -100,6 +100,27 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
     }
     return text;
   }
+  if (t.IsWideSigned()) {
+    // Every width from int72 to int256 is an I256 holding the value
+    // sign-extended: the operation runs on 256 bits, then a narrower width
+    // is checked (or, unchecked, wrapped) at its own size. Only % can never
+    // leave the dividend's range.
+    std::string text;
+    if (op == "**") {
+      // r is the exponent, already narrowed to uint64.
+      text = l + (unchecked ? ".UncheckedPow(" : ".Pow(") + r + ")";
+    } else if (op == "+" || op == "-" || op == "*" || op == "/") {
+      text = l + (unchecked ? ".Unchecked" : ".") + opName(op) + "(" + r + ")";
+    } else if (op == "%") {
+      return l + ".Mod(" + r + ")";
+    } else if (op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>") {
+      return emitBitwise(op, l, r, t);
+    } else {
+      return unsupported("UNSUPPORTED_OPERATOR", op + " on " + gnoType(t));
+    }
+    if (n < 256) text += (unchecked ? ".WrapBits(" : ".CheckBits(") + std::to_string(n) + ")";
+    return text;
+  }
   const bool isUnsigned = t.IsU64OrSmaller();
   const bool isSigned = t.IsSigned64OrSmaller();
   if ((isUnsigned || isSigned) && op == "**") {
@@ -163,6 +184,14 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
 
 std::string emitCtx::emitSignedNeg(const std::string& x, const ir::TypeRef& t) {
   const int64_t n = t.BitSize;
+  if (t.IsWideSigned()) {
+    if (unchecked) {
+      std::string text = x + rtMethod("UncheckedNeg") + "()";
+      return n < 256 ? text + rtMethod("WrapBits") + "(" + std::to_string(n) + ")" : text;
+    }
+    std::string text = x + rtMethod("Neg") + "()";
+    return n < 256 ? text + rtMethod("CheckBits") + "(" + std::to_string(n) + ")" : text;
+  }
   if (isGnoIntBits(n)) return rt("SafeNegI" + std::to_string(n)) + "(" + x + ")";
   std::string text =
       rt("CheckSignedBitsI64") + "(" + rt("SafeNegI64") + "(int64(" + x + ")), " + std::to_string(n) + ")";
@@ -185,7 +214,8 @@ std::string emitCtx::emitU256Cmp(const std::string& op, const std::string& l,
 
 std::string emitCtx::emitBitwise(const std::string& op, const std::string& l,
                                  const std::string& r, const ir::TypeRef& t) {
-  if (t.IsU256()) {
+  if (t.IsU256() || t.IsWideSigned()) {
+    // A bitwise operation of two sign-extended values is sign-extended.
     std::string m = op == "&" ? "And" : op == "|" ? "Or" : op == "^" ? "Xor" : "";
     if (m.empty()) return unsupported("UNSUPPORTED_OPERATOR", op);
     return l + rtMethod(m) + "(" + r + ")";
@@ -230,6 +260,14 @@ std::string emitCtx::emitShift(const std::string& op, const std::string& l,
     }
     return text;
   }
+  if (t.IsWideSigned()) {
+    // >> is arithmetic; << drops the bits above the width, unchecked, as
+    // Solidity's shift does.
+    if (op == ">>") return l + rtMethod("Rsh") + "(" + a + ")";
+    std::string text = l + rtMethod("Lsh") + "(" + a + ")";
+    if (t.BitSize < 256) text += rtMethod("WrapBits") + "(" + std::to_string(t.BitSize) + ")";
+    return text;
+  }
   if (t.IsU64OrSmaller()) {
     std::string text = "(" + l + " " + op + " " + a + ")";
     if (op == "<<" && !isGnoIntBits(t.BitSize)) text = "(" + text + " & " + mask(t.BitSize) + ")";
@@ -247,6 +285,8 @@ std::string emitCtx::emitComplement(const std::string& x, const ir::TypeRef& t) 
     if (t.BitSize < 256) text += rtMethod("Trunc") + "(" + std::to_string(t.BitSize) + ")";
     return text;
   }
+  // ~ of a sign-extended value stays within its width.
+  if (t.IsWideSigned()) return x + rtMethod("Not") + "()";
   if (t.IsU64OrSmaller()) {
     if (isGnoIntBits(t.BitSize)) return "^" + x;
     return "(^" + x + " & " + mask(t.BitSize) + ")";

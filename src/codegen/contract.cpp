@@ -88,7 +88,7 @@ std::string headerSource(const ir::Contract& k) {
 
 bool detectSolrtUsage(std::string_view text) {
   static const char* kMarkers[] = {
-      "U256",       "Require(",    "Revert(",    "Assert(",   "SafeAddU",
+      "U256",       "I256",        "Require(",    "Revert(",    "Assert(",   "SafeAddU",
       "SafeSubU",   "SafeMulU",    "SafeDivU",   "SafeModU",  "SafeAddI",
       "SafeSubI",   "SafeMulI",    "SafeDivI",   "SafeModI",  "SafeNegI",
       "CheckUnsignedBitsU64(",     "CheckSignedBitsI64(",     ".CheckBits(",

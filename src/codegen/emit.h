@@ -160,8 +160,8 @@ struct emitCtx {
 
   // ---- Types and identifiers (types.cpp) ----
   std::string gnoType(const ir::TypeRef& t) const;
-  /// Whether t has a Gno form the writers can compute with (false for wide
-  /// signed integers, undeclared structs and enums, unknown types).
+  /// Whether t has a Gno form the writers can compute with (false for
+  /// undeclared structs and enums, unknown types).
   bool typeSupported(const ir::TypeRef& t) const;
   /// The Gno zero value of t, as an expression.
   std::string zeroValue(const ir::TypeRef& t) const;
@@ -187,6 +187,12 @@ struct emitCtx {
   std::string emitLiteral(const ir::LiteralExpr& lit, const ir::TypeRef& target);
   /// e, an array of type s, as a value of the array type target whose Gno
   /// type differs; unsupported() where no conversion is written.
+  /// A constant as an I256 expression (the compiler has checked its range).
+  std::string wideSignedConstant(const BigInt& v) const;
+  /// The value x of integer type s as the wide signed type target: widened,
+  /// or, for an explicit conversion, narrowed or reinterpreted keeping the
+  /// low bits of the two's complement value.
+  std::string toWideSigned(const std::string& x, const ir::TypeRef& s, const ir::TypeRef& target);
   std::string emitArrayConversion(const ir::Expr* e, const ir::TypeRef& s,
                                   const ir::TypeRef& target);
   std::string emitCall(const ir::CallExpr& call);

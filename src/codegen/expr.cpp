@@ -98,7 +98,7 @@ ir::TypeRef emitCtx::operandType(const ir::BinaryExpr& b) {
   // does quarn.
   auto fitting = [&](const ir::TypeRef& typed, const ir::Expr* constant) {
     auto c = foldConstant(constant);
-    if (!c || !isInteger(typed) || typed.IsU256()) return typed;
+    if (!c || !isInteger(typed) || typed.IsU256() || typed.IsWideSigned()) return typed;
     size_t need = c->BitLen() + (typed.Kind == ir::TypeKind::Int ? 1 : 0);
     // The width of the Gno type that holds the operand.
     const int64_t width = gnoIntBits(typed.BitSize);
@@ -237,10 +237,17 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
                 }
                 return gnoType(t) + "(" + max.Decimal() + ")";
               }
-              if (t.BitSize > 64) return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "type(int)");
               BigInt half =
                   *BigInt::Parse("0x8" + std::string(static_cast<size_t>(t.BitSize / 4 - 1), '0'));
               std::string v = half.Decimal();
+              if (t.IsWideSigned()) {
+                if (k.Member == "min") {
+                  half.Neg = true;
+                  return wideSignedConstant(half);
+                }
+                return wideSignedConstant(*BigInt::Parse(
+                    "0x7" + std::string(static_cast<size_t>(t.BitSize / 4 - 1), 'f')));
+              }
               if (k.Member == "min") return gnoType(t) + "(-" + v + ")";
               // max = 2^(n-1) - 1.
               return gnoType(t) + "(" + std::to_string(*half.U64() - 1) + ")";
@@ -346,15 +353,11 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (!isInteger(t)) return unsupported("UNSUPPORTED_OPERAND_TYPE", k.Op);
               return emitShift(k.Op, emitExprAs(k.Left, t), k.Right, t);
             }
-            if (t.Kind == ir::TypeKind::Int && t.BitSize > 64) {
-              return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "arithmetic on int" +
-                                                                    std::to_string(t.BitSize));
-            }
             std::string l = emitExprAs(k.Left, t);
             std::string r = emitExprAs(k.Right, t);
             if (isArith(k.Op)) return emitArith(k.Op, l, r, t);
             if (isCompare(k.Op)) {
-              if (t.IsU256()) return emitU256Cmp(k.Op, l, r);
+              if (t.IsU256() || t.IsWideSigned()) return emitU256Cmp(k.Op, l, r);
               if (t.Kind == ir::TypeKind::Bytes && t.BitSize == 0) {
                 return unsupported("UNSUPPORTED_COMPARISON", "comparison of dynamic bytes");
               }
@@ -375,10 +378,10 @@ std::string emitCtx::emitExpr(const ir::Expr* e) {
               if (auto c = foldConstant(e)) return c->Decimal();
               ir::TypeRef t = resolveExprType(k.Operand);
               std::string x = emitExpr(k.Operand);
-              if (!t.IsSigned64OrSmaller()) {
+              if (!t.IsSigned64OrSmaller() && !t.IsWideSigned()) {
                 return unsupported("UNSUPPORTED_OPERAND_TYPE", "- on " + ir::TypeText(t));
               }
-              if (unchecked) return "-" + nonConstant(x, t);
+              if (unchecked && !t.IsWideSigned()) return "-" + nonConstant(x, t);
               return emitSignedNeg(x, t);
             }
             if (k.Op == "!") return "!" + emitExpr(k.Operand);
@@ -485,6 +488,7 @@ std::string emitCtx::emitLiteral(const ir::LiteralExpr& lit, const ir::TypeRef& 
       if (auto small = v->U64()) return rt("U256FromU64") + "(" + std::to_string(*small) + ")";
       return rt("U256FromString") + "(" + support::Quote(v->Decimal()) + ")";
     }
+    if (target.IsWideSigned()) return wideSignedConstant(*v);
     std::string text;
     for (char c : lit.Value) {
       if (c != '_') text.push_back(c);
@@ -516,6 +520,7 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
         if (auto small = c->U64()) return rt("U256FromU64") + "(" + std::to_string(*small) + ")";
         return rt("U256FromString") + "(" + support::Quote(c->Decimal()) + ")";
       }
+      if (target.IsWideSigned()) return wideSignedConstant(*c);
       return c->Decimal();
     }
   }
@@ -529,11 +534,50 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
     if (support::HasPrefix(x, "uint64(")) return rt("U256FromU64") + "(" + x + ")";
     return rt("U256FromU64") + "(uint64(" + x + "))";
   }
+  // Implicit widening into a wide signed type: the compiler allows it only
+  // when every value of the source fits.
+  if (target.IsWideSigned()) return toWideSigned(x, s, target);
   if ((target.IsU64OrSmaller() && s.IsU64OrSmaller()) ||
       (target.IsSigned64OrSmaller() && s.IsSigned64OrSmaller())) {
     if (gnoType(target) != gnoType(s)) return gnoType(target) + "(" + x + ")";
   }
   return copiedFor(e, target, std::move(x));
+}
+
+std::string emitCtx::wideSignedConstant(const BigInt& v) const {
+  BigInt mag = v;
+  mag.Neg = false;
+  const auto m = mag.U64();
+  if (m && (*m < (uint64_t{1} << 63) || (v.Neg && *m == (uint64_t{1} << 63)))) {
+    return rtPrefix + "I256FromI64(" + v.Decimal() + ")";
+  }
+  return rtPrefix + "I256FromString(" + support::Quote(v.Decimal()) + ")";
+}
+
+std::string emitCtx::toWideSigned(const std::string& x, const ir::TypeRef& s,
+                                  const ir::TypeRef& target) {
+  if (s.IsWideSigned()) {
+    // Narrowing keeps the low bits, sign-extended; widening changes nothing.
+    if (s.BitSize > target.BitSize) return x + ".WrapBits(" + std::to_string(target.BitSize) + ")";
+    return x;
+  }
+  if (s.IsSigned64OrSmaller()) {
+    if (support::HasPrefix(x, "int64(")) return rtPrefix + "I256FromI64(" + x + ")";
+    return rtPrefix + "I256FromI64(int64(" + x + "))";
+  }
+  if (s.IsU64OrSmaller()) {
+    if (support::HasPrefix(x, "uint64(")) return rtPrefix + "I256FromU64(" + x + ")";
+    return rtPrefix + "I256FromU64(uint64(" + x + "))";
+  }
+  if (s.IsU256()) {
+    // The same bits read as signed, then the target's width: uint128 to
+    // int128 turns 2^127 into -2^127, as Solidity's conversion does.
+    std::string text = rtPrefix + "I256FromU256(" + x + ")";
+    if (target.BitSize < 256) text += ".WrapBits(" + std::to_string(target.BitSize) + ")";
+    return text;
+  }
+  return unsupported("UNSUPPORTED_CONVERSION",
+                     ir::TypeText(target) + "(" + ir::TypeText(s) + ")");
 }
 
 std::string emitCtx::emitArrayConversion(const ir::Expr* e, const ir::TypeRef& s,
@@ -620,6 +664,30 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       }
       if (s.Kind == ir::TypeKind::Address || isTokenType(s)) return emitExpr(a);
       return unsupported("UNSUPPORTED_CONVERSION", "address(" + ir::TypeText(s) + ")");
+    }
+    if (t.IsWideSigned()) {
+      if (s.Kind == ir::TypeKind::IntConst || a->As<ir::LiteralExpr>()) return emitExprAs(a, t);
+      if (!isInteger(s)) {
+        return unsupported("UNSUPPORTED_CONVERSION", ir::TypeText(t) + "(" + ir::TypeText(s) + ")");
+      }
+      return toWideSigned(emitExpr(a), s, t);
+    }
+    if (s.IsWideSigned() && isInteger(t)) {
+      // Explicit narrowing or a change of sign at the same width keeps the
+      // low bits of the two's complement value.
+      std::string x = emitExpr(a);
+      if (t.IsU256()) {
+        x += ".AsU256()";
+        return t.BitSize < 256 ? x + ".Trunc(" + std::to_string(t.BitSize) + ")" : x;
+      }
+      if (t.Kind == ir::TypeKind::Uint) {
+        std::string text = gnoType(t) + "(" + x + ".Low64())";
+        if (!isGnoIntBits(t.BitSize)) text = "(" + text + " & " + std::to_string((uint64_t{1} << t.BitSize) - 1) + ")";
+        return text;
+      }
+      if (!isGnoIntBits(t.BitSize)) x += ".WrapBits(" + std::to_string(t.BitSize) + ")";
+      std::string text = "int64(" + x + ".Low64())";
+      return gnoType(t) == "int64" ? text : gnoType(t) + "(" + text + ")";
     }
     if (t.IsU256()) {
       if (s.IsU256() && s.BitSize > t.BitSize) {

@@ -24,8 +24,8 @@ constexpr const char* kRuntimeFileName = "solrt_gen.gno";
 
 /// The runtime sources, in the order they are merged.
 constexpr const char* kRuntimeSources[] = {"p/solrt/solrt.gno", "p/solrt/signed.gno",
-                                           "p/solrt/u256.gno", "p/solrt/map.gno",
-                                           "p/solrt/erc20.gno"};
+                                           "p/solrt/u256.gno",  "p/solrt/i256.gno",
+                                           "p/solrt/map.gno",   "p/solrt/erc20.gno"};
 
 /// The package name the merged runtime is formatted under once; every other
 /// package gets the same text with its own package clause.

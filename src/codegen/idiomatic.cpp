@@ -148,7 +148,7 @@ std::pair<std::string, bool> emitCtx::renderStateVarValue(const ir::StateVar& v)
   const std::string& G = v.GoName;
   // Mappings are always ordered maps of the runtime. Any other variable
   // whose type has no Gno form is held as "any", which none of the rows
-  // below can read; that includes signed integers wider than 64 bits.
+  // below can read.
   if (v.Type.Kind == K::Mapping) {
     return {rt("FormatU64") + "(uint64(" + G + rtMethod("Size") + "())) + \" entries\"", true};
   }
@@ -166,6 +166,7 @@ std::pair<std::string, bool> emitCtx::renderStateVarValue(const ir::StateVar& v)
     case K::Enum:
       return {rt("FormatU64") + "(uint64(" + G + "))", true};
     case K::Int:
+      if (v.Type.IsWideSigned()) return {G + rtMethod("String") + "()", true};
       return {rt("FormatI64") + "(int64(" + G + "))", true};
     case K::Array:
       return {rt("FormatU64") + "(uint64(len(" + G + "))) + \" items\"", true};

@@ -443,7 +443,7 @@ struct StmtWriter {
 /// Whether e is written as an untyped Gno constant for a local of type t (a
 /// number literal or a folded constant for a native integer).
 bool isUntypedConstant(const ir::Expr* e, const ir::TypeRef& t) {
-  if (e == nullptr || t.IsU256() || (t.Kind != ir::TypeKind::Uint && t.Kind != ir::TypeKind::Int)) {
+  if (e == nullptr || t.IsU256() || t.IsWideSigned() || (t.Kind != ir::TypeKind::Uint && t.Kind != ir::TypeKind::Int)) {
     return false;
   }
   if (const auto* lit = e->As<ir::LiteralExpr>()) return lit->Kind == "number";
@@ -896,11 +896,8 @@ void StmtWriter::revert(std::string& out, const ir::RevertStmt& r, const std::st
         parts.push_back(c.emitAsString(a));
         break;
       case ir::TypeKind::Int:
-        if (t.BitSize <= 64) {
-          parts.push_back(c.emitAsString(a));
-          break;
-        }
-        [[fallthrough]];
+        parts.push_back(c.emitAsString(a));
+        break;
       default:
         parts.push_back(support::Quote(ir::TypeText(t)));
     }

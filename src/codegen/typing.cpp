@@ -182,9 +182,8 @@ std::string emitCtx::valueText(const std::string& code, const ir::TypeRef& t, bo
   }
   if (t.Kind == ir::TypeKind::String) return code;
   if (t.Kind == ir::TypeKind::Address) return "string(" + code + ")";
-  if (t.IsU256()) return code + rtMethod("String") + "()";
+  if (t.IsU256() || t.IsWideSigned()) return code + rtMethod("String") + "()";
   if (t.Kind == ir::TypeKind::Int) {
-    if (t.BitSize > 64) return unsupported("UNSUPPORTED_WIDE_SIGNED_INT", "as text");
     return rt("FormatI64") + "(int64(" + code + "))";
   }
   if (t.Kind == ir::TypeKind::Bool) return rt("FormatBool") + "(" + code + ")";

@@ -25,6 +25,7 @@ bool isNativeInt(const std::string& g, bool* is_signed) {
 }
 
 bool isU256(const std::string& g) { return g == "U256" || support::HasSuffix(g, ".U256"); }
+bool isI256(const std::string& g) { return g == "I256" || support::HasSuffix(g, ".I256"); }
 
 std::vector<uint8_t> fromHex(const std::string& h) {
   std::vector<uint8_t> out;
@@ -172,6 +173,7 @@ std::optional<std::string> GnoArgument(const AbiType& t, const std::string& gno_
         if (!value.empty() && value[0] == '-') return std::nullopt;
         return "U256FromString(" + support::Quote(value) + ")";
       }
+      if (isI256(gno_type)) return "I256FromString(" + support::Quote(value) + ")";
       if (gno_type == "string") return support::Quote(value);
       if (isNativeInt(gno_type, &is_signed)) return gno_type + "(" + value + ")";
       return std::nullopt;
@@ -208,7 +210,7 @@ std::optional<std::string> GnoResultText(const AbiType& t, const std::string& gn
   switch (t.K) {
     case Kind::Uint:
     case Kind::Int:
-      if (isU256(gno_type)) return expr + ".String()";
+      if (isU256(gno_type) || isI256(gno_type)) return expr + ".String()";
       if (gno_type == "string") return expr;
       if (isNativeInt(gno_type, &is_signed)) {
         return is_signed ? "strconv.FormatInt(int64(" + expr + "), 10)"

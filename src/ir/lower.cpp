@@ -12,7 +12,6 @@ namespace {
 
 using frontend::Node;
 
-constexpr std::string_view kWideSigned = "UNSUPPORTED_WIDE_SIGNED_INT";
 constexpr std::string_view kFallback = "UNSUPPORTED_FALLBACK";
 
 /// Replaces fn's body by one HoleStmt for the whole function node.
@@ -39,15 +38,6 @@ StateVar* lowerStateVar(const LowerCtx& ctx, const Node* n) {
   v->Immutable = n->Immutable() || n->Mutability() == "immutable";
   v->Transient = n->StorageLocation() == "transient";
   if (ctx.Source != nullptr) v->Loc = LocOf(ctx.Source->Path, ctx.Source->Content, n->Src());
-  if (v->Type.ContainsWideSigned()) {
-    // The variable stays (its type is still needed to type expressions); the
-    // hole tells the reader that its declaration needs a hand translation.
-    // It stands in no body, so it is listed on the contract only.
-    Hole made = newHole(kWideSigned, extractSnippet(ctx.Source->Content, n->Src()), v->Name);
-    placeHole(ctx, made, n);
-    Hole* h = ctx.Mod->New(std::move(made));
-    recordHole(ctx.Contract, nullptr, h);
-  }
   const Node* init = n->InitialValue();
   if (init == nullptr) init = n->Value().Node;
   if (init != nullptr) v->InitialValue = lowerExpr(ctx, init);
@@ -208,14 +198,6 @@ Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract
   if (fn->Kind == FunctionKind::Fallback || fn->Kind == FunctionKind::Receive) {
     holeForWholeFunction(ctx, fn, n, kFallback, KindText(fn->Kind));
     return fn;
-  }
-  for (const auto* list : {&fn->Params, &fn->Returns}) {
-    for (const Param& p : *list) {
-      if (p.Type.ContainsWideSigned()) {
-        holeForWholeFunction(ctx, fn, n, kWideSigned, fnScopeName(fn));
-        return fn;
-      }
-    }
   }
   if (n->Body() != nullptr) fn->Body = lowerBlockStmts(ctx, n->Body());
   return fn;

@@ -238,15 +238,12 @@ Contract* lowerContract(const frontend::SourceOutput& src, Module& mod, const fr
                         const std::vector<ErrorDef*>& file_errors, Linker* link = nullptr);
 
 /// One function definition of contract c (null for a copy being made). A
-/// fallback or receive function, or one with a signed parameter or return
-/// type wider than 64 bits, gets a body of one HoleStmt whose snippet is the
-/// whole function.
+/// fallback or receive function gets a body of one HoleStmt whose snippet is
+/// the whole function.
 Function* lowerFunction(const frontend::SourceOutput& src, Module& mod, Contract* c,
                         const frontend::Node* n, Linker* link = nullptr);
 
-/// A state variable or constant of the context's contract (a state
-/// variable with a signed type wider than 64 bits also gets a hole, listed on
-/// the contract only).
+/// A state variable or constant of the context's contract.
 StateVar* lowerStateVar(const LowerCtx& ctx, const frontend::Node* n);
 EnumDef* lowerEnum(Module& mod, const frontend::Node* n);
 StructDef* lowerStruct(Module& mod, const frontend::Node* n);

@@ -274,7 +274,6 @@ const Stmt* lowerVarDecl(const LowerCtx& ctx, const Node* n) {
     if (d->StorageLocation() == "storage") decl.IsStorage = true;
     TypeRef t = lowerTypeName(d->TypeName(), d->TypeDescriptions());
     t.Location = DeclLocation(d->StorageLocation());
-    if (t.ContainsWideSigned()) return holeStmt(ctx, "UNSUPPORTED_WIDE_SIGNED_INT", n);
     decl.Vars.push_back(Param{.Name = std::string(d->Name()), .GoName = {}, .Type = std::move(t)});
   }
   decl.Init = lowerExpr(ctx, n->InitialValue());

@@ -64,7 +64,7 @@ auto scanner(ir::Contract& c, BodyReads& reads) {
       },
       [&](const ir::VarDeclStmt& k) {
         for (const ir::Param& v : k.Vars) {
-          if (v.Type.IsU256()) c.UsesSolrt = true;
+          if (v.Type.IsU256() || v.Type.IsWideSigned()) c.UsesSolrt = true;
         }
       },
       [&](const ir::UncheckedStmt&) { c.UsesSolrt = true; },
@@ -130,7 +130,9 @@ Status CrossingPass::Run(ir::Module& module) const {
   for (ir::Contract* c : module.Contracts) {
     if (c->Support) continue;
     for (const ir::StateVar* v : c->StateVars) {
-      if (v->Type.IsU256() || v->Type.Kind == ir::TypeKind::Mapping) c->UsesSolrt = true;
+      if (v->Type.IsU256() || v->Type.IsWideSigned() || v->Type.Kind == ir::TypeKind::Mapping) {
+        c->UsesSolrt = true;
+      }
     }
     std::map<const ir::Function*, std::set<std::string>> calls;
     std::set<std::string> caller_readers;  // functions reading msg.sender themselves

@@ -14,7 +14,8 @@ namespace quarn::passes {
 
 const std::vector<std::string_view> kRuntimeNames = {
     "Assert", "CheckSignedBitsI64", "CheckUnsignedBitsU64", "FormatBool",
-    "FormatHex", "FormatI64", "FormatU64", "GRC20Amount", "KeyJoin", "MulDiv", "NewOrderedMap", "OrderedMap",
+    "FormatHex", "FormatI64", "FormatU64", "GRC20Amount", "I256", "I256FromI64", "I256FromString",
+    "I256FromU256", "I256FromU64", "I256Zero", "KeyJoin", "MulDiv", "NewOrderedMap", "OrderedMap",
     "Require", "Revert", "SafeAddI16", "SafeAddI32", "SafeAddI64", "SafeAddI8",
     "SafeAddU16", "SafeAddU32", "SafeAddU64", "SafeAddU8", "SafeDivI16", "SafeDivI32",
     "SafeDivI64", "SafeDivI8", "SafeDivU16", "SafeDivU32", "SafeDivU64", "SafeDivU8",
@@ -27,8 +28,8 @@ const std::vector<std::string_view> kRuntimeNames = {
     "U256Zero", "WrapPowU64", "add256", "add64", "avlInsert", "avlNode", "balanceFactor", "div128",
     "divMod256", "divMod512", "divWords", "leadingZeros64", "maxInt16",
     "maxInt32", "maxInt64", "maxInt8", "minInt16", "minInt32", "minInt64", "minInt8", "mul256",
-    "mul64", "mulI64OrPanic", "nodeHeight", "rotateLeft", "rotateRight",
-    "sub256", "sub64", "updateHeight",
+    "mul64", "mulI64OrPanic", "mulOrPanic", "nodeHeight", "rotateLeft",
+    "rotateRight", "signedFromMagnitude", "sub256", "sub64", "updateHeight",
 };
 
 bool isGeneratorPackageName(std::string_view word) {

@@ -77,27 +77,17 @@ void expectFindings(const std::vector<Finding>& got, const std::vector<Want>& wa
   }
 }
 
-const char kSuggestWideState[] =
-    "Use int64 or smaller if values fit in 64 bits, or resolve with --ai=assist / custom I256 to "
-    "avoid silent truncation.";
-const char kSuggestWideCode[] =
-    "quarn never silently truncates int256 to int64; use int64 or resolve explicitly.";
-
 // holes.sol raises every rule that lives inside a contract, in raise order.
 // The list is exact, so it also shows what is not reported: the zero and
 // short address literals, address(0), the array made with new, the second
-// IERC20 cast of the contract, and '.balance' on address(this) giving no
-// self-call.
+// IERC20 cast of the contract, '.balance' on address(this) giving no
+// self-call, and the signed integers wider than 64 bits (state variables
+// signedTotal and debts, the signature of shift, the local of local), which
+// quarn translates.
 TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
   const Report* report = Analyzed({"holes.sol"});
   ASSERT_NE(report, nullptr);
   const std::vector<Want> want = {
-      {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "",
-       "Signed integer >64 bits (int256) on state variable 'signedTotal' (I256 not yet in solrt)",
-       "holes.sol:16:5", kSuggestWideState},
-      {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "",
-       "Signed integer >64 bits (int128) on state variable 'debts' (I256 not yet in solrt)",
-       "holes.sol:17:5", kSuggestWideState},
       {Level::Warn, "HARDCODED_EVM_ADDRESS", "Holes", "",
        "Hardcoded EVM address literal (0x5B38Da6a701c568545dCfcB03FcB875f56beddC4) in state "
        "variable 'treasury'",
@@ -121,9 +111,6 @@ TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
        "Function 'receive' is payable (receives native coins via msg.value)", "holes.sol:30:5",
        "In Gno, attached coins are read via chain/banker (BankerTypeOriginSend) with explicit "
        "denom (e.g. ugnot)."},
-      {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "shift",
-       "Signed integer >64 bits (int256) in signature of 'shift'", "holes.sol:32:20",
-       kSuggestWideCode},
       {Level::Hole, "UNSUPPORTED_YUL", "Holes", "shift", "Inline assembly (Yul) block in 'shift'",
        "holes.sol:33:9",
        "Use --ai=assist (HoleResolver) or rewrite the high-level logic with Gno primitives "
@@ -154,8 +141,6 @@ TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
        "factory Realm."},
       {Level::Warn, "UNCHECKED_BLOCK", "Holes", "bump", "unchecked {} block in 'bump'",
        "holes.sol:65:9", "Mapped to Unchecked* operations in solrt (explicit wrap-around)."},
-      {Level::Hole, "UNSUPPORTED_WIDE_SIGNED_INT", "Holes", "local",
-       "Local signed integer >64 bits (int128 big) in 'local'", "holes.sol:71:9", kSuggestWideCode},
       // The comment before it holds a two-byte character: columns count bytes.
       {Level::Warn, "TX_ORIGIN_USAGE", "Holes", "origin", "Use of tx.origin in 'origin'",
        "holes.sol:76:25",
@@ -275,9 +260,8 @@ TEST_F(AnalyzerSolcTest, PercentagesAndModes) {
       {"TwoOfThree", 2, 3, 1, two / three * hundred, kModeHybrid},
       {"Half", 1, 2, 2, 50, kModeHybrid},
       {"OneOfThree", 1, 3, 3, one / three * hundred, kModeAIAssisted},
-      // All functions clean but a wide signed state variable (found through
-      // the mapping's type string): 0 and the ai-assisted mode.
-      {"WideState", 2, 2, 1, 0, kModeAIAssisted},
+      // A mapping to int256 is translated: nothing to report.
+      {"WideState", 2, 2, 0, 100, kModeDeterministic},
       {"AllClean", 1, 1, 0, 100, kModeDeterministic},
       {"NoFunctions", 0, 0, 0, 100, kModeDeterministic},
   };
@@ -293,13 +277,12 @@ TEST_F(AnalyzerSolcTest, PercentagesAndModes) {
   }
   EXPECT_EQ(Contract(*report, "NoFunctions").Kind, "library");
 
-  // The overall figure is clean over total functions, WideState's two clean
-  // functions included: it is not lowered the way the contract's own is.
+  // The overall figure is clean over total functions.
   EXPECT_EQ(report->TotalFunctions, 11);
   EXPECT_EQ(report->CleanFunctions, 7);
   EXPECT_EQ(report->HoleFunctions, 4);
   EXPECT_EQ(report->WarnCount, 0);
-  EXPECT_EQ(report->HoleCount, 7);
+  EXPECT_EQ(report->HoleCount, 6);
   EXPECT_EQ(report->DeterministicPct, 7.0 / 11.0 * 100);
 }
 

@@ -277,8 +277,7 @@ TEST(KitchenSinkTest, EveryFormLowersToIrOrAHole) {
                          "UNSUPPORTED_SELFDESTRUCT",
                          "UNSUPPORTED_STMT_DoWhileStatement",
                          "UNSUPPORTED_TRY_CATCH",
-                         "UNSUPPORTED_USER_OPERATOR",    // Price.wrap(1) + price
-                         "UNSUPPORTED_WIDE_SIGNED_INT",  // int256 public wideDelta
+                         "UNSUPPORTED_USER_OPERATOR",  // Price.wrap(1) + price
                          "UNSUPPORTED_YUL",
                      }));
 }

@@ -212,55 +212,34 @@ TEST(DeclsTest, MembersAndFunctionFlags) {
   EXPECT_NE(ownable->Modifiers[0]->Body[1]->As<PlaceholderStmt>(), nullptr);
 }
 
-TEST(DeclsTest, WideSignedStateVariableIsKeptAndListedOnTheContractOnly) {
+// Signed integers wider than 64 bits have a runtime type: their state
+// variables, signatures and bodies are lowered like any other, with no hole.
+TEST(DeclsTest, WideSignedDeclarationsAreLoweredWithoutHoles) {
   const Module& m = Lowered("decls.sol");
   const Contract* vault = ContractNamed(m, "Vault");
   ASSERT_GE(vault->StateVars.size(), 2u);
   EXPECT_EQ(vault->StateVars[0]->Type, MakeType(TypeKind::Int, 128));
   EXPECT_EQ(vault->StateVars[1]->Type,
             MappingType(MakeType(TypeKind::Address), MakeType(TypeKind::Int, 72)));
-
-  std::vector<const Hole*> state_holes;
   for (const Hole* h : vault->Holes) {
-    if (h->ScopeSummary == "debt" || h->ScopeSummary == "credits") state_holes.push_back(h);
+    EXPECT_NE(h->ScopeSummary, "debt");
+    EXPECT_NE(h->ScopeSummary, "credits");
   }
-  ASSERT_EQ(state_holes.size(), 2u);
-  EXPECT_EQ(state_holes[0]->Reason, "UNSUPPORTED_WIDE_SIGNED_INT");
-  EXPECT_EQ(state_holes[0]->OriginalSolidity, "int128 public debt");
-  EXPECT_EQ(state_holes[0]->ID,
-            newHole("UNSUPPORTED_WIDE_SIGNED_INT", "int128 public debt", "debt").ID);
-  EXPECT_EQ(state_holes[1]->OriginalSolidity, "mapping(address => int72) internal credits");
-  for (const Function* f : vault->Functions) {
-    for (const Hole* h : f->Holes) {
-      EXPECT_NE(h, state_holes[0]);
-      EXPECT_NE(h, state_holes[1]);
-    }
-  }
-}
 
-TEST(DeclsTest, WideSignedSignatureMakesTheWholeFunctionOneHole) {
-  const Module& m = Lowered("decls.sol");
-  const std::string& content = FixtureSource("decls.sol").Content;
-
-  // function set(int256 a) external view returns (int128): both the
-  // parameter and the return value are wide, one hole is made.
-  const Function* set = FunctionNamed(ContractNamed(m, "Vault"), "set");
-  const Hole* h = soleHoleStmt(set);
-  ASSERT_NE(h, nullptr);
-  ASSERT_EQ(set->Holes.size(), 1u);
-  EXPECT_EQ(set->Holes[0], h);
-  EXPECT_EQ(h->Reason, "UNSUPPORTED_WIDE_SIGNED_INT");
-  EXPECT_EQ(h->ScopeSummary, "set");
-  EXPECT_EQ(h->OriginalSolidity, sourceBlock(content, "function set("));
-  EXPECT_NE(h->OriginalSolidity.find("return int128(a);"), std::string::npos);
-  // Parameters keep their types.
+  // function set(int256 a) external view returns (int128) { return int128(a); }
+  const Function* set = FunctionNamed(vault, "set");
+  EXPECT_TRUE(set->Holes.empty());
   EXPECT_EQ(set->Params[0].Type, MakeType(TypeKind::Int, 256));
+  EXPECT_EQ(set->Returns[0].Type, MakeType(TypeKind::Int, 128));
+  ASSERT_EQ(set->Body.size(), 1u);
+  const auto* ret = set->Body[0]->As<ReturnStmt>();
+  ASSERT_NE(ret, nullptr);
+  ASSERT_NE(ret->Value, nullptr);
+  EXPECT_EQ(ret->Value->ExprType(), MakeType(TypeKind::Int, 128));
 
   const Function* ctor = FunctionNamed(ContractNamed(m, "Token"), "constructor");
-  const Hole* ch = soleHoleStmt(ctor);
-  ASSERT_NE(ch, nullptr);
-  EXPECT_EQ(ch->ScopeSummary, "constructor");
-  EXPECT_EQ(ch->OriginalSolidity, "constructor(int256 start) {}");
+  EXPECT_TRUE(ctor->Holes.empty());
+  EXPECT_EQ(ctor->Params[0].Type, MakeType(TypeKind::Int, 256));
 }
 
 TEST(DeclsTest, FallbackAndReceiveBecomeHolesWithoutLoweringTheirBodies) {

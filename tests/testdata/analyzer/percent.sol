@@ -9,12 +9,18 @@ contract TwoOfThree {
 
 contract Half {
     function a() external pure returns (uint256) { return 1; }
-    function b(int256 x) external pure returns (int256) { return x; }
+    function b(address t) external {
+        (bool ok, ) = t.call("");
+        if (!ok) selfdestruct(payable(msg.sender));
+    }
 }
 
 contract OneOfThree {
     function a() external pure returns (uint256) { return 1; }
-    function b(int256 x) external pure returns (int256) { return x; }
+    function b(address t) external {
+        (bool ok, ) = t.delegatecall("");
+        if (!ok) selfdestruct(payable(msg.sender));
+    }
     function c() external view returns (uint256 r) {
         assembly { r := sload(0) }
     }
