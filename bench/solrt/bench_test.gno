@@ -71,3 +71,95 @@ func TestBenchMulDiv(t *testing.T) {
 		t.Fatalf("MulDiv = %s", benchSink.String())
 	}
 }
+
+// Signed 256-bit operations beside their unsigned counterparts, on the same
+// magnitudes; the signed operands are negative where a sign changes the work
+// (Mul, Div and Mod take magnitudes and restore the sign).
+var (
+	benchI255a    = I256{w: bench255a.w}.Rsh(1)
+	benchI128     = I256{w: bench128.w}
+	benchI128Neg  = I256{w: bench128.w}.Neg()
+	benchI128Max  = I256{w: bench128Max.w}.Rsh(1)
+	benchI128MaxN = I256{w: bench128Max.w}.Rsh(1).Neg()
+	benchU255a    = bench255a.Rsh(1)
+	benchISink    I256
+	benchBool     bool
+)
+
+func TestBenchAddU256(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchSink = benchU255a.Add(bench128)
+	}
+}
+
+func TestBenchAddI256(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchISink = benchI255a.Add(benchI128)
+	}
+}
+
+func TestBenchSubU256(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchSink = benchU255a.Sub(bench128)
+	}
+}
+
+func TestBenchSubI256(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchISink = benchI255a.Sub(benchI128)
+	}
+}
+
+func TestBenchMulI128x128(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchISink = benchI128Max.Mul(benchI128MaxN)
+	}
+}
+
+func TestBenchDivI256By128(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchISink = benchI255a.Div(benchI128Neg)
+	}
+}
+
+func TestBenchModU256By128(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchSink = benchU255a.Mod(bench128)
+	}
+}
+
+func TestBenchModI256By128(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchISink = benchI255a.Mod(benchI128Neg)
+	}
+}
+
+func TestBenchLtU256(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchBool = benchU255a.Lt(bench128)
+	}
+}
+
+func TestBenchLtI256(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchBool = benchI255a.Lt(benchI128)
+	}
+}
+
+func TestBenchRshI256(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchISink = benchI255a.Rsh(77)
+	}
+}
+
+func TestBenchCheckBitsI128(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchISink = benchI128MaxN.CheckBits(128)
+	}
+}
+
+func TestBenchStringI256(t *testing.T) {
+	for i := 0; i < benchIters; i++ {
+		benchText = benchI255a.String()
+	}
+}

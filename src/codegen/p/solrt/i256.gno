@@ -183,22 +183,34 @@ func signedFromMagnitude(m U256, neg bool, msg string) I256 {
 
 // Add returns x+y, panicking when the sum leaves the int256 range.
 func (x I256) Add(y I256) I256 {
-	s := x.UncheckedAdd(y)
+	var r I256
+	var c uint64
+	r.w[0], c = add64(x.w[0], y.w[0], 0)
+	r.w[1], c = add64(x.w[1], y.w[1], c)
+	r.w[2], c = add64(x.w[2], y.w[2], c)
+	r.w[3], _ = add64(x.w[3], y.w[3], c)
 	// Overflow happens exactly when both operands have one sign and the
 	// sum the other.
-	if x.IsNeg() == y.IsNeg() && s.IsNeg() != x.IsNeg() {
+	if (^(x.w[3]^y.w[3])&(x.w[3]^r.w[3]))>>63 != 0 {
 		panic("solrt: int256 addition overflow")
 	}
-	return s
+	return r
 }
 
 // Sub returns x-y, panicking when the difference leaves the int256 range.
 func (x I256) Sub(y I256) I256 {
-	d := x.UncheckedSub(y)
-	if x.IsNeg() != y.IsNeg() && d.IsNeg() != x.IsNeg() {
+	var r I256
+	var b uint64
+	r.w[0], b = sub64(x.w[0], y.w[0], 0)
+	r.w[1], b = sub64(x.w[1], y.w[1], b)
+	r.w[2], b = sub64(x.w[2], y.w[2], b)
+	r.w[3], _ = sub64(x.w[3], y.w[3], b)
+	// Overflow happens exactly when the operands differ in sign and the
+	// difference does not have the sign of x.
+	if ((x.w[3]^y.w[3])&(x.w[3]^r.w[3]))>>63 != 0 {
 		panic("solrt: int256 subtraction overflow")
 	}
-	return d
+	return r
 }
 
 // Mul returns x*y, panicking when the product leaves the int256 range.
@@ -307,8 +319,21 @@ func (x I256) UncheckedDiv(y I256) I256 {
 
 // UncheckedNeg returns -x modulo 2^256 (-(-2^255) is -2^255).
 func (x I256) UncheckedNeg() I256 {
-	d, _ := sub256(U256{}, x.AsU256())
-	return I256{w: d.w}
+	// Two's complement: the words below the lowest non-zero one stay 0,
+	// that word is negated, the words above it are complemented.
+	var r I256
+	i := 0
+	for i < 4 && x.w[i] == 0 {
+		i++
+	}
+	if i == 4 {
+		return r
+	}
+	r.w[i] = ^x.w[i] + 1
+	for i++; i < 4; i++ {
+		r.w[i] = ^x.w[i]
+	}
+	return r
 }
 
 // UncheckedPow returns x to the power exp modulo 2^256.
