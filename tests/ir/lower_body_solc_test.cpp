@@ -160,8 +160,7 @@ AssignStmt Op="="
   LHS: IdentExpr Type=uint256 Name="a"
   RHS: IdentExpr Type=uint256 Name="y"
 )IR"},
-// storage vs memory locals; int64 is fine, int256 makes the statement a hole
-// (its initializer is not lowered).
+// storage vs memory locals; an int256 local is lowered like an int64 one.
 {"locals", R"IR(VarDeclStmt IsStorage=true
   Vars: Param Name="p" Type=struct("Pos")
   Init: IndexExpr Type=struct("Pos")
@@ -174,8 +173,9 @@ VarDeclStmt
   Vars: Param Name="small" Type=int64
   Init: UnaryExpr Type=int_const Op="-" Prefix=true
     Operand: LiteralExpr Type=int_const Kind="number" Value="1"
-HoleStmt
-  Hole: Hole ID=<id> Reason="UNSUPPORTED_WIDE_SIGNED_INT" OriginalSolidity="int256 wide = small" ScopeSummary="locals"
+VarDeclStmt
+  Vars: Param Name="wide" Type=int256
+  Init: IdentExpr Type=int64 Name="small"
 AssignStmt Op="="
   LHS: MemberExpr Type=uint64 Member="amount"
     Object: IdentExpr Type=struct("Pos") Name="q"
@@ -377,7 +377,7 @@ TEST(BodyTest, HolesAreListedOnTheirFunctionAndContract) {
     }
   }
   EXPECT_EQ(c.Holes, want);
-  EXPECT_EQ(c.Holes.size(), 15u);
+  EXPECT_EQ(c.Holes.size(), 14u);
 }
 
 TEST(BodyTest, HoleIdsComeFromTheConstructAtCreation) {
