@@ -52,8 +52,8 @@ TEST_P(BehaviourDifferential, AgreesWithTheEvm) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BehaviourDifferential,
                          ::testing::Values("arith", "arrays", "control", "copies", "enums", "holes",
-                                           "inherit", "namedargs", "oddwidths", "ownedshim", "selectors",
-                                           "pkgnames", "storage"));
+                                           "inherit", "namedargs", "oddwidths", "ownedshim",
+                                           "pkgnames", "selectors", "signed", "storage"));
 
 }  // namespace
 }  // namespace quarn
