@@ -32,6 +32,7 @@ func TestLiveRenderFollowsTheState(cur realm, t *testing.T) {
 		"| `delta` | -5 |\n" +
 		"| `small` | 7 |\n" +
 		"| `history` | 0 items |\n" +
+		"| `wide` | -1 |\n" +
 		"| `out` | 0 |\n"
 	if got := Render(""); got != want {
 		t.Errorf("initial page:\n%s\nwant:\n%s", got, want)
@@ -55,6 +56,7 @@ func TestLiveRenderFollowsTheState(cur realm, t *testing.T) {
 		"| `delta` | -15 |\n" +
 		"| `small` | 7 |\n" +
 		"| `history` | 3 items |\n" +
+		"| `wide` | -1 |\n" +
 		"| `out` | 30 |\n"
 	// Every path shows the same page, computed at the call.
 	for _, path := range []string{"", "balances", "x/y"} {
