@@ -183,12 +183,13 @@ TEST_F(AnalyzerSolcTest, EveryContractRuleWithMessageSuggestionAndLocation) {
   };
   expectFindings(report->Findings, want, Dir());
 
-  // An int256 parameter plus an assembly block: two holes, one hole function.
+  // shift's int256 parameter is translated, its assembly block is a hole;
+  // local's int128 local is translated, so local is clean.
   const ContractSummary& holes = Contract(*report, "Holes");
   EXPECT_EQ(holes.TotalFunctions, 17);
-  EXPECT_EQ(holes.HoleFunctions, 9);
-  EXPECT_EQ(holes.CleanFunctions, 8);
-  EXPECT_EQ(holes.HoleCount, 12);
+  EXPECT_EQ(holes.HoleFunctions, 8);
+  EXPECT_EQ(holes.CleanFunctions, 9);
+  EXPECT_EQ(holes.HoleCount, 8);
   EXPECT_EQ(holes.WarnCount, 10);
   EXPECT_EQ(holes.StateVars, 6);
 

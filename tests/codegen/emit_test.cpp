@@ -364,6 +364,18 @@ TEST_F(EmitTest, ArithmeticAtEveryWidthCheckedAndUnchecked) {
       {"**", U(32), true, "uint32(solrt.WrapPowU64(uint64(l), r))"},
       {"**", U(24), true, "(uint32(solrt.WrapPowU64(uint64(l), r)) & 0xffffff)"},
       {"**", I(64), true, "int64(solrt.WrapPowU64(uint64(l), r))"},
+      // Signed widths above 64 bits: I256 at 256 bits, then checked (or,
+      // unchecked, wrapped) at a narrower width; % never leaves it.
+      {"+", I(256), false, "l.Add(r)"},
+      {"+", I(128), false, "l.Add(r).CheckBits(128)"},
+      {"/", I(128), false, "l.Div(r).CheckBits(128)"},
+      {"%", I(128), false, "l.Mod(r)"},
+      {"**", I(256), false, "l.Pow(r)"},
+      {"*", I(256), true, "l.UncheckedMul(r)"},
+      {"/", I(256), true, "l.UncheckedDiv(r)"},
+      {"-", I(96), true, "l.UncheckedSub(r).WrapBits(96)"},
+      {"**", I(128), true, "l.UncheckedPow(r).WrapBits(128)"},
+      {"&", I(128), false, "l.And(r)"},
       // Bitwise operators.
       {"&", U(256), false, "l.And(r)"},
       {"|", U(256), false, "l.Or(r)"},
@@ -385,9 +397,8 @@ TEST_F(EmitTest, ArithmeticWithoutACompilingFormIsAHole) {
     TypeRef type;
     bool unchecked;
   };
-  // Wide signed integers have no Gno type; odd signed widths do not wrap at
-  // their own width in Gno.
-  const std::vector<Case> cases = {{"+", I(128), false}, {"*", I(256), true}, {"+", I(24), true}};
+  // Odd signed widths do not wrap at their own width in Gno.
+  const std::vector<Case> cases = {{"+", I(24), true}, {"-", I(40), true}};
   for (const Case& c : cases) {
     e.unchecked = c.unchecked;
     e.pending.reset();
@@ -808,6 +819,7 @@ TEST_F(EmitTest, ValuesAsStrings) {
       {Id("x8"), "solrt.FormatU64(uint64(x8))"},
       {Id("c"), "solrt.FormatU64(uint64(c))"},
       {Id("h"), "string(h[:])"},
+      {Id("wide"), "wide.String()"},
       {Id("bs"), "string(bs)"},
       {Num("7"), "\"7\""},
   };
@@ -816,9 +828,6 @@ TEST_F(EmitTest, ValuesAsStrings) {
     EXPECT_EQ(e.emitAsString(c.x), c.want);
     EXPECT_FALSE(e.pending.has_value()) << c.want;
   }
-  e.pending.reset();
-  e.emitAsString(Id("wide"));
-  EXPECT_TRUE(e.pending.has_value()) << "int256 has no text form";
 }
 
 // ---- Functions and statements --------------------------------------------------

@@ -10,8 +10,8 @@
 namespace quarn::support {
 namespace {
 
-const std::vector<std::string> kRuntimeFiles = {"erc20.gno", "map.gno", "signed.gno", "solrt.gno",
-                                                "u256.gno"};
+const std::vector<std::string> kRuntimeFiles = {"erc20.gno", "i256.gno",  "map.gno",
+                                                "signed.gno", "solrt.gno", "u256.gno"};
 
 TEST(EmbeddedTest, RuntimeFilesAreCarriedByteForByte) {
   for (const std::string& name : kRuntimeFiles) {

@@ -53,7 +53,7 @@ TEST(RuntimeNamesTest, ListMatchesTheRuntimeSources) {
     ++files;
     collectDeclared(f.content, declared);
   }
-  ASSERT_EQ(files, 5);
+  ASSERT_EQ(files, 6);
   std::set<std::string> listed(passes::kRuntimeNames.begin(), passes::kRuntimeNames.end());
   EXPECT_EQ(listed, declared);
 }

@@ -39,9 +39,10 @@ TEST(StandardsPass, Table) {
         // A decimals function returning a literal is carried over.
         StandardsCase{"TokenFn", true, false, false, 8, false},
         StandardsCase{"TokenChained", true, false, false, 6, false},
-        // A hole on the contract: an int128 state variable, an assembly block
-        // in its own function, an unresolved base constructor.
-        StandardsCase{"TokenWide", false, false, false, 0, false},
+        // A hole on the contract: a contract created in a state variable's
+        // initialiser, an assembly block in its own function, an unresolved
+        // base constructor.
+        StandardsCase{"TokenCreates", false, false, false, 0, false},
         StandardsCase{"TokenAsm", false, false, false, 0, false},
         StandardsCase{"TokenUnbound", false, false, false, 0, false},
         // A mint guarded other than by ownership keeps the ordinary route.

@@ -85,8 +85,8 @@ contract TokenFn is TokenBase {
     }
 }
 
-contract TokenWide is TokenBase {
-    int128 internal drift;
+contract TokenCreates is TokenBase {
+    address internal helper = address(new Capped(1));
 }
 
 contract TokenAsm is TokenBase {
