@@ -341,6 +341,8 @@ Result<ContractSource> Generator::emitContractSource(const support::Context& c,
   if (usesPackage(code, "runtime")) imports.push_back("\"chain/runtime\"");
   if (usesPackage(code, "unsafe")) imports.push_back("\"chain/runtime/unsafe\"");
   if (usesPackage(code, "time")) imports.push_back("\"time\"");
+  if (usesPackage(code, "keccak256")) imports.push_back("\"crypto/keccak256\"");
+  if (usesPackage(code, "sha256")) imports.push_back("\"crypto/sha256\"");
   const bool uses_solrt = detectSolrtUsage(body);
   // The imported runtime is written with its qualifier everywhere, so the
   // body shows exactly whether it is used (an unused import does not compile).

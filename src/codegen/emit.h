@@ -187,6 +187,13 @@ struct emitCtx {
   std::string emitLiteral(const ir::LiteralExpr& lit, const ir::TypeRef& target);
   /// e, an array of type s, as a value of the array type target whose Gno
   /// type differs; unsupported() where no conversion is written.
+  /// The bytes of e when they are fixed at conversion time: a string, hex
+  /// or unicode literal, bytes(...) or string(...) of one, or a constant of
+  /// the contract initialised so (depth bounds a chain of constants).
+  std::optional<std::string> constantBytes(const ir::Expr* e, int depth = 0) const;
+  /// keccak256 or sha256 of arg: a [32]byte literal for a constant input,
+  /// else a call of the chain's crypto package; a hole for other inputs.
+  std::string emitHash(const std::string& name, const ir::Expr* arg);
   /// A constant as an I256 expression (the compiler has checked its range).
   std::string wideSignedConstant(const BigInt& v) const;
   /// The value x of integer type s as the wide signed type target: widened,

@@ -3,12 +3,15 @@
 // statement as a hole (emitCtx::unsupported) rather than writing text that
 // would not compile.
 
+#include <array>
 #include <string>
 
 #include "codegen/emit.h"
 #include "ir/print.h"
 #include "passes/gno_names.h"
 #include "support/gotext.h"
+#include "support/keccak256.h"
+#include "support/sha256.h"
 
 namespace quarn::codegen {
 namespace {
@@ -544,6 +547,44 @@ std::string emitCtx::emitExprAs(const ir::Expr* e, const ir::TypeRef& target) {
   return copiedFor(e, target, std::move(x));
 }
 
+std::optional<std::string> emitCtx::constantBytes(const ir::Expr* e, int depth) const {
+  if (e == nullptr || depth > 8) return std::nullopt;
+  if (const auto* lit = e->As<ir::LiteralExpr>()) {
+    if (isStringLiteralKind(lit->Kind)) return lit->Value;
+    return std::nullopt;
+  }
+  // bytes("...") and string("..."): the same bytes.
+  if (const auto* c = e->As<ir::CallExpr>(); c != nullptr && c->IsTypeCast && c->Args.size() == 1) {
+    const ir::TypeRef& t = c->CastTarget;
+    if ((t.Kind == ir::TypeKind::Bytes && t.BitSize == 0) || t.Kind == ir::TypeKind::String) {
+      return constantBytes(c->Args[0], depth + 1);
+    }
+    return std::nullopt;
+  }
+  // A string or bytes constant of the contract, by its initialiser.
+  if (const auto* id = asIdent(e); id != nullptr && localNames.count(id->Name) == 0) {
+    auto it = stateVars.find(id->Name);
+    if (it != stateVars.end() && it->second->Constant && it->second->InitialValue != nullptr) {
+      return constantBytes(it->second->InitialValue, depth + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string emitCtx::emitHash(const std::string& name, const ir::Expr* arg) {
+  // Input known at conversion time: the digest is written as a constant, so
+  // a role constant such as keccak256("MINTER_ROLE") costs nothing at load.
+  if (auto bytes = constantBytes(arg)) {
+    const std::array<uint8_t, 32> d =
+        name == "keccak256" ? support::Keccak256(*bytes) : support::Sha256(*bytes);
+    return fixedBytesLiteral(std::string(d.begin(), d.end()), 32);
+  }
+  // Otherwise the chain's own hashing: crypto/keccak256 is the EVM's Keccak.
+  const ir::TypeRef t = resolveExprType(arg);
+  if (t.Kind == ir::TypeKind::Bytes && t.BitSize == 0) return name + ".Sum256(" + emitExpr(arg) + ")";
+  return unsupported("UNSUPPORTED_HASH", name + " of " + ir::TypeText(t));
+}
+
 std::string emitCtx::wideSignedConstant(const BigInt& v) const {
   BigInt mag = v;
   mag.Neg = false;
@@ -789,6 +830,9 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
         return unsupported("UNSUPPORTED_REVERT", "revert with a non-string argument");
       }
       return rt("Revert") + "(" + emitExpr(call.Args[0]) + ")";
+    }
+    if ((n == "keccak256" || n == "sha256") && call.Args.size() == 1) {
+      return emitHash(n, call.Args[0]);
     }
     if (n == "require" && call.Args.size() == 1) {
       return rt("Require") + "(" + emitExpr(call.Args[0]) + ", \"\")";

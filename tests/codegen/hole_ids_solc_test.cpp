@@ -21,7 +21,7 @@ std::vector<std::string> stubIDs(const std::string& text) {
   return ids;
 }
 
-// keccak256("MINTER_ROLE") and keccak256("BURNER_ROLE") have the same reason,
+// ripemd160("MINTER_ROLE") and ripemd160("BURNER_ROLE") have the same reason,
 // scope and description; as statements of two functions they are four holes, and a lockfile answer for one must not be
 // taken for another. A second conversion gives the same IDs.
 TEST(HoleIDs, OnePerHoleAndStableAcrossRuns) {

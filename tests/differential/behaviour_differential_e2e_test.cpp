@@ -51,9 +51,10 @@ TEST_P(BehaviourDifferential, AgreesWithTheEvm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BehaviourDifferential,
-                         ::testing::Values("arith", "arrays", "control", "copies", "enums", "holes",
-                                           "inherit", "namedargs", "oddwidths", "ownedshim",
-                                           "pkgnames", "selectors", "signed", "storage"));
+                         ::testing::Values("arith", "arrays", "control", "copies", "enums",
+                                           "hashing", "holes", "inherit", "namedargs", "oddwidths",
+                                           "ownedshim", "pkgnames", "selectors", "signed",
+                                           "storage"));
 
 }  // namespace
 }  // namespace quarn

@@ -5,12 +5,12 @@ contract Roles {
     mapping(bytes32 => mapping(address => bool)) public hasRole;
 
     function grant(address who) public {
-        hasRole[keccak256("MINTER_ROLE")][who] = true;
-        hasRole[keccak256("BURNER_ROLE")][who] = true;
+        hasRole[bytes32(ripemd160("MINTER_ROLE"))][who] = true;
+        hasRole[bytes32(ripemd160("BURNER_ROLE"))][who] = true;
     }
 
     function revoke(address who) public {
-        hasRole[keccak256("MINTER_ROLE")][who] = false;
-        hasRole[keccak256("BURNER_ROLE")][who] = false;
+        hasRole[bytes32(ripemd160("MINTER_ROLE"))][who] = false;
+        hasRole[bytes32(ripemd160("BURNER_ROLE"))][who] = false;
     }
 }

@@ -7,7 +7,7 @@ pragma solidity ^0.8.20;
 
 // A hole in a constant's initialiser.
 contract Roles {
-    bytes32 public constant MINTER_ROLE = keccak256("MINTER_ROLE");
+    bytes32 public constant MINTER_ROLE = bytes32(ripemd160("MINTER_ROLE"));
     uint256 public value = 7;
 
     function set(uint256 v) public {
