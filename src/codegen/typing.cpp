@@ -189,7 +189,14 @@ std::string emitCtx::valueText(const std::string& code, const ir::TypeRef& t, bo
   if (t.Kind == ir::TypeKind::Bool) return rt("FormatBool") + "(" + code + ")";
   if (t.Kind == ir::TypeKind::Bytes) {
     // The raw bytes: distinct values give distinct keys.
-    return t.BitSize > 0 ? "string(" + code + "[:])" : "string(" + code + ")";
+    if (t.BitSize == 0) return "string(" + code + ")";
+    // Go slices only an addressable array: a variable's. Any other value (a
+    // digest, a call's result, a literal) is copied into a parameter first.
+    const bool plain_name = !code.empty() && code.find_first_not_of(
+                                                 "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                 "0123456789_.") == std::string::npos;
+    if (plain_name) return "string(" + code + "[:])";
+    return "func(b " + gnoType(t) + ") string {\nreturn string(b[:])\n}(" + code + ")";
   }
   if (t.Kind == ir::TypeKind::Uint || t.Kind == ir::TypeKind::IntConst ||
       (t.Kind == ir::TypeKind::Enum && enums.count(t.Name))) {
