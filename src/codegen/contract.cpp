@@ -110,8 +110,8 @@ void emitCtx::nameTypedBodies() {
   for (const ir::Function* f : contract->Functions) {
     if (f->GoName.empty() || f->GoName[0] < 'A' || f->GoName[0] > 'Z') continue;
     bool wide = false;
-    for (const ir::Param& p : f->Params) wide = wide || isWideUnsigned(p.Type);
-    for (const ir::Param& r : f->Returns) wide = wide || isWideUnsigned(r.Type);
+    for (const ir::Param& p : f->Params) wide = wide || isWideInteger(p.Type);
+    for (const ir::Param& r : f->Returns) wide = wide || isWideInteger(r.Type);
     if (!wide) continue;
     const std::string plain = passes::unexportIdent(f->GoName) + "Typed";
     std::string name = plain;

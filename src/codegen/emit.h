@@ -372,10 +372,11 @@ ir::TypeRef innermostMapValue(const ir::TypeRef& t);
 /// given width up to 64 bits: 8, 16, 32 or 64 (the next one up).
 int64_t gnoIntBits(int64_t bits);
 
-/// An unsigned integer wider than 64 bits (held as U256): a chain
-/// transaction cannot carry it, so exported functions pass it as text.
-inline bool isWideUnsigned(const ir::TypeRef& t) {
-  return t.Kind == ir::TypeKind::Uint && t.BitSize > 64;
+/// An integer wider than 64 bits (held as U256 or I256): a chain
+/// transaction cannot carry it, so exported functions pass it as decimal
+/// text.
+inline bool isWideInteger(const ir::TypeRef& t) {
+  return (t.Kind == ir::TypeKind::Uint || t.Kind == ir::TypeKind::Int) && t.BitSize > 64;
 }
 
 /// Whether a Solidity integer width is one of Gno's own (8, 16, 32 or 64), so

@@ -348,8 +348,8 @@ void emitCtx::emitFunction(std::string& out, const ir::Function& f) {
 void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
   // A transaction (gnokey maketx call) carries only booleans, strings,
   // numbers of up to 64 bits and byte arrays, so the exported function takes
-  // and gives each wider unsigned integer as decimal text and hands the
-  // typed body the checked value. Text that is not a value of the Solidity
+  // and gives each wider integer as decimal text ("-5" for a negative one)
+  // and hands the typed body the checked value. Text that is not a value of the Solidity
   // type reverts with a message naming the parameter.
   std::vector<std::string> params;
   std::vector<std::string> args;
@@ -358,10 +358,11 @@ void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
     args.push_back("cur");
   }
   for (const ir::Param& p : f.Params) {
-    if (isWideUnsigned(p.Type)) {
+    if (isWideInteger(p.Type)) {
       params.push_back(p.GoName + " string");
       const std::string solidity_name = p.Name.empty() ? p.GoName : p.Name;
-      args.push_back(rt("U256Param") + "(" + p.GoName + ", " + support::Quote(solidity_name) + ", " +
+      const char* reader = p.Type.Kind == ir::TypeKind::Int ? "I256Param" : "U256Param";
+      args.push_back(rt(reader) + "(" + p.GoName + ", " + support::Quote(solidity_name) + ", " +
                      std::to_string(p.Type.BitSize) + ")");
     } else {
       params.push_back(p.GoName + " " + gnoType(p.Type));
@@ -372,9 +373,9 @@ void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
   std::vector<std::string> values;
   for (size_t i = 0; i < f.Returns.size(); ++i) {
     const ir::TypeRef& t = f.Returns[i].Type;
-    results.push_back(isWideUnsigned(t) ? "string" : gnoType(t));
+    results.push_back(isWideInteger(t) ? "string" : gnoType(t));
     std::string v = "r" + std::to_string(i);
-    values.push_back(isWideUnsigned(t) ? v + rtMethod("String") + "()" : v);
+    values.push_back(isWideInteger(t) ? v + rtMethod("String") + "()" : v);
   }
   std::string result_text;
   if (results.size() == 1) {
@@ -387,7 +388,8 @@ void emitCtx::emitTextWrapper(std::string& out, const ir::Function& f) {
   if (results.empty()) {
     out += "\t" + call + "\n";
   } else if (results.size() == 1) {
-    out += "\treturn " + (isWideUnsigned(f.Returns[0].Type) ? call + rtMethod("String") + "()" : call) + "\n";
+    out += "\treturn " +
+           (isWideInteger(f.Returns[0].Type) ? call + rtMethod("String") + "()" : call) + "\n";
   } else {
     std::vector<std::string> names;
     for (size_t i = 0; i < f.Returns.size(); ++i) names.push_back("r" + std::to_string(i));

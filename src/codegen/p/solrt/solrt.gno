@@ -332,3 +332,41 @@ func U256Param(text string, name string, bits uint) U256 {
 	panic("parameter " + name + ": " + strconv.Quote(text) + " is not a uint" +
 		strconv.Itoa(int(bits)) + " in decimal")
 }
+
+// I256Param reads the decimal text given for a signed integer parameter of
+// an exported function, the Solidity type being int<bits> (65 to 256 bits):
+// an optional "-" then decimal digits, between -2^(bits-1) and
+// 2^(bits-1)-1. Any other text panics with a message that names the
+// parameter and the type.
+func I256Param(text string, name string, bits uint) I256 {
+	digits := text
+	neg := len(digits) > 0 && digits[0] == '-'
+	if neg {
+		digits = digits[1:]
+	}
+	for len(digits) > 1 && digits[0] == '0' {
+		digits = digits[1:]
+	}
+	// 2^255 has 77 digits; the negative side reaches it, the positive one
+	// stops one below.
+	const min256 = "57896044618658097711785492504343953926634992332820282019728792003956564819968"
+	ok := len(digits) > 0 && len(digits) <= len(min256)
+	for i := 0; ok && i < len(digits); i++ {
+		ok = digits[i] >= '0' && digits[i] <= '9'
+	}
+	if ok && len(digits) == len(min256) && (digits > min256 || (!neg && digits == min256)) {
+		ok = false
+	}
+	if ok {
+		m := U256FromString(digits)
+		v := I256{w: m.w}
+		if neg {
+			v = v.UncheckedNeg()
+		}
+		if v.fitsBits(bits) {
+			return v
+		}
+	}
+	panic("parameter " + name + ": " + strconv.Quote(text) + " is not an int" +
+		strconv.Itoa(int(bits)) + " in decimal")
+}
