@@ -581,7 +581,9 @@ std::string emitCtx::emitHash(const std::string& name, const ir::Expr* arg) {
   }
   // Otherwise the chain's own hashing: crypto/keccak256 is the EVM's Keccak.
   const ir::TypeRef t = resolveExprType(arg);
-  if (t.Kind == ir::TypeKind::Bytes && t.BitSize == 0) return name + ".Sum256(" + emitExpr(arg) + ")";
+  if (t.Kind == ir::TypeKind::Bytes && t.BitSize == 0) {
+    return name + ".Sum256(" + emitExpr(arg) + ")";
+  }
   return unsupported("UNSUPPORTED_HASH", name + " of " + ir::TypeText(t));
 }
 
@@ -723,7 +725,9 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       }
       if (t.Kind == ir::TypeKind::Uint) {
         std::string text = gnoType(t) + "(" + x + ".Low64())";
-        if (!isGnoIntBits(t.BitSize)) text = "(" + text + " & " + std::to_string((uint64_t{1} << t.BitSize) - 1) + ")";
+        if (!isGnoIntBits(t.BitSize)) {
+          text = "(" + text + " & " + std::to_string((uint64_t{1} << t.BitSize) - 1) + ")";
+        }
         return text;
       }
       if (!isGnoIntBits(t.BitSize)) x += ".WrapBits(" + std::to_string(t.BitSize) + ")";

@@ -445,7 +445,8 @@ struct StmtWriter {
 /// Whether e is written as an untyped Gno constant for a local of type t (a
 /// number literal or a folded constant for a native integer).
 bool isUntypedConstant(const ir::Expr* e, const ir::TypeRef& t) {
-  if (e == nullptr || t.IsU256() || t.IsWideSigned() || (t.Kind != ir::TypeKind::Uint && t.Kind != ir::TypeKind::Int)) {
+  if (e == nullptr || t.IsU256() || t.IsWideSigned() ||
+      (t.Kind != ir::TypeKind::Uint && t.Kind != ir::TypeKind::Int)) {
     return false;
   }
   if (const auto* lit = e->As<ir::LiteralExpr>()) return lit->Kind == "number";

@@ -6,6 +6,7 @@
 // chosen by the value type.
 
 #include <string>
+#include <string_view>
 
 #include "codegen/emit.h"
 #include "ir/print.h"
@@ -192,9 +193,9 @@ std::string emitCtx::valueText(const std::string& code, const ir::TypeRef& t, bo
     if (t.BitSize == 0) return "string(" + code + ")";
     // Go slices only an addressable array: a variable's. Any other value (a
     // digest, a call's result, a literal) is copied into a parameter first.
-    const bool plain_name = !code.empty() && code.find_first_not_of(
-                                                 "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                 "0123456789_.") == std::string::npos;
+    constexpr std::string_view kNameChars =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+    const bool plain_name = !code.empty() && code.find_first_not_of(kNameChars) == std::string::npos;
     if (plain_name) return "string(" + code + "[:])";
     return "func(b " + gnoType(t) + ") string {\nreturn string(b[:])\n}(" + code + ")";
   }

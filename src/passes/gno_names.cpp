@@ -15,8 +15,8 @@ namespace quarn::passes {
 const std::vector<std::string_view> kRuntimeNames = {
     "Assert", "CheckSignedBitsI64", "CheckUnsignedBitsU64", "FormatBool",
     "FormatHex", "FormatI64", "FormatU64", "GRC20Amount", "I256", "I256FromI64", "I256FromString",
-    "I256FromU256", "I256FromU64", "I256Param", "I256Zero", "KeyJoin", "MulDiv", "NewOrderedMap", "OrderedMap",
-    "Require", "Revert", "SafeAddI16", "SafeAddI32", "SafeAddI64", "SafeAddI8",
+    "I256FromU256", "I256FromU64", "I256Param", "I256Zero", "KeyJoin", "MulDiv", "NewOrderedMap",
+    "OrderedMap", "Require", "Revert", "SafeAddI16", "SafeAddI32", "SafeAddI64", "SafeAddI8",
     "SafeAddU16", "SafeAddU32", "SafeAddU64", "SafeAddU8", "SafeDivI16", "SafeDivI32",
     "SafeDivI64", "SafeDivI8", "SafeDivU16", "SafeDivU32", "SafeDivU64", "SafeDivU8",
     "SafeModI16", "SafeModI32", "SafeModI64",
