@@ -108,17 +108,17 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
     std::string text;
     if (op == "**") {
       // r is the exponent, already narrowed to uint64.
-      text = l + (unchecked ? ".UncheckedPow(" : ".Pow(") + r + ")";
+      text = l + rtMethod(unchecked ? "UncheckedPow" : "Pow") + "(" + r + ")";
     } else if (op == "+" || op == "-" || op == "*" || op == "/") {
-      text = l + (unchecked ? ".Unchecked" : ".") + opName(op) + "(" + r + ")";
+      text = l + rtMethod((unchecked ? "Unchecked" : "") + opName(op)) + "(" + r + ")";
     } else if (op == "%") {
-      return l + ".Mod(" + r + ")";
+      return l + rtMethod("Mod") + "(" + r + ")";
     } else if (op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>") {
       return emitBitwise(op, l, r, t);
     } else {
       return unsupported("UNSUPPORTED_OPERATOR", op + " on " + gnoType(t));
     }
-    if (n < 256) text += (unchecked ? ".WrapBits(" : ".CheckBits(") + std::to_string(n) + ")";
+    if (n < 256) text += rtMethod(unchecked ? "WrapBits" : "CheckBits") + "(" + std::to_string(n) + ")";
     return text;
   }
   const bool isUnsigned = t.IsU64OrSmaller();

@@ -592,31 +592,31 @@ std::string emitCtx::wideSignedConstant(const BigInt& v) const {
   mag.Neg = false;
   const auto m = mag.U64();
   if (m && (*m < (uint64_t{1} << 63) || (v.Neg && *m == (uint64_t{1} << 63)))) {
-    return rtPrefix + "I256FromI64(" + v.Decimal() + ")";
+    return rt("I256FromI64") + "(" + v.Decimal() + ")";
   }
-  return rtPrefix + "I256FromString(" + support::Quote(v.Decimal()) + ")";
+  return rt("I256FromString") + "(" + support::Quote(v.Decimal()) + ")";
 }
 
 std::string emitCtx::toWideSigned(const std::string& x, const ir::TypeRef& s,
                                   const ir::TypeRef& target) {
   if (s.IsWideSigned()) {
     // Narrowing keeps the low bits, sign-extended; widening changes nothing.
-    if (s.BitSize > target.BitSize) return x + ".WrapBits(" + std::to_string(target.BitSize) + ")";
+    if (s.BitSize > target.BitSize) return x + rtMethod("WrapBits") + "(" + std::to_string(target.BitSize) + ")";
     return x;
   }
   if (s.IsSigned64OrSmaller()) {
-    if (support::HasPrefix(x, "int64(")) return rtPrefix + "I256FromI64(" + x + ")";
-    return rtPrefix + "I256FromI64(int64(" + x + "))";
+    if (support::HasPrefix(x, "int64(")) return rt("I256FromI64") + "(" + x + ")";
+    return rt("I256FromI64") + "(int64(" + x + "))";
   }
   if (s.IsU64OrSmaller()) {
-    if (support::HasPrefix(x, "uint64(")) return rtPrefix + "I256FromU64(" + x + ")";
-    return rtPrefix + "I256FromU64(uint64(" + x + "))";
+    if (support::HasPrefix(x, "uint64(")) return rt("I256FromU64") + "(" + x + ")";
+    return rt("I256FromU64") + "(uint64(" + x + "))";
   }
   if (s.IsU256()) {
     // The same bits read as signed, then the target's width: uint128 to
     // int128 turns 2^127 into -2^127, as Solidity's conversion does.
-    std::string text = rtPrefix + "I256FromU256(" + x + ")";
-    if (target.BitSize < 256) text += ".WrapBits(" + std::to_string(target.BitSize) + ")";
+    std::string text = rt("I256FromU256") + "(" + x + ")";
+    if (target.BitSize < 256) text += rtMethod("WrapBits") + "(" + std::to_string(target.BitSize) + ")";
     return text;
   }
   return unsupported("UNSUPPORTED_CONVERSION",
@@ -720,18 +720,18 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
       // low bits of the two's complement value.
       std::string x = emitExpr(a);
       if (t.IsU256()) {
-        x += ".AsU256()";
-        return t.BitSize < 256 ? x + ".Trunc(" + std::to_string(t.BitSize) + ")" : x;
+        x += rtMethod("AsU256") + "()";
+        return t.BitSize < 256 ? x + rtMethod("Trunc") + "(" + std::to_string(t.BitSize) + ")" : x;
       }
       if (t.Kind == ir::TypeKind::Uint) {
-        std::string text = gnoType(t) + "(" + x + ".Low64())";
+        std::string text = gnoType(t) + "(" + x + rtMethod("Low64") + "())";
         if (!isGnoIntBits(t.BitSize)) {
           text = "(" + text + " & " + std::to_string((uint64_t{1} << t.BitSize) - 1) + ")";
         }
         return text;
       }
-      if (!isGnoIntBits(t.BitSize)) x += ".WrapBits(" + std::to_string(t.BitSize) + ")";
-      std::string text = "int64(" + x + ".Low64())";
+      if (!isGnoIntBits(t.BitSize)) x += rtMethod("WrapBits") + "(" + std::to_string(t.BitSize) + ")";
+      std::string text = "int64(" + x + rtMethod("Low64") + "())";
       return gnoType(t) == "int64" ? text : gnoType(t) + "(" + text + ")";
     }
     if (t.IsU256()) {

@@ -58,7 +58,7 @@ std::string emitCtx::gnoType(const ir::TypeRef& t) const {
       if (t.BitSize > 64) return rt("U256");
       return "uint" + std::to_string(gnoIntBits(t.BitSize));
     case K::Int:
-      if (t.BitSize > 64) return rtPrefix + "I256";
+      if (t.BitSize > 64) return rt("I256");
       return "int" + std::to_string(gnoIntBits(t.BitSize));
     case K::Array:
       // A fixed-size array is a Gno array: it starts with its N zero
@@ -131,7 +131,7 @@ std::string emitCtx::zeroValue(const ir::TypeRef& t) const {
     case K::Uint:
       return t.BitSize > 64 ? rt("U256Zero") + "()" : gnoType(t) + "(0)";
     case K::Int:
-      return t.BitSize > 64 ? rtPrefix + "I256Zero()" : gnoType(t) + "(0)";
+      return t.BitSize > 64 ? rt("I256Zero") + "()" : gnoType(t) + "(0)";
     case K::Enum:
       return enums.count(t.Name) > 0 ? gnoType(t) + "(0)" : "nil";
     case K::Bytes:
