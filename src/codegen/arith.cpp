@@ -118,7 +118,9 @@ std::string emitCtx::emitArith(const std::string& op, const std::string& l, cons
     } else {
       return unsupported("UNSUPPORTED_OPERATOR", op + " on " + gnoType(t));
     }
-    if (n < 256) text += rtMethod(unchecked ? "WrapBits" : "CheckBits") + "(" + std::to_string(n) + ")";
+    if (n < 256) {
+      text += rtMethod(unchecked ? "WrapBits" : "CheckBits") + "(" + std::to_string(n) + ")";
+    }
     return text;
   }
   const bool isUnsigned = t.IsU64OrSmaller();

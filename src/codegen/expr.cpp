@@ -601,7 +601,9 @@ std::string emitCtx::toWideSigned(const std::string& x, const ir::TypeRef& s,
                                   const ir::TypeRef& target) {
   if (s.IsWideSigned()) {
     // Narrowing keeps the low bits, sign-extended; widening changes nothing.
-    if (s.BitSize > target.BitSize) return x + rtMethod("WrapBits") + "(" + std::to_string(target.BitSize) + ")";
+    if (s.BitSize > target.BitSize) {
+      return x + rtMethod("WrapBits") + "(" + std::to_string(target.BitSize) + ")";
+    }
     return x;
   }
   if (s.IsSigned64OrSmaller()) {
@@ -616,7 +618,9 @@ std::string emitCtx::toWideSigned(const std::string& x, const ir::TypeRef& s,
     // The same bits read as signed, then the target's width: uint128 to
     // int128 turns 2^127 into -2^127, as Solidity's conversion does.
     std::string text = rt("I256FromU256") + "(" + x + ")";
-    if (target.BitSize < 256) text += rtMethod("WrapBits") + "(" + std::to_string(target.BitSize) + ")";
+    if (target.BitSize < 256) {
+      text += rtMethod("WrapBits") + "(" + std::to_string(target.BitSize) + ")";
+    }
     return text;
   }
   return unsupported("UNSUPPORTED_CONVERSION",
@@ -730,7 +734,9 @@ std::string emitCtx::emitCall(const ir::CallExpr& call) {
         }
         return text;
       }
-      if (!isGnoIntBits(t.BitSize)) x += rtMethod("WrapBits") + "(" + std::to_string(t.BitSize) + ")";
+      if (!isGnoIntBits(t.BitSize)) {
+        x += rtMethod("WrapBits") + "(" + std::to_string(t.BitSize) + ")";
+      }
       std::string text = "int64(" + x + rtMethod("Low64") + "())";
       return gnoType(t) == "int64" ? text : gnoType(t) + "(" + text + ")";
     }
