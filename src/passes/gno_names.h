@@ -28,8 +28,8 @@ inline constexpr std::string_view kTypeSuffix = "Type";
 /// Package-level names the generator declares in every package: the Render
 /// page and the names of the packages it imports.
 inline constexpr std::string_view kGeneratorPackageNames[] = {
-    "Render", "chain", "banker",    "runtime", "unsafe", "solrt",
-    "strconv", "time", "sol", "keccak256", "sha256"};
+    "Render", "chain", "banker", "runtime", "unsafe", "solrt", "strconv", "time", "sol",
+    "keccak256", "sha256"};
 
 /// The package-level names of the runtime library. Merged into a package
 /// (solrt_gen.gno), they share its name space, so the contract's own

@@ -312,7 +312,7 @@ TEST(RenderStateVarValue, ByKind) {
        "solrt.FormatU64(uint64(m.Size())) + \" entries\""},
       {"i256", T(K::Int, 256), "i256.String()", "i256.String()"},
       {"i72", T(K::Int, 72), "i72.String()", "i72.String()"},
-      {"arrw", ir::ArrayType(T(K::Int, 128)), "solFormatU64(uint64(len(arrw))) + \" items\"",
+      {"arrw", ir::ArrayType(T(K::Int, 128)), "sol.FormatU64(uint64(len(arrw))) + \" items\"",
        "solrt.FormatU64(uint64(len(arrw))) + \" items\""},
       {"mw", ir::MappingType(addr, T(K::Int, 256)),
        "sol.FormatU64(uint64(mw.Size())) + \" entries\"",
