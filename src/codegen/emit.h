@@ -379,6 +379,12 @@ inline bool isWideInteger(const ir::TypeRef& t) {
   return (t.Kind == ir::TypeKind::Uint || t.Kind == ir::TypeKind::Int) && t.BitSize > 64;
 }
 
+/// An unsigned integer wider than 64 bits (held as U256), as token amounts
+/// and their results are.
+inline bool isWideUnsigned(const ir::TypeRef& t) {
+  return t.Kind == ir::TypeKind::Uint && t.BitSize > 64;
+}
+
 /// Whether a Solidity integer width is one of Gno's own (8, 16, 32 or 64), so
 /// that native Gno arithmetic wraps and overflows exactly where Solidity's
 /// does.

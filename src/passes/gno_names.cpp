@@ -14,7 +14,8 @@ namespace quarn::passes {
 
 const std::vector<std::string_view> kRuntimeNames = {
     "Assert", "CheckSignedBitsI64", "CheckUnsignedBitsU64", "FormatBool", "FormatHex",
-    "FormatI64", "FormatU64", "GRC20Amount", "I256", "I256FromI64", "I256FromString", "I256FromU256",
+    "FormatI64", "FormatU64", "GRC20Amount", "I256", "I256FromI64", "I256FromString",
+    "I256FromU256",
     "I256FromU64", "I256Param", "I256Zero", "KeyJoin", "MulDiv", "NewOrderedMap", "OrderedMap",
     "Require", "Revert", "SafeAddI16", "SafeAddI32", "SafeAddI64",
     "SafeAddI8", "SafeAddU16", "SafeAddU32", "SafeAddU64", "SafeAddU8", "SafeDivI16", "SafeDivI32",
