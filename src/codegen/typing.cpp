@@ -160,7 +160,15 @@ std::string emitCtx::emitAsString(const ir::Expr* e) {
 
 std::string emitCtx::valueText(const std::string& code, const ir::TypeRef& t, bool for_error) {
   if (for_error && t.Kind == ir::TypeKind::Bytes) {
-    return rt("FormatHex") + "(" + code + (t.BitSize > 0 ? "[:])" : ")");
+    if (t.BitSize == 0) return rt("FormatHex") + "(" + code + ")";
+    // Go slices only an addressable array: a variable's. Any other value (a
+    // call's result, a conversion, a literal) is copied into a parameter.
+    const bool plain_name =
+        !code.empty() && code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "0123456789_.") == std::string::npos;
+    if (plain_name) return rt("FormatHex") + "(" + code + "[:])";
+    return "func(b " + gnoType(t) + ") string {\nreturn " + rt("FormatHex") + "(b[:])\n}(" + code +
+           ")";
   }
   if (for_error && t.Kind == ir::TypeKind::Address) {
     // address(0) is the empty address in Gno, which would print as nothing

@@ -35,6 +35,19 @@ contract CustomErrors {
         revert Bare();
     }
 
+    // Arguments that are values of no variable: calls' results.
+    function same4(bytes4 v) internal pure returns (bytes4) {
+        return v;
+    }
+
+    function same32(bytes32 v) internal pure returns (bytes32) {
+        return v;
+    }
+
+    function computed(bytes4 want, bytes32 got) public pure {
+        revert Mismatch(same4(want), same32(got), false);
+    }
+
     // The zero address as an argument.
     function toNobody() public pure {
         revert NotOwner(address(0));

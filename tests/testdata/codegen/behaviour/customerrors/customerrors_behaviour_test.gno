@@ -27,6 +27,7 @@ func TestCustomErrorsKeepTheirArguments(cur realm, t *testing.T) {
 		{"Mismatch", func() { Mismatch([4]byte{0x01, 0xff, 0xc9, 0xa7}, got) }, "Mismatch(0x01ffc9a7, 0xab00000000000000000000000000000000000000000000000000000000000001, true)"},
 		{"Named", func() { Named(-3) }, "Named(limit, -3, 1, 7)"},
 		{"Bare", func() { Bare() }, "Bare"},
+		{"Computed", func() { Computed([4]byte{0xde, 0xad, 0xbe, 0xef}, got) }, "Mismatch(0xdeadbeef, 0xab00000000000000000000000000000000000000000000000000000000000001, false)"},
 		{"ToNobody", func() { ToNobody() }, "NotOwner(address(0))"},
 	} {
 		r := panicOf(c.f)
