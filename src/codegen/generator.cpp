@@ -135,18 +135,21 @@ std::set<std::string> topLevelFunctions(std::string_view text) {
   return names;
 }
 
-/// The functions of the five runtime files, read once.
+/// What names finds in each runtime file, together.
+std::set<std::string> acrossRuntime(std::set<std::string> (*names)(std::string_view)) {
+  std::set<std::string> out;
+  for (const char* path : kRuntimeSources) {
+    std::optional<std::string_view> text = support::ReadEmbedded(path);
+    if (!text) continue;
+    std::set<std::string> some = names(*text);
+    out.insert(some.begin(), some.end());
+  }
+  return out;
+}
+
+/// The functions of the runtime files, read once.
 const std::set<std::string>& runtimeFunctions() {
-  static const std::set<std::string> names = [] {
-    std::set<std::string> out;
-    for (const char* path : kRuntimeSources) {
-      std::optional<std::string_view> text = support::ReadEmbedded(path);
-      if (!text) continue;
-      std::set<std::string> some = topLevelFunctions(*text);
-      out.insert(some.begin(), some.end());
-    }
-    return out;
-  }();
+  static const std::set<std::string> names = acrossRuntime(topLevelFunctions);
   return names;
 }
 
@@ -554,16 +557,7 @@ bool IsRuntimeFunction(const std::string& name) { return runtimeFunctions().coun
 
 std::string QualifyRuntimeNames(std::string_view code, const std::string& name_prefix,
                                 const std::string& func_prefix) {
-  static const std::set<std::string> exported = [] {
-    std::set<std::string> out;
-    for (const char* path : kRuntimeSources) {
-      std::optional<std::string_view> text = support::ReadEmbedded(path);
-      if (!text) continue;
-      std::set<std::string> some = exportedDeclarations(*text);
-      out.insert(some.begin(), some.end());
-    }
-    return out;
-  }();
+  static const std::set<std::string> exported = acrossRuntime(exportedDeclarations);
   auto isExported = [](const std::string& w) { return !w.empty() && w[0] >= 'A' && w[0] <= 'Z'; };
   auto qualified = [&](const std::string& w) -> std::string {
     if (!isExported(w)) return "";

@@ -16,6 +16,20 @@
 namespace quarn::codegen {
 namespace {
 
+/// head + a slice of the fixed-size array code + ")", a string expression.
+/// Go slices only an addressable array, a variable's: any other value (a
+/// digest, a call's result, a conversion, a literal) is copied into a
+/// parameter of array_type first.
+std::string stringOfSlice(const std::string& head, const std::string& code,
+                          const std::string& array_type) {
+  constexpr std::string_view kNameChars =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+  if (!code.empty() && code.find_first_not_of(kNameChars) == std::string::npos) {
+    return head + code + "[:])";
+  }
+  return "func(b " + array_type + ") string {\nreturn " + head + "b[:])\n}(" + code + ")";
+}
+
 bool isIdent(const ir::Expr* e, const char* name) {
   const auto* id = e != nullptr ? e->As<ir::IdentExpr>() : nullptr;
   return id != nullptr && id->Name == name;
@@ -161,14 +175,7 @@ std::string emitCtx::emitAsString(const ir::Expr* e) {
 std::string emitCtx::valueText(const std::string& code, const ir::TypeRef& t, bool for_error) {
   if (for_error && t.Kind == ir::TypeKind::Bytes) {
     if (t.BitSize == 0) return rt("FormatHex") + "(" + code + ")";
-    // Go slices only an addressable array: a variable's. Any other value (a
-    // call's result, a conversion, a literal) is copied into a parameter.
-    const bool plain_name =
-        !code.empty() && code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                "0123456789_.") == std::string::npos;
-    if (plain_name) return rt("FormatHex") + "(" + code + "[:])";
-    return "func(b " + gnoType(t) + ") string {\nreturn " + rt("FormatHex") + "(b[:])\n}(" + code +
-           ")";
+    return stringOfSlice(rt("FormatHex") + "(", code, gnoType(t));
   }
   if (for_error && t.Kind == ir::TypeKind::Address) {
     // address(0) is the empty address in Gno, which would print as nothing
@@ -199,13 +206,7 @@ std::string emitCtx::valueText(const std::string& code, const ir::TypeRef& t, bo
   if (t.Kind == ir::TypeKind::Bytes) {
     // The raw bytes: distinct values give distinct keys.
     if (t.BitSize == 0) return "string(" + code + ")";
-    // Go slices only an addressable array: a variable's. Any other value (a
-    // digest, a call's result, a literal) is copied into a parameter first.
-    constexpr std::string_view kNameChars =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
-    const bool plain_name = !code.empty() && code.find_first_not_of(kNameChars) == std::string::npos;
-    if (plain_name) return "string(" + code + "[:])";
-    return "func(b " + gnoType(t) + ") string {\nreturn string(b[:])\n}(" + code + ")";
+    return stringOfSlice("string(", code, gnoType(t));
   }
   if (t.Kind == ir::TypeKind::Uint || t.Kind == ir::TypeKind::IntConst ||
       (t.Kind == ir::TypeKind::Enum && enums.count(t.Name))) {
